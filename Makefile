@@ -1,0 +1,53 @@
+# Convenience wrapper around CMake: make, make run, make test, make bench, make fuzz.
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+ifeq ($(SANITIZE),1)
+  BUILD := build-asan
+  CMAKE_FLAGS += -DPELLARIN_SANITIZE=ON
+  export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+endif
+ifeq ($(FUZZ),1)
+  BUILD := build-fuzz
+  CMAKE_FLAGS += -DPELLARIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF
+endif
+ifeq ($(WERROR),1)
+  CMAKE_FLAGS += -DPELLARIN_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test bench fuzz fuzz-ci clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd data && ../$(BUILD)/pellarin
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	cd $(BUILD) && ctest -L bench --output-on-failure || true
+	@scripts/run-benchmarks $(BUILD)
+
+fuzz:
+	$(MAKE) FUZZ=1 build
+	@scripts/run-fuzzers build-fuzz $${FUZZ_SECONDS:-600}
+
+fuzz-ci:
+	$(MAKE) FUZZ=1 build
+	@scripts/run-fuzzers build-fuzz $${FUZZ_SECONDS:-60}
+
+clean:
+	rm -rf build build-asan build-fuzz build*.configure.log

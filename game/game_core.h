@@ -1,0 +1,94 @@
+// The game: its four state variables and the turn cycle, reaching the screen only through pure virtual operations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cells.h"
+#include "jump_table.h"
+
+namespace pellarin {
+
+// Faces an unvisited cell can show; each is also the tile index of that face.
+enum Face : std::int32_t { kCoveredFace = 0, kReachableFace = 1 };
+
+// Tile index of the picture piece of a cell.
+constexpr std::int32_t PieceTile(std::int32_t cell) { return cell + 1; }
+
+using MoveSlots = OneBased<std::int32_t, kMaxJumps>;
+using VisitedFlags = OneBased<std::uint8_t, kCellCount>;
+
+// Generates Image1Click … Image64Click, each the click handler of one cell.
+#define PELLARIN_CELL_HANDLERS_ROW(a, b, c, d, e, f, g, h)                                          \
+  void Image##a##Click() { CellClick(a); }                                                          \
+  void Image##b##Click() { CellClick(b); }                                                          \
+  void Image##c##Click() { CellClick(c); }                                                          \
+  void Image##d##Click() { CellClick(d); }                                                          \
+  void Image##e##Click() { CellClick(e); }                                                          \
+  void Image##f##Click() { CellClick(f); }                                                          \
+  void Image##g##Click() { CellClick(g); }                                                          \
+  void Image##h##Click() { CellClick(h); }
+
+// The game core. The main window derives from it and provides the screen operations; the core
+// owns no timer, never waits and never draws: it only answers calls.
+class GameCore {
+ public:
+  virtual ~GameCore() = default;
+
+  // The game state with its values at program load.
+  MoveSlots Moves{1};
+  std::int32_t Score = -1;
+  std::int32_t CurrentCell = kNoCell;
+  VisitedFlags Visited{0};
+
+  // Game operations.
+  void CoverAll();
+  void Check();
+  void Cover();
+  void MoveB();
+  void ShowMoves(std::int32_t cell);
+  void ChooseMove();
+  void HaveWon();
+  void PlayAgain();
+
+  // Cell operations for the controller. Each leaves alone a number that names no cell and a
+  // cell that has been visited; LeavesAlone is that one rule.
+  void DrawButton(std::int32_t cell, std::int32_t face);
+  void MakeActive(std::int32_t cell);
+  void StopActive(std::int32_t cell);
+  bool LeavesAlone(std::int32_t cell) const { return !IsCell(cell) || Visited[cell] != 0; }
+
+  // Click handlers: a click on cell k plays a turn onto k; Play starts a new game.
+  void CellClick(std::int32_t k);
+  PELLARIN_CELL_HANDLERS_ROW(1, 2, 3, 4, 5, 6, 7, 8)
+  PELLARIN_CELL_HANDLERS_ROW(9, 10, 11, 12, 13, 14, 15, 16)
+  PELLARIN_CELL_HANDLERS_ROW(17, 18, 19, 20, 21, 22, 23, 24)
+  PELLARIN_CELL_HANDLERS_ROW(25, 26, 27, 28, 29, 30, 31, 32)
+  PELLARIN_CELL_HANDLERS_ROW(33, 34, 35, 36, 37, 38, 39, 40)
+  PELLARIN_CELL_HANDLERS_ROW(41, 42, 43, 44, 45, 46, 47, 48)
+  PELLARIN_CELL_HANDLERS_ROW(49, 50, 51, 52, 53, 54, 55, 56)
+  PELLARIN_CELL_HANDLERS_ROW(57, 58, 59, 60, 61, 62, 63, 64)
+  void BitBtn3Click() { PlayAgain(); }
+
+  // Queries derived from the state, for views and tools.
+  bool InMoves(std::int32_t cell) const;
+  bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !Visited[cell] && InMoves(cell); }
+  bool IsOver() const;  // no slot of Moves names an unvisited cell
+
+ protected:
+  // What the core needs of the screen.
+  virtual void FetchTile(std::int32_t index) = 0;          // tile `index` into the scratch bitmap
+  virtual void ShowTileBuffer(std::int32_t cell) = 0;      // the cell gets a copy of the scratch bitmap
+  virtual void EnableCell(std::int32_t cell) = 0;          // takes clicks, hand cursor
+  virtual void DisableCell(std::int32_t cell) = 0;         // takes no clicks, default cursor
+  virtual void MoveOverlay(std::int32_t cell) = 0;         // the piece's overlay onto the cell's origin
+  virtual void ShowOverlay() = 0;
+  virtual void HideOverlay() = 0;
+  virtual void SetScoreCaption(const std::string& text) = 0;
+  virtual void ShowEndWindow() = 0;                        // opens the end-of-game window, not modal
+  virtual void InitEndWindow(std::int32_t score) = 0;      // the end-of-game window's WinInit
+};
+
+#undef PELLARIN_CELL_HANDLERS_ROW
+
+}  // namespace pellarin
