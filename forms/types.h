@@ -1,0 +1,48 @@
+// Shared small types of the forms layer: colours with red in the low byte, system colours, cursors, events.
+#pragma once
+
+#include <QColor>
+#include <QCursor>
+#include <QObject>
+#include <QPalette>
+#include <cstdint>
+#include <functional>
+
+namespace forms {
+
+// A colour: red in the low byte, green in the next, blue in the third. Values with the top bit
+// set name a system colour instead, which follows the application's palette.
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clBtnFace = 0x8000000F;
+inline constexpr TColor clWindowText = 0x80000008;
+inline constexpr TColor clWindow = 0x80000005;
+
+inline constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
+
+// The palette role a system colour stands for.
+inline QPalette::ColorRole SystemColorRole(TColor c) {
+  switch (c) {
+    case clWindowText: return QPalette::WindowText;
+    case clWindow: return QPalette::Base;
+    case clBtnFace:
+    default: return QPalette::Window;
+  }
+}
+
+inline QColor ToQColor(TColor c, const QPalette& palette = QPalette()) {
+  if (IsSystemColor(c)) return palette.color(SystemColorRole(c));
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+enum TCursor { crDefault, crHandPoint };
+
+inline Qt::CursorShape ToCursorShape(TCursor c) { return c == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor; }
+
+// An event handler: it is given the control that raised the event.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+}  // namespace forms
