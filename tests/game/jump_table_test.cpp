@@ -1,0 +1,88 @@
+// Tests of the jump table, ShowMoves and the state's load values.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "recording_screen.h"
+
+namespace pellarin {
+namespace {
+
+using testing::RecordingScreen;
+
+std::multiset<int> FilledSlots(const MoveSlots& moves) {
+  std::multiset<int> cells;
+  bool seen_empty = false;
+  for (int slot = 1; slot <= MoveSlots::Size(); ++slot) {
+    if (moves[slot] == kNoCell) {
+      seen_empty = true;
+    } else {
+      EXPECT_FALSE(seen_empty) << "row not packed from slot 1: cell in slot " << slot << " after an empty slot";
+      cells.insert(moves[slot]);
+    }
+  }
+  return cells;
+}
+
+struct ShowMovesCase {
+  const char* name;
+  int cell;
+  std::multiset<int> expected;
+  friend void PrintTo(const ShowMovesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShowMovesTable : public ::testing::TestWithParam<ShowMovesCase> {};
+
+TEST_P(ShowMovesTable, WritesTheRowPackedFromSlotOne) {
+  RecordingScreen game;
+  game.ShowMoves(28);  // a full row first, so stale slots would show
+  game.ShowMoves(GetParam().cell);
+  EXPECT_EQ(FilledSlots(game.Moves), GetParam().expected);
+  EXPECT_TRUE(game.calls.empty()) << "ShowMoves touched the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ShowMovesTable,
+    ::testing::Values(ShowMovesCase{"TopLeft", 1, {11, 18}}, ShowMovesCase{"TopRight", 8, {14, 23}},
+                      ShowMovesCase{"BottomLeft", 57, {42, 51}}, ShowMovesCase{"BottomRight", 64, {47, 54}},
+                      ShowMovesCase{"TopEdge", 4, {10, 14, 19, 21}}, ShowMovesCase{"LeftEdge", 9, {3, 19, 26}},
+                      ShowMovesCase{"RightEdge", 16, {6, 22, 31}},
+                      ShowMovesCase{"Centre", 28, {11, 13, 18, 22, 34, 38, 43, 45}},
+                      ShowMovesCase{"ShortAfterLong", 1, {11, 18}}, ShowMovesCase{"Zero", 0, {}},
+                      ShowMovesCase{"PastTheBoard", 65, {}}, ShowMovesCase{"Negative", -1, {}}),
+    [](const ::testing::TestParamInfo<ShowMovesCase>& info) { return std::string(info.param.name); });
+
+TEST(JumpTable, FollowsTheKnightRuleWithTheCountsOfTheGrid) {
+  constexpr int kCounts[8][8] = {{2, 3, 4, 4, 4, 4, 3, 2}, {3, 4, 6, 6, 6, 6, 4, 3}, {4, 6, 8, 8, 8, 8, 6, 4},
+                                 {4, 6, 8, 8, 8, 8, 6, 4}, {4, 6, 8, 8, 8, 8, 6, 4}, {4, 6, 8, 8, 8, 8, 6, 4},
+                                 {3, 4, 6, 6, 6, 6, 4, 3}, {2, 3, 4, 4, 4, 4, 3, 2}};
+  int total = 0;
+  RecordingScreen game;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    game.ShowMoves(cell);
+    const std::multiset<int> row = FilledSlots(game.Moves);
+    EXPECT_EQ(static_cast<int>(row.size()), kCounts[RowOf(cell)][ColumnOf(cell)]) << "cell " << cell;
+    EXPECT_EQ(std::set<int>(row.begin(), row.end()).size(), row.size()) << "cell " << cell << " names a cell twice";
+    for (int target : row) {
+      const int dr = std::abs(RowOf(target) - RowOf(cell));
+      const int dc = std::abs(ColumnOf(target) - ColumnOf(cell));
+      EXPECT_TRUE((dr == 1 && dc == 2) || (dr == 2 && dc == 1)) << cell << " -> " << target;
+      EXPECT_EQ(FilledSlots([&] { RecordingScreen g; g.ShowMoves(target); return g.Moves; }()).count(cell), 1u)
+          << "jump " << cell << " -> " << target << " has no way back";
+    }
+    total += static_cast<int>(row.size());
+  }
+  EXPECT_EQ(total, 336);
+}
+
+TEST(GameState, HasItsLoadValuesBeforeAnyGame) {
+  RecordingScreen game;
+  for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(game.Moves[slot], 1) << "slot " << slot;
+  EXPECT_EQ(game.Score, -1);
+  EXPECT_EQ(game.CurrentCell, 0);
+  for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(game.Visited[cell], 0) << "cell " << cell;
+  EXPECT_TRUE(game.calls.empty());
+}
+
+}  // namespace
+}  // namespace pellarin

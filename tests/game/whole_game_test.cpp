@@ -1,0 +1,194 @@
+// Whole games through the core: the start state, tours, random play against the board invariants, and Play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <set>
+
+#include "recording_screen.h"
+
+namespace pellarin {
+namespace {
+
+using testing::ModelCell;
+using testing::RecordingScreen;
+
+std::vector<int> RowOfJumps(int cell) {
+  const JumpRow& row = kJumpTable[static_cast<size_t>(cell)];
+  return {row.cells.begin(), row.cells.begin() + row.count};
+}
+
+// The invariants that hold between two events, checked against the modelled screen.
+void ExpectInvariants(const RecordingScreen& game) {
+  SCOPED_TRACE("score " + std::to_string(game.Score) + ", current cell " + std::to_string(game.CurrentCell));
+  int visited = 0;
+  bool any_reachable = false;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
+    const bool candidate = game.InMoves(cell);
+    if (game.Visited[cell]) {
+      ++visited;
+      EXPECT_EQ(shown.tile, PieceTile(cell)) << "visited cell " << cell;
+      EXPECT_FALSE(shown.enabled) << "visited cell " << cell;
+    } else if (candidate) {
+      any_reachable = true;
+      EXPECT_EQ(shown.tile, kReachableFace) << "reachable cell " << cell;
+      EXPECT_TRUE(shown.enabled && shown.hand) << "reachable cell " << cell;
+    } else {
+      EXPECT_EQ(shown.tile, kCoveredFace) << "covered cell " << cell;
+      EXPECT_FALSE(shown.enabled) << "covered cell " << cell;
+    }
+  }
+  EXPECT_EQ(game.Score, visited - 1);
+  std::vector<int> moves;
+  for (int cell : game.Moves) {
+    if (cell != kNoCell) moves.push_back(cell);
+  }
+  EXPECT_EQ(moves, RowOfJumps(game.CurrentCell));
+  EXPECT_EQ(game.caption, std::to_string(game.Score));
+  EXPECT_EQ(game.overlay_cell, game.CurrentCell);
+  EXPECT_EQ(game.overlay_visible, any_reachable);
+  EXPECT_EQ(game.IsOver(), !any_reachable);
+  if (!any_reachable) {
+    EXPECT_EQ(game.end_window_score, game.Score);
+  }
+}
+
+std::vector<int> ReachableCells(const RecordingScreen& game) {
+  std::vector<int> cells;
+  for (int cell = 1; cell <= kCellCount; ++cell) if (game.IsReachable(cell)) cells.push_back(cell);
+  return cells;
+}
+
+// A knight's tour from cell 1: Warnsdorff's rule (fewest onward moves first), backtracking on a dead end.
+std::vector<int> WarnsdorffTour() {
+  std::vector<int> path{1};
+  std::vector<bool> used(kCellCount + 1, false);
+  used[1] = true;
+  auto onward = [&](int cell) {
+    int n = 0;
+    for (int next : RowOfJumps(cell)) n += used[static_cast<size_t>(next)] ? 0 : 1;
+    return n;
+  };
+  std::function<bool()> extend = [&]() -> bool {
+    if (path.size() == kCellCount) return true;
+    std::vector<int> options;
+    for (int next : RowOfJumps(path.back())) if (!used[static_cast<size_t>(next)]) options.push_back(next);
+    std::stable_sort(options.begin(), options.end(), [&](int a, int b) { return onward(a) < onward(b); });
+    for (int next : options) {
+      used[static_cast<size_t>(next)] = true;
+      path.push_back(next);
+      if (extend()) return true;
+      path.pop_back();
+      used[static_cast<size_t>(next)] = false;
+    }
+    return false;
+  };
+  return extend() ? path : std::vector<int>{};
+}
+
+TEST(WholeGame, StartStateShowsCellOneUncoveredAndElevenAndEighteenReachable) {
+  RecordingScreen game;
+  game.CoverAll();
+  ExpectInvariants(game);
+  EXPECT_EQ(ReachableCells(game), (std::vector<int>{11, 18}));
+  EXPECT_EQ(game.cells[1].tile, PieceTile(1));
+  EXPECT_EQ(game.caption, "0");
+  EXPECT_TRUE(game.overlay_visible);
+}
+
+TEST(WholeGame, ACompleteTourEndsWithScoreSixtyThree) {
+  const std::vector<int> tour = WarnsdorffTour();
+  ASSERT_EQ(tour.size(), 64u);
+  ASSERT_EQ(std::set<int>(tour.begin(), tour.end()).size(), 64u);
+
+  RecordingScreen game;
+  game.CoverAll();
+  for (size_t i = 1; i < tour.size(); ++i) {
+    ASSERT_TRUE(game.IsReachable(tour[i])) << "jump " << i << " onto " << tour[i];
+    game.CellClick(tour[i]);
+    ASSERT_EQ(game.Score, static_cast<int>(i));
+    ASSERT_EQ(game.end_window_opens, i + 1 == tour.size() ? 1 : 0);
+  }
+  ExpectInvariants(game);
+  EXPECT_EQ(game.end_window_score, 63);
+  EXPECT_EQ(game.caption, "63");
+  EXPECT_FALSE(game.overlay_visible);
+}
+
+TEST(WholeGame, RandomGamesKeepTheInvariantsAndTouchOnlyTheCellsOfTheTurn) {
+  const unsigned seed = ::testing::UnitTest::GetInstance()->random_seed() + 20261218u;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  RecordingScreen game;
+  game.CoverAll();
+  int games_ended = 0;
+  for (int game_number = 0; game_number < 200; ++game_number) {
+    while (!game.IsOver()) {
+      const std::vector<int> options = ReachableCells(game);
+      ASSERT_FALSE(options.empty());
+      const int target = options[std::uniform_int_distribution<size_t>(0, options.size() - 1)(random)];
+      std::set<int> allowed(game.Moves.begin(), game.Moves.end());
+      allowed.insert(target);
+      for (int cell : RowOfJumps(target)) allowed.insert(cell);
+      game.Forget();
+      game.CellClick(target);
+      for (const std::string& call : game.calls) {
+        const auto space = call.find(' ');
+        const std::string verb = call.substr(0, space);
+        if (verb == "show" || verb == "enable" || verb == "disable") {
+          EXPECT_TRUE(allowed.count(std::stoi(call.substr(space + 1)))) << call << " in a turn onto " << target;
+        }
+      }
+      ExpectInvariants(game);
+      if (::testing::Test::HasFailure()) return;
+    }
+    ++games_ended;
+    EXPECT_GE(game.Score, 7) << "no game ends in fewer than seven jumps";
+    game.BitBtn3Click();
+    ExpectInvariants(game);
+  }
+  EXPECT_EQ(games_ended, 200);
+  EXPECT_EQ(game.end_window_opens, 200);
+}
+
+TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
+  RecordingScreen fresh;
+  fresh.CoverAll();
+
+  RecordingScreen game;
+  game.CoverAll();
+  for (int cell : {18, 33, 27}) game.CellClick(cell);
+  auto expect_start_state = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(game.Moves, fresh.Moves);
+    EXPECT_EQ(game.Score, 0);
+    EXPECT_EQ(game.CurrentCell, 1);
+    EXPECT_EQ(game.Visited, fresh.Visited);
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+      EXPECT_EQ(game.cells[static_cast<size_t>(cell)].tile, fresh.cells[static_cast<size_t>(cell)].tile) << cell;
+      EXPECT_EQ(game.cells[static_cast<size_t>(cell)].enabled, fresh.cells[static_cast<size_t>(cell)].enabled) << cell;
+    }
+    EXPECT_TRUE(game.overlay_visible);
+    EXPECT_EQ(game.caption, "0");
+    ExpectInvariants(game);
+  };
+
+  game.BitBtn3Click();
+  expect_start_state("Play in mid-game");
+
+  for (int cell : {18, 33, 27, 42, 36, 51, 57}) game.CellClick(cell);
+  ASSERT_TRUE(game.IsOver());
+  game.Forget();
+  game.BitBtn3Click();
+  expect_start_state("Play after the end");
+  EXPECT_EQ(game.Count("end window"), 0u) << "Play must not touch the end-of-game window";
+  EXPECT_EQ(game.Count("caption -1"), 0u);
+
+  for (int i = 0; i < 3; ++i) game.BitBtn3Click();
+  expect_start_state("Play three times in a row");
+}
+
+}  // namespace
+}  // namespace pellarin
