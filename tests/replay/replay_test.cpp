@@ -1,0 +1,78 @@
+// Tests of TextGame and the parsing of move lists.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "text_game.h"
+
+namespace pellarin {
+namespace {
+
+struct ParseCase {
+  const char* text;
+  bool ok;
+  std::vector<int> cells;
+  friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class ParseCellsTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseCellsTable, ReadsNumbersOrRefuses) {
+  std::vector<int> cells;
+  std::string error;
+  EXPECT_EQ(ParseCells(GetParam().text, cells, error), GetParam().ok) << error;
+  if (GetParam().ok) EXPECT_EQ(cells, GetParam().cells);
+  else EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ParseCellsTable,
+                         ::testing::Values(ParseCase{"", true, {}}, ParseCase{"1 18 33", true, {1, 18, 33}},
+                                           ParseCase{"1,18,\n33\r\n", true, {1, 18, 33}},
+                                           ParseCase{"-4 70", true, {-4, 70}}, ParseCase{"18 x", false, {}},
+                                           ParseCase{"18a", false, {}}, ParseCase{"99999999999", false, {}}));
+
+struct RefusedCase {
+  const char* name;
+  std::vector<int> before;
+  int cell;
+  const char* reason;
+};
+
+class RefusedJumps : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedJumps, LeaveTheGameAsItWas) {
+  TextGame game;
+  for (int cell : GetParam().before) ASSERT_EQ(game.Jump(cell), "");
+  const int score = game.Score;
+  const std::string reason = game.Jump(GetParam().cell);
+  EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << reason;
+  EXPECT_EQ(game.Score, score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, RefusedJumps,
+    ::testing::Values(RefusedCase{"OffTheBoard", {}, 65, "not on the board"},
+                      RefusedCase{"NotAKnightsJump", {18}, 11, "not a knight's jump"},
+                      RefusedCase{"BackOntoAVisitedCell", {18}, 1, "visited already"},
+                      RefusedCase{"AfterTheEnd", {18, 33, 27, 42, 36, 51, 57}, 40, "game is over"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST(TextGame, PrintsJumpNumbersReachableCellsAndTheScore) {
+  TextGame game;
+  ASSERT_EQ(game.Jump(18), "");
+  std::ostringstream out;
+  game.Print(out);
+  EXPECT_EQ(out.str(),
+            " 0 .. ** .. .. .. .. ..\n"
+            ".. .. .. ** .. .. .. ..\n"
+            "..  1 .. .. .. .. .. ..\n"
+            ".. .. .. ** .. .. .. ..\n"
+            "** .. ** .. .. .. .. ..\n"
+            ".. .. .. .. .. .. .. ..\n"
+            ".. .. .. .. .. .. .. ..\n"
+            ".. .. .. .. .. .. .. ..\n"
+            "Score: 1\nPiece on cell: 18\nReachable: 33 35 28 12 3\n");
+}
+
+}  // namespace
+}  // namespace pellarin

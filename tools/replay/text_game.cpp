@@ -1,0 +1,79 @@
+// TextGame: replays jumps through the game core and prints the board as text.
+#include "text_game.h"
+
+#include <charconv>
+#include <iomanip>
+#include <ostream>
+
+namespace pellarin {
+
+TextGame::TextGame() {
+  CoverAll();
+  path_.push_back(CurrentCell);
+}
+
+std::string TextGame::Jump(int cell) {
+  if (!IsCell(cell)) return "cell " + std::to_string(cell) + " is not on the board (1 ... 64)";
+  if (IsOver()) return "the game is over; no jump onto cell " + std::to_string(cell);
+  if (Visited[cell]) return "cell " + std::to_string(cell) + " has been visited already";
+  if (!IsReachable(cell)) {
+    return "cell " + std::to_string(cell) + " is not a knight's jump away from cell " + std::to_string(CurrentCell);
+  }
+  CellClick(cell);
+  path_.push_back(cell);
+  return {};
+}
+
+void TextGame::Print(std::ostream& out) const {
+  std::array<int, kCellCount + 1> order{};
+  order.fill(-1);
+  for (size_t i = 0; i < path_.size(); ++i) order[static_cast<size_t>(path_[i])] = static_cast<int>(i);
+  for (int row = 0; row < kBoardSide; ++row) {
+    for (int column = 0; column < kBoardSide; ++column) {
+      const int cell = CellAt(row, column);
+      out << (column ? " " : "");
+      if (Visited[cell]) {
+        out << std::setw(2) << order[static_cast<size_t>(cell)];
+      } else {
+        out << (IsReachable(cell) ? "**" : "..");
+      }
+    }
+    out << '\n';
+  }
+  out << "Score: " << Score << '\n';
+  out << "Piece on cell: " << CurrentCell << '\n';
+  if (IsOver()) {
+    out << "Game over: " << (Score == 63 ? "won, the whole picture is uncovered" : "no more moves") << '\n';
+  } else {
+    out << "Reachable:";
+    for (int cell : Moves) {
+      if (IsReachable(cell)) out << ' ' << cell;
+    }
+    out << '\n';
+  }
+}
+
+bool ParseCells(const std::string& text, std::vector<int>& cells, std::string& error) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && text.find_first_of(" \t\r\n,", end) != end) ++end;
+    const std::string word = text.substr(i, end - i);
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || ptr != word.data() + word.size()) {
+      error = "'" + word + "' is not a cell number";
+      return false;
+    }
+    cells.push_back(value);
+    i = end;
+  }
+  return true;
+}
+
+}  // namespace pellarin
