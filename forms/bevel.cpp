@@ -1,0 +1,42 @@
+// TBevel: paints a one-pixel box outline, dark at the top and left and light at the bottom and right when lowered.
+#include "bevel.h"
+
+#include <QPainter>
+#include <QPalette>
+
+namespace forms {
+
+TBevel::TBevel(QWidget* parent) : TControl<QWidget>(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TBevel::SetShape(TBevelShape shape) {
+  shape_ = shape;
+  update();
+}
+
+void TBevel::SetStyle(TBevelStyle style) {
+  style_ = style;
+  update();
+}
+
+void TBevel::paintEvent(QPaintEvent*) {
+  if (width() < 1 || height() < 1) return;
+  QPainter painter(this);
+  const QColor shadow = palette().color(QPalette::Dark);
+  const QColor highlight = palette().color(QPalette::Light);
+  const QColor top_left = style_ == bsLowered ? shadow : highlight;
+  const QColor bottom_right = style_ == bsLowered ? highlight : shadow;
+  const int r = width() - 1, b = height() - 1;
+  painter.setPen(top_left);
+  painter.drawLine(0, 0, r > 0 ? r - 1 : 0, 0);
+  painter.drawLine(0, 0, 0, b > 0 ? b - 1 : 0);
+  painter.setPen(bottom_right);
+  painter.drawLine(r, 0, r, b);
+  painter.drawLine(0, b, r, b);
+}
+
+}  // namespace forms

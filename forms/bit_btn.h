@@ -1,0 +1,64 @@
+// TBitBtn: a push button with a glyph left of its caption and a kind that gives caption, glyph and click behaviour.
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+#include "control.h"
+#include "types.h"
+
+namespace forms {
+
+enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose };
+
+class TBitBtn : public TControl<QPushButton> {
+  Q_OBJECT
+
+ public:
+  explicit TBitBtn(QWidget* parent = nullptr);
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption) { setText(caption); }
+
+  // bkOK: "OK", the OK glyph, the window's default button; a click sets the window's ModalResult
+  // to mrOk, then runs OnClick. bkHelp: "&Help", the help glyph; a click runs OnClick (no control
+  // has a help context). bkClose: "&Close", the close glyph; a click closes the window and runs no
+  // handler. bkCustom: caption and glyph of its own; a click runs OnClick.
+  TBitBtnKind Kind() const { return kind_; }
+  void SetKind(TBitBtnKind kind);
+
+  // A strip of NumGlyphs equal images side by side: the first shown while enabled, the second
+  // while disabled.
+  void SetGlyph(const QPixmap& glyph, int num_glyphs = 1);
+  const QPixmap& Glyph() const { return glyph_; }
+  int NumGlyphs() const { return num_glyphs_; }
+
+  bool Default() const { return isDefault(); }
+  void SetDefault(bool on) { setDefault(on); }
+
+  // The result a click sets on the window (bkOK: 1, the OK result; others: 0, none).
+  int ModalResult() const { return modal_result_; }
+  void SetModalResult(int result) { modal_result_ = result; }
+
+  void SetTabOrder(int order);
+
+  TNotifyEvent OnClick;
+
+  // The accelerator key of the caption (the letter after "&"), or 0.
+  int AcceleratorKey() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Clicked();
+
+  TBitBtnKind kind_ = bkCustom;
+  QPixmap glyph_;
+  int num_glyphs_ = 1;
+  int modal_result_ = 0;
+};
+
+}  // namespace forms

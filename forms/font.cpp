@@ -1,0 +1,39 @@
+// Font substitution and the mapping of font specs onto Qt fonts and palettes.
+#include "font.h"
+
+#include <QPalette>
+
+namespace forms {
+
+void InstallFontSubstitutes() {
+  static const bool installed = [] {
+    for (const char* family : {"MS Sans Serif", "Arial"}) {
+      QFont::insertSubstitutions(QString::fromLatin1(family),
+                                 {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                  QStringLiteral("DejaVu Sans")});
+    }
+    return true;
+  }();
+  (void)installed;
+}
+
+QFont ToQFont(const TFontSpec& spec) {
+  InstallFontSubstitutes();
+  QFont font(spec.Name);
+  font.setPixelSize(spec.Size > 0 ? spec.Size : 1);
+  font.setBold(spec.Bold);
+  return font;
+}
+
+void ApplyFont(QWidget* widget, const TFontSpec& spec) {
+  widget->setFont(ToQFont(spec));
+  QPalette palette = widget->palette();
+  const QColor color = ToQColor(spec.Color, palette);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+  }
+  widget->setPalette(palette);
+}
+
+}  // namespace forms

@@ -1,0 +1,109 @@
+// TForm: a top-level window of the program, with its frame settings, placement, form font and keyboard rules.
+#pragma once
+
+#include <QIcon>
+#include <QMargins>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "control.h"
+#include "font.h"
+#include "types.h"
+
+namespace forms {
+
+class TBitBtn;
+
+enum TFormBorderStyle { bsSingle, bsDialog };
+
+enum TBorderIcon : unsigned { biSystemMenu = 1u, biMinimize = 2u, biMaximize = 4u };
+using TBorderIcons = unsigned;  // an or-ed set of TBorderIcon
+
+enum TFormStyle { fsNormal, fsStayOnTop };
+
+enum TPosition { poDesigned, poScreenCenter };
+
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+
+// Sets a control's place in the tab order among its siblings (lowest first). Controls without one
+// follow those with one, in creation order.
+void SetTabOrder(QWidget* control, int order);
+int TabOrder(const QWidget* control);  // -1 when none was set
+
+class TForm : public TControl<QWidget> {
+  Q_OBJECT
+
+ public:
+  explicit TForm(QWidget* parent = nullptr);
+  ~TForm() override;
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+  // The area inside the frame; with a fixed frame it is also the window's fixed size.
+  void SetClientSize(int width, int height);
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+
+  TFormBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TFormBorderStyle style);
+  TBorderIcons BorderIcons() const { return border_icons_; }
+  void SetBorderIcons(TBorderIcons icons);
+  TFormStyle FormStyle() const { return form_style_; }
+  void SetFormStyle(TFormStyle style);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { position_ = position; }
+
+  const TFontSpec& FontSpec() const { return font_; }
+  void SetFontSpec(const TFontSpec& font);
+  void SetIcon(const QIcon& icon) { setWindowIcon(icon); }
+
+  // Show: makes the window visible, brings it to the front and activates it; on a visible window
+  // it only brings it to the front. Hide: invisible, keeping place, contents and focused control.
+  // Close: on the application's main form it ends the event loop; on any other form it hides.
+  void Show();
+  void Hide();
+  void Close();
+  bool Visible() const { return isVisible(); }
+
+  TModalResult ModalResult() const { return modal_result_; }
+  void SetModalResult(TModalResult result) { modal_result_ = result; }
+
+  // The button that Enter clicks while the focus is on a control that is not a button: the
+  // first enabled, visible default button of the window (a bkOK button), or none.
+  TBitBtn* DefaultButton() const;
+
+  // Controls that take the focus, in tab order (depth first, by each parent's tab order).
+  std::vector<QWidget*> TabOrderList() const;
+
+  // Clicks the enabled, visible button of this window whose caption has the accelerator key;
+  // returns whether one was found.
+  bool ClickAccelerator(int key);
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ApplyWindowFlags();
+  void ApplyTabOrder();
+  void CenterOnScreen(const QMargins& frame);
+  void FinishCentering();
+
+  TFormBorderStyle border_style_ = bsSingle;
+  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle form_style_ = fsNormal;
+  TPosition position_ = poDesigned;
+  TFontSpec font_;
+  TModalResult modal_result_ = mrNone;
+  bool shown_once_ = false;
+  bool activated_once_ = false;
+  bool centering_pending_ = false;
+  QMargins assumed_frame_;
+};
+
+}  // namespace forms

@@ -1,0 +1,79 @@
+// TLabel: plain-text caption, font spec, alignment, background and the size that follows the text.
+#include "label.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <algorithm>
+
+namespace forms {
+
+TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
+  setTextFormat(Qt::PlainText);
+  setMargin(0);
+  setIndent(0);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+  setText(caption);
+  AdjustBounds();
+}
+
+void TLabel::SetFontSpec(const TFontSpec& font) {
+  ApplyFont(this, font);
+  AdjustBounds();
+}
+
+void TLabel::SetAutoSize(bool on) {
+  auto_size_ = on;
+  AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool on) {
+  setWordWrap(on);
+  AdjustBounds();
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+  alignment_ = alignment;
+  const Qt::Alignment horizontal = alignment == taCenter        ? Qt::AlignHCenter
+                                   : alignment == taRightJustify ? Qt::AlignRight
+                                                                 : Qt::AlignLeft;
+  setAlignment(horizontal | Qt::AlignTop);
+  AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool on) {
+  transparent_ = on;
+  setAutoFillBackground(!on);
+  update();
+}
+
+void TLabel::SetColor(TColor color) {
+  color_ = color;
+  QPalette palette = this->palette();
+  const QColor background = ToQColor(color, parentWidget() ? parentWidget()->palette() : palette);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Window, background);
+  setPalette(palette);
+}
+
+void TLabel::AdjustBounds() {
+  if (!auto_size_) return;
+  const QFontMetrics metrics(font());
+  if (wordWrap()) {
+    const int w = width() > 0 ? width() : 1;
+    const QRect bounds = metrics.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | int(alignment()), text());
+    resize(w, std::max(bounds.height(), metrics.height()));
+    return;
+  }
+  // The left edge stays; for right-aligned labels the right edge stays.
+  const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
+  const QSize size(text().isEmpty() ? 0 : metrics.horizontalAdvance(shown), metrics.height());
+  const int left = alignment_ == taRightJustify ? x() + width() - size.width() : x();
+  setGeometry(left, y(), size.width(), size.height());
+}
+
+}  // namespace forms

@@ -1,0 +1,52 @@
+// TLabel: a text label with its own font, alignment, word wrap and size that follows its text.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+#include "control.h"
+#include "font.h"
+#include "types.h"
+
+namespace forms {
+
+enum TAlignment { taLeftJustify, taCenter, taRightJustify };
+
+class TLabel : public TControl<QLabel> {
+  Q_OBJECT
+
+ public:
+  explicit TLabel(QWidget* parent = nullptr);
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption);
+
+  void SetFontSpec(const TFontSpec& font);
+
+  // With AutoSize on, the label takes its text's size after every change of text or font: the
+  // left edge stays, so a left-aligned label widens to the right. With word wrap on, the width
+  // stays and the height follows the lines.
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool on);
+  bool WordWrap() const { return wordWrap(); }
+  void SetWordWrap(bool on);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment alignment);
+
+  // A transparent label lets its parent show through; otherwise it fills its rectangle with Color
+  // (by default clBtnFace, the window's own colour).
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool on);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+
+ private:
+  void AdjustBounds();
+
+  bool auto_size_ = true;
+  bool transparent_ = false;
+  TAlignment alignment_ = taLeftJustify;
+  TColor color_ = clBtnFace;
+};
+
+}  // namespace forms
