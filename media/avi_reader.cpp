@@ -1,0 +1,92 @@
+// media/avi_reader.cpp: ReadClip: checks the RIFF frame, reads the headers, finds the frames and decodes them.
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "avi.h"
+#include "avi_format.h"
+#include "avi_headers.h"
+#include "bitmap_formats.h"
+#include "frame_index.h"
+#include "rle8.h"
+
+namespace media {
+namespace {
+
+struct Layout {
+  Chunk hdrl, movi;
+  std::optional<Chunk> idx1;
+};
+
+Layout ReadLayout(std::span<const std::uint8_t> file) {
+  if (file.size() < 12 || ReadU32(file, 0, "the RIFF header") != FourCC("RIFF") ||
+      ReadU32(file, 8, "the RIFF header") != FourCC("AVI "))
+    throw ClipError("not an AVI file");
+  const std::uint32_t riff_size = ReadU32(file, 4, "the RIFF header");
+  if (riff_size < 4 || riff_size > file.size() - 8)
+    throw ClipError("the file is truncated: its RIFF header claims " + std::to_string(riff_size) + " bytes, " +
+                    std::to_string(file.size() - 8) + " follow");
+  std::optional<Chunk> hdrl, movi, idx1;
+  ForEachChunk(file, 12, 8 + static_cast<std::size_t>(riff_size), [&](const Chunk& c) {
+    if (c.IsList(FourCC("hdrl")) && !hdrl) hdrl = c;
+    if (c.IsList(FourCC("movi")) && !movi) movi = c;
+    if (c.id == FourCC("idx1") && !idx1) idx1 = c;
+  });
+  if (!hdrl) throw ClipError("the clip has no header list");
+  if (!movi) throw ClipError("the clip has no movi list");
+  return {*hdrl, *movi, idx1};
+}
+
+std::vector<FrameRef> FindFrames(std::span<const std::uint8_t> file, const Layout& layout, int stream,
+                                 std::size_t max_frames) {
+  if (layout.idx1)
+    if (auto frames = FramesFromIndex(file, layout.movi, *layout.idx1, stream, max_frames)) return *frames;
+  auto frames = FramesFromMovi(file, layout.movi, stream, max_frames);
+  if (frames.empty()) throw ClipError("the clip has no frames");
+  return frames;
+}
+
+}  // namespace
+
+Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const ClipLimits& limits) {
+  const Layout layout = ReadLayout(bytes);
+  const VideoFormat format = ReadVideoFormat(bytes, layout.hdrl, limits);
+  const std::size_t max_frames = static_cast<std::size_t>(std::max(limits.max_frames, 0));
+  const auto frames = FindFrames(bytes, layout, format.stream, max_frames);
+
+  const std::size_t count = std::min(frames.size(), static_cast<std::size_t>(std::max(max_frames_to_decode, 0)));
+  const std::size_t pixels = static_cast<std::size_t>(format.width) * format.height;
+  if (count > 0 && pixels * sizeof(std::uint32_t) > limits.max_decoded_bytes / count)
+    throw ClipError("decoding " + std::to_string(count) + " frames of " + std::to_string(format.width) + " x " +
+                    std::to_string(format.height) + " would take more than " +
+                    std::to_string(limits.max_decoded_bytes) + " bytes");
+
+  Clip clip;
+  clip.width = format.width;
+  clip.height = format.height;
+  clip.micro_sec_per_frame = format.micro_sec_per_frame;
+  clip.frames.reserve(count);
+  std::vector<std::uint8_t> indices(format.compression == kBiRle8 ? pixels : 0, 0);  // the RLE8 picture so far
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto data = bytes.subspan(frames[i].begin, frames[i].end - frames[i].begin);
+    std::vector<std::uint32_t> frame;
+    try {
+      if (format.compression == kBiRle8) {
+        DecodeRle8(data, format.width, format.height, indices);
+        frame.resize(pixels);
+        ApplyPalette(format, indices, frame);
+      } else if (data.empty()) {  // a dropped frame: the picture stays
+        frame = i > 0 ? clip.frames.back() : std::vector<std::uint32_t>(pixels, format.palette[0]);
+      } else {
+        frame.resize(pixels);
+        DecodeRgbFrame(format, data, frame);
+      }
+    } catch (const ClipError& e) {
+      throw ClipError("frame " + std::to_string(i + 1) + ": " + e.what());
+    }
+    clip.frames.push_back(std::move(frame));
+  }
+  return clip;
+}
+
+}  // namespace media
