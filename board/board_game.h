@@ -1,0 +1,44 @@
+// BoardGame: the game core played on a board view, which it builds inside a parent widget.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "board_view.h"
+#include "game_core.h"
+
+namespace pellarin {
+
+// Builds the BoardView in `parent` and wires a click on view k to CellClick(k). The parent only has
+// to be a constructed QWidget: a window class may derive from its widget base first and from
+// BoardGame second and pass `this`. The screen operations of the board are forwarded to the view;
+// the score caption and the end-of-game window are left to the window that derives from this class.
+class BoardGame : public GameCore {
+ public:
+  explicit BoardGame(QWidget* parent);
+  BoardGame(const BoardGame&) = delete;
+  BoardGame& operator=(const BoardGame&) = delete;
+  ~BoardGame() override = default;
+
+  // Loads the tile set from "graphics" in the working directory, then starts the first game
+  // (CoverAll). A loading error leaves at once, before any game starts.
+  void LoadPic();
+
+  BoardView& Board() { return board_; }
+  forms::TImageList& ImageList1() { return board_.Tiles().ImageList1; }
+  forms::TBitmap* TileBuffer() { return board_.Tiles().TileBuffer.get(); }
+
+ protected:
+  void FetchTile(std::int32_t index) override { board_.FetchTile(index); }
+  void ShowTileBuffer(std::int32_t cell) override { board_.ShowTileBuffer(cell); }
+  void EnableCell(std::int32_t cell) override { board_.EnableCell(cell); }
+  void DisableCell(std::int32_t cell) override { board_.DisableCell(cell); }
+  void MoveOverlay(std::int32_t cell) override { board_.MoveOverlay(cell); }
+  void ShowOverlay() override { board_.ShowOverlay(); }
+  void HideOverlay() override { board_.HideOverlay(); }
+
+ private:
+  BoardView board_;
+};
+
+}  // namespace pellarin

@@ -1,0 +1,88 @@
+// BoardView: creating the board's widgets and the cell and overlay operations.
+#include "board_view.h"
+
+#include <cassert>
+#include <memory>
+
+namespace pellarin {
+
+namespace {
+
+constexpr int kBoardPixels = kBoardSide * kCellPixels;
+constexpr forms::TColor kOverlayColor = 3368601;  // $336699: red 153, green 102, blue 51
+constexpr int kOverlayStopFrame = 17;
+
+// Deletes a half-built board when the constructor leaves by an exception.
+struct PanelGuard {
+  QPointer<forms::TPanel>& panel;
+  bool armed = true;
+  ~PanelGuard() {
+    if (armed) delete panel.data();
+  }
+};
+
+}  // namespace
+
+BoardView::BoardView(QWidget* parent) {
+  panel_ = new forms::TPanel(parent);
+  PanelGuard guard{panel_};
+  panel_->setObjectName(QStringLiteral("Panel1"));
+  panel_->SetBounds(0, 0, kBoardPixels, kBoardPixels);
+
+  for (std::int32_t k = 1; k <= kCellCount; ++k) {
+    auto* view = new forms::TImage(panel_);
+    view->setObjectName(QStringLiteral("Image%1").arg(k));
+    view->SetBounds(CellLeft(k), CellTop(k), kCellPixels, kCellPixels);
+    view->SetOnClick([this, k](QObject*) {
+      if (on_cell_click_) on_cell_click_(k);
+    });
+    images_[static_cast<std::size_t>(k - 1)] = view;
+  }
+
+  // The overlay comes after the cell views, so it lies above them. Its stored settings first, Active last.
+  animate_ = new forms::TAnimate(panel_);
+  animate_->setObjectName(QStringLiteral("Animate1"));
+  animate_->SetVisible(false);
+  animate_->SetBounds(1, 8, kCellPixels, kCellPixels);
+  animate_->SetFileName(kClipFile);
+  animate_->SetStopFrame(kOverlayStopFrame);
+  animate_->SetRepetitions(0);
+  animate_->SetColor(kOverlayColor);
+  animate_->raise();
+  animate_->SetActive(true);
+  guard.armed = false;
+}
+
+BoardView::~BoardView() { delete panel_.data(); }
+
+forms::TImage& BoardView::Image(std::int32_t k) {
+  assert(IsCell(k));
+  return *images_[static_cast<std::size_t>(k - 1)];
+}
+
+void BoardView::ShowTileBuffer(std::int32_t cell) {
+  if (!IsCell(cell) || !tiles_.TileBuffer) return;
+  Image(cell).SetPicture(*tiles_.TileBuffer);
+}
+
+void BoardView::EnableCell(std::int32_t cell) {
+  if (!IsCell(cell)) return;
+  forms::TImage& view = Image(cell);
+  view.SetEnabled(true);
+  view.SetCursor(forms::crHandPoint);
+}
+
+void BoardView::DisableCell(std::int32_t cell) {
+  if (!IsCell(cell)) return;
+  forms::TImage& view = Image(cell);
+  view.SetEnabled(false);
+  view.SetCursor(forms::crDefault);
+}
+
+void BoardView::MoveOverlay(std::int32_t cell) {
+  if (!IsCell(cell)) return;
+  animate_->SetTop(CellTop(cell));
+  animate_->SetLeft(CellLeft(cell));
+}
+
+}  // namespace pellarin

@@ -1,0 +1,41 @@
+// TileSet: the 40 × 40 tiles cut from the JPEG strip, the scratch bitmap TileBuffer and the fetch into it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bitmap.h"
+#include "image_list.h"
+#include "jpeg_image.h"
+
+namespace pellarin {
+
+// The file the strip is read from, by its bare name in the working directory.
+inline constexpr const char* kStripFile = "graphics";
+
+class TileSet {
+ public:
+  // 40 × 40 images, no mask; empty until Load.
+  forms::TImageList ImageList1{40, 40};
+  // The scratch bitmap: created by Load, then 40 × 40 after every fetch.
+  std::unique_ptr<forms::TBitmap> TileBuffer;
+
+  // The loading steps, in order: TileBuffer created empty; the decoder created with its defaults; the
+  // file read and its header parsed; the strip decoded into TileBuffer; TileBuffer added to ImageList1
+  // (as image and as the ignored mask). The decoder is kept afterwards. Raises EFOpenError, EJPEG or
+  // EInvalidOperation, leaving at the step that failed.
+  void Load(const std::string& file = kStripFile);
+
+  // TileBuffer's height, then its width, set to 40 (keeping the pixels inside; no allocation once it
+  // is 40 × 40), then tile `index` drawn over it. A tile the set does not hold leaves TileBuffer as it
+  // was. Does nothing before Load.
+  void Fetch(std::int32_t index);
+
+  const forms::TJPEGImage* Decoder() const { return decoder_.get(); }
+
+ private:
+  std::unique_ptr<forms::TJPEGImage> decoder_;
+};
+
+}  // namespace pellarin

@@ -1,0 +1,90 @@
+// TBitmap: size changes that crop, true copies, pixel access.
+#include "bitmap.h"
+
+#include <cassert>
+#include <cstring>
+#include <utility>
+
+#include "jpeg_image.h"
+
+namespace forms {
+
+namespace {
+
+// An image of the given size holding the part of `old` that fits, the rest white.
+QImage Resized(const QImage& old, int width, int height) {
+  if (width <= 0 || height <= 0) return QImage();
+  QImage next(width, height, TBitmap::kFormat);
+  assert(!next.isNull());
+  next.fill(0xFFFFFFFFu);
+  const int rows = std::min(height, old.height());
+  const int cols = std::min(width, old.width());
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(next.scanLine(y), old.constScanLine(y), static_cast<std::size_t>(cols) * 4);
+  return next;
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height) : image_(Resized(QImage(), width, height)) {}
+
+TBitmap::TBitmap(const TBitmap& other) : image_(other.image_.copy()) {}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  Assign(other);
+  return *this;
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+  if (&source == this) return;
+  if (!image_.isNull() && image_.isDetached() && image_.size() == source.image_.size()) {
+    // Same size: copy the pixels into our own memory, which nobody else holds.
+    std::memcpy(image_.bits(), source.image_.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
+    return;
+  }
+  image_ = source.image_.copy();
+}
+
+void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
+
+void TBitmap::SetWidth(int width) {
+  if (width == Width()) return;
+  image_ = Resized(image_, width, Height());
+}
+
+void TBitmap::SetHeight(int height) {
+  if (height == Height()) return;
+  image_ = Resized(image_, Width(), height);
+}
+
+void TBitmap::SetSize(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  image_ = Resized(image_, width, height);
+}
+
+std::uint32_t TBitmap::Pixel(int x, int y) const {
+  assert(x >= 0 && x < Width() && y >= 0 && y < Height());
+  return ScanLine(y)[x];
+}
+
+void TBitmap::SetPixel(int x, int y, std::uint32_t rgb) {
+  assert(x >= 0 && x < Width() && y >= 0 && y < Height());
+  ScanLine(y)[x] = rgb | 0xFF000000u;
+}
+
+std::uint32_t* TBitmap::ScanLine(int y) {
+  assert(y >= 0 && y < Height());
+  return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
+}
+
+const std::uint32_t* TBitmap::ScanLine(int y) const {
+  assert(y >= 0 && y < Height());
+  return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
+}
+
+void TBitmap::SetImage(QImage image) {
+  image_ = std::move(image).convertToFormat(kFormat);
+  image_.detach();  // copies when the conversion handed back the caller's own pixels
+}
+
+}  // namespace forms

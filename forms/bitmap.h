@@ -1,0 +1,60 @@
+// TBitmap: a picture of 24-bit colour pixels held in memory, with sizes that crop and copies that never share pixels.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+namespace forms {
+
+class TJPEGImage;
+
+// Pixels are kept as QImage::Format_RGB32 (0xFFRRGGBB words, the format widgets paint fastest): 24 bits of
+// colour per pixel, the top byte always 0xFF. A bitmap owns its pixels outright: copying or assigning makes
+// a full copy at once, so writing to one bitmap never shows in another.
+class TBitmap {
+ public:
+  static constexpr QImage::Format kFormat = QImage::Format_RGB32;
+
+  TBitmap() = default;
+  TBitmap(int width, int height);
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap(TBitmap&&) noexcept = default;
+  TBitmap& operator=(TBitmap&&) noexcept = default;
+  ~TBitmap() = default;
+
+  // Takes a copy of another bitmap's pixels; reuses this bitmap's memory when the sizes match.
+  void Assign(const TBitmap& source);
+  // Decodes a JPEG picture into this bitmap at its full size.
+  void Assign(const TJPEGImage& source);
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  bool Empty() const { return image_.isNull(); }
+
+  // A changed dimension keeps the pixels that fall inside the new size; new pixels are white. A dimension
+  // that already has the value is left alone (no copy, no allocation).
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetSize(int width, int height);
+
+  // 0xFFRRGGBB of the pixel at (x, y); the point must lie inside the bitmap.
+  std::uint32_t Pixel(int x, int y) const;
+  void SetPixel(int x, int y, std::uint32_t rgb);
+
+  // Row y of pixels, Width() words long.
+  std::uint32_t* ScanLine(int y);
+  const std::uint32_t* ScanLine(int y) const;
+
+  const QImage& Image() const { return image_; }
+  // Replaces the pixels with those of a QImage, converted to this bitmap's format; pixels the caller
+  // still shares are copied, an image moved in is taken over as it is.
+  void SetImage(QImage image);
+
+  bool operator==(const TBitmap& other) const { return image_ == other.image_; }
+
+ private:
+  QImage image_;
+};
+
+}  // namespace forms

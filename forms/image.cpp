@@ -1,0 +1,75 @@
+// TImage: painting the picture, the click rule, cursor and tooltip.
+#include "image.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+namespace forms {
+
+TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) { setCursor(ToCursorShape(cursor_)); }
+
+void TImage::SetPicture(const TBitmap& picture) {
+  picture_.Assign(picture);
+  update();
+}
+
+void TImage::SetCenter(bool center) {
+  center_ = center;
+  update();
+}
+
+void TImage::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  setCursor(ToCursorShape(cursor));
+}
+
+void TImage::SetHint(const std::string& hint) {
+  hint_ = hint;
+  ApplyToolTip();
+}
+
+void TImage::SetShowHint(bool show) {
+  show_hint_ = show;
+  ApplyToolTip();
+}
+
+void TImage::ApplyToolTip() { setToolTip(show_hint_ ? QString::fromStdString(hint_) : QString()); }
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.Empty()) return;
+  QPainter painter(this);
+  QPoint origin(0, 0);
+  if (center_) origin = QPoint((width() - picture_.Width()) / 2, (height() - picture_.Height()) / 2);
+  painter.drawImage(origin, picture_.Image());
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+  // Qt delivers the release to the widget pressed on, wherever it happens.
+  if (event->button() == Qt::LeftButton) left_pressed_ = true;
+  event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton || !left_pressed_) return;
+  left_pressed_ = false;
+  const QPointF at = event->position();
+  if (!rect().contains(QPoint(qFloor(at.x()), qFloor(at.y())))) return;
+  if (on_click_) on_click_(this);
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void TImage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) left_pressed_ = false;
+  TControl<QWidget>::changeEvent(event);
+}
+
+void TImage::hideEvent(QHideEvent* event) {
+  left_pressed_ = false;
+  TControl<QWidget>::hideEvent(event);
+}
+
+}  // namespace forms

@@ -1,0 +1,62 @@
+// TImage: a view that shows its own copy of a bitmap and raises OnClick for a left click inside it.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "bitmap.h"
+#include "control.h"
+#include "types.h"
+
+namespace forms {
+
+// Paints its picture itself, so it looks the same enabled or disabled: at its own size from the
+// top-left corner, or centred when Center is set; the rest of the view shows what lies beneath.
+// A click is a left press on the enabled view followed by the left release inside it; OnClick runs
+// once, on the release. Right and middle buttons give no click. A disabled view gets no mouse input
+// at all (Qt hands it to the parent) and its cursor is not shown.
+class TImage : public TControl<QWidget> {
+  Q_OBJECT
+
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  const TBitmap& Picture() const { return picture_; }
+  // The view takes a copy of `picture`; later changes to `picture` do not reach it. Repainted later.
+  void SetPicture(const TBitmap& picture);
+
+  bool Center() const { return center_; }
+  void SetCenter(bool center);
+
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor cursor);
+
+  std::string Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool show);
+
+  const TNotifyEvent& OnClick() const { return on_click_; }
+  void SetOnClick(TNotifyEvent handler) { on_click_ = std::move(handler); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void ApplyToolTip();
+
+  TBitmap picture_;
+  bool center_ = false;
+  TCursor cursor_ = crDefault;
+  std::string hint_;
+  bool show_hint_ = false;
+  bool left_pressed_ = false;
+  TNotifyEvent on_click_;
+};
+
+}  // namespace forms

@@ -1,0 +1,243 @@
+// TJPEGImage: reading the file without blocking, header parsing and decoding through libjpeg with our error manager.
+#include "jpeg_image.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <utility>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "bitmap.h"
+#include "errors.h"
+
+namespace forms {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "decoding writes B, G, R, A bytes straight into 0xAARRGGBB words");
+
+// libjpeg may hold this much memory for one picture (progressive files keep every coefficient).
+constexpr long kMaxDecoderMemory = 512L << 20;
+
+// ---- reading the file ----------------------------------------------------------------------------
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The whole of a regular file. Anything that might block (a FIFO, a device) or is not a file at all
+// (a directory) is refused before a byte is read, and so is a file over kMaxFileBytes.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
+  const auto cannot_open = [&name] { return EFOpenError("Cannot open file " + name); };
+  if (name.empty() || name.find('\0') != std::string::npos) throw cannot_open();
+
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) throw cannot_open();
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw cannot_open();
+  if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > TJPEGImage::kMaxFileBytes) throw cannot_open();
+
+  // Read what fstat promised; a file that changes meanwhile is read no further than that.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw cannot_open();
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+// ---- libjpeg glue ----------------------------------------------------------------------------------
+// libjpeg is C: its fatal errors leave through longjmp back to the function that called setjmp. The
+// functions that call setjmp below hold only trivially destructible locals, so nothing is skipped.
+
+enum class Failure { kNone, kLibrary, kTooManyScans };
+
+struct ErrorManager {
+  jpeg_error_mgr pub;  // first member: libjpeg sees a jpeg_error_mgr*
+  std::jmp_buf jump;
+  Failure failure;
+  int code;
+};
+
+struct ScanLimit {
+  jpeg_progress_mgr pub;  // first member: libjpeg sees a jpeg_progress_mgr*
+  int max_scans;
+};
+
+[[noreturn]] void OnErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  err->failure = Failure::kLibrary;
+  err->code = cinfo->err->msg_code;
+  std::longjmp(err->jump, 1);
+}
+
+void OnEmitMessage(j_common_ptr, int) {}  // warnings and traces are ignored
+void OnOutputMessage(j_common_ptr) {}
+
+void OnProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= limit->max_scans) return;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  err->failure = Failure::kTooManyScans;
+  std::longjmp(err->jump, 1);
+}
+
+struct Header {
+  int width;
+  int height;
+  bool grayscale;
+  bool progressive;
+};
+
+void Prepare(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanLimit* limit) {
+  cinfo->err = jpeg_std_error(&err->pub);
+  err->pub.error_exit = OnErrorExit;
+  err->pub.emit_message = OnEmitMessage;
+  err->pub.output_message = OnOutputMessage;
+  err->failure = Failure::kNone;
+  err->code = 0;
+  limit->pub.progress_monitor = OnProgress;
+  limit->max_scans = TJPEGImage::kMaxScans;
+}
+
+Header ToHeader(const jpeg_decompress_struct& cinfo) {
+  return Header{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
+                cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0};
+}
+
+// Parses the header of `data`. Returns Failure::kNone and fills `header`, or the failure.
+Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  ScanLimit limit;
+  Prepare(&cinfo, &err, &limit);
+  if (setjmp(err.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    *code = err.code;
+    return err.failure;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.progress = &limit.pub;
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  *header = ToHeader(cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return Failure::kNone;
+}
+
+// Decodes `data` into `out` (allocated here once the size is known and found within `max_pixels`).
+// Returns Failure::kNone, or the failure; `*too_large` tells a picture refused for its size.
+Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixels, QImage* out, int* code,
+               bool* too_large, Header* header) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  ScanLimit limit;
+  Prepare(&cinfo, &err, &limit);
+  if (setjmp(err.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    *code = err.code;
+    return err.failure;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+  cinfo.progress = &limit.pub;
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));  // an empty input fails here
+  jpeg_read_header(&cinfo, TRUE);
+  *header = ToHeader(cinfo);
+  if (static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > max_pixels) {
+    *too_large = true;
+    jpeg_destroy_decompress(&cinfo);
+    return Failure::kNone;
+  }
+  // Library defaults throughout (1:1 scale, JDCT_ISLOW, fancy upsampling); only the output layout is
+  // ours: B, G, R and an opaque alpha byte, which is QImage::Format_RGB32 in memory. Greyscale is
+  // expanded to equal R, G and B.
+  cinfo.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&cinfo);
+  *out = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), TBitmap::kFormat);
+  if (out->isNull()) {
+    *too_large = true;
+    jpeg_destroy_decompress(&cinfo);
+    return Failure::kNone;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out->scanLine(static_cast<int>(cinfo.output_scanline));
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return Failure::kNone;
+}
+
+[[noreturn]] void Raise(Failure failure, int code) {
+  if (failure == Failure::kTooManyScans)
+    throw EJPEG("JPEG error: more than " + std::to_string(TJPEGImage::kMaxScans) + " scans");
+  throw EJPEG("JPEG error #" + std::to_string(code));
+}
+
+[[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {
+  throw EJPEG("JPEG image too large to decode: " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels (at most " + std::to_string(max_pixels) + ")");
+}
+
+}  // namespace
+
+void TJPEGImage::LoadFromFile(const std::string& name) { LoadFromMemory(ReadWholeFile(name)); }
+
+void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
+  Header header{0, 0, false, false};
+  if (!bytes.empty()) {
+    int code = 0;
+    const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code);
+    if (failure != Failure::kNone) Raise(failure, code);
+    if (static_cast<std::int64_t>(header.width) * header.height > max_pixels_)
+      RaiseTooLarge(header.width, header.height, max_pixels_);
+  }
+  data_.assign(bytes.begin(), bytes.end());
+  width_ = header.width;
+  height_ = header.height;
+  grayscale_ = header.grayscale;
+  progressive_ = header.progressive;
+}
+
+void TJPEGImage::AssignTo(TBitmap& target) const {
+  QImage pixels;
+  int code = 0;
+  bool too_large = false;
+  Header header{0, 0, false, false};
+  const Failure failure = Decode(data_.data(), data_.size(), max_pixels_, &pixels, &code, &too_large, &header);
+  if (failure != Failure::kNone) Raise(failure, code);
+  if (too_large) RaiseTooLarge(header.width, header.height, max_pixels_);
+  target.SetImage(std::move(pixels));
+}
+
+void TJPEGImage::SetMaxPixels(std::int64_t pixels) { max_pixels_ = std::clamp<std::int64_t>(pixels, 1, kMaxPixels); }
+
+}  // namespace forms
