@@ -1,0 +1,49 @@
+// Button-glyph helpers: the greyed look of a disabled glyph, and pairing images side by side.
+#include <algorithm>
+#include <cassert>
+
+#include <QPainter>
+
+#include "art_set.h"
+
+namespace pellarin::data {
+
+// The disabled look of a glyph: its shape kept, colour gone, drawn flat grey over a faint white
+// shadow one pixel down and to the right, as greyed-out buttons are on the classic desktop.
+QImage DisabledLook(const QImage& enabled) {
+  const QImage src = enabled.convertToFormat(QImage::Format_ARGB32);
+  QImage grey(src.size(), QImage::Format_ARGB32);
+  QImage shadow(src.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < src.height(); ++y) {
+    for (int x = 0; x < src.width(); ++x) {
+      const QRgb c = src.pixel(x, y);
+      const int a = qAlpha(c);
+      const int lum = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
+      // Dark ink turns mid grey, light ink light grey: the drawing stays readable but has no contrast left.
+      const int g = std::clamp(118 + lum * 70 / 255, 0, 255);
+      grey.setPixel(x, y, qRgba(g, g, g, a));
+      shadow.setPixel(x, y, qRgba(255, 255, 255, a * 3 / 4));
+    }
+  }
+  QImage out(src.size(), QImage::Format_ARGB32);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  painter.drawImage(1, 1, shadow);
+  painter.drawImage(0, 0, grey);
+  painter.end();
+  return out;
+}
+
+QImage SideBySide(const QImage& left, const QImage& right) {
+  assert(left.height() == right.height());
+  QImage out(left.width() + right.width(), left.height(), QImage::Format_ARGB32);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(0, 0, left.convertToFormat(QImage::Format_ARGB32));
+  painter.drawImage(left.width(), 0, right.convertToFormat(QImage::Format_ARGB32));
+  painter.end();
+  return out;
+}
+
+}  // namespace pellarin::data

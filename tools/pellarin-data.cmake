@@ -1,0 +1,18 @@
+# pellarin-data: renders the art sources in tools/art into the game's data files (graphics, pellarin.vid, art, icons).
+if(NOT TARGET media)
+  message(STATUS "pellarin-data: the media library is not there yet; the data tool is left out")
+  return()
+endif()
+file(GLOB pellarin_data_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/data/*.h)
+add_executable(pellarin-data ${pellarin_data_sources})
+target_link_libraries(pellarin-data PRIVATE media Qt6::Gui Qt6::Svg JPEG::JPEG)
+target_compile_definitions(pellarin-data PRIVATE PELLARIN_ART_DIR="${CMAKE_CURRENT_SOURCE_DIR}/art")
+set_target_properties(pellarin-data PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# `cmake --build <dir> --target regenerate-data` rewrites the committed data files from the art sources.
+add_custom_target(regenerate-data
+  COMMAND pellarin-data --art ${CMAKE_CURRENT_SOURCE_DIR}/art --out ${PROJECT_SOURCE_DIR}/data
+          --sheet ${PROJECT_SOURCE_DIR}/docs/artwork.png
+  DEPENDS pellarin-data
+  COMMENT "Rendering tools/art into data/ and docs/artwork.png"
+  VERBATIM)
