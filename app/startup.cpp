@@ -1,0 +1,31 @@
+// Project1's start-up sequence, with the one place where start-up errors are reported.
+#include "startup.h"
+
+#include <QString>
+#include <exception>
+
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+namespace pellarin {
+
+int Project1(forms::TApplication& application) {
+  try {
+    application.Initialize();
+    application.SetTitle(QStringLiteral("Pellarin"));
+    application.SetIcon(ProgramIcon());
+    application.CreateForm(Form1);
+    application.CreateForm(Win);
+    application.CreateForm(Help);
+    application.CreateForm(AboutBox);
+    Form1->LoadPic();
+  } catch (const std::exception& error) {
+    application.ShowStartupError(error);
+    return 1;
+  }
+  return application.Run();
+}
+
+}  // namespace pellarin

@@ -1,0 +1,169 @@
+// Unit1: the main window's settings, its layout table, stacking order, tab order and handlers.
+#include "unit1.h"
+
+#include <QPixmap>
+#include <QString>
+#include <cassert>
+
+#include "bitmap.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+namespace pellarin {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Where each control lies, in pixels from the top-left corner of the client area.
+struct Bounds {
+  int left, top, width, height;
+};
+constexpr Bounds kBevel1{32, 24, 335, 335};
+constexpr Bounds kLabel1{419, 173, 12, 24};
+constexpr Bounds kBevel2{400, 168, 57, 33};
+constexpr Bounds kLabel2{406, 144, 46, 16};
+constexpr Bounds kBevel3{390, 216, 83, 145};
+constexpr Bounds kBevel4{402, 65, 52, 52};
+constexpr Bounds kImage65{402, 65, 50, 50};
+constexpr Bounds kLabel3{384, 8, 88, 48};
+constexpr Bounds kPanel1{40, 32, 320, 320};
+constexpr Bounds kBitBtn1{398, 224, 65, 33};
+constexpr Bounds kBitBtn2{398, 320, 65, 33};
+constexpr Bounds kBitBtn3{398, 272, 65, 33};
+constexpr int kClientWidth = 492;
+constexpr int kClientHeight = 387;
+
+// TColor 3368601: red 153, green 102, blue 51, the title's brown.
+constexpr forms::TColor kTitleBrown = 3368601;
+
+template <class Control>
+void Place(Control& control, const Bounds& b) {
+  control.SetBounds(b.left, b.top, b.width, b.height);
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/art/icon-256c.png"), QSize(36, 36));
+  icon.addFile(QStringLiteral(":/art/icon-16c.png"), QSize(36, 36));
+  return icon;
+}
+
+TForm1::TForm1()
+    : TForm(nullptr), BoardGame(this), Panel1(Board().Panel1()), Animate1(Board().Animate1()) {
+  SetCaption(QStringLiteral("Pellarin"));
+  SetBorderStyle(forms::bsSingle);
+  SetBorderIcons(forms::biSystemMenu | forms::biMinimize);
+  SetClientSize(kClientWidth, kClientHeight);
+  SetPosition(forms::poScreenCenter);
+  SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
+  SetIcon(ProgramIcon());
+  CreateControls();
+  ArrangeStacking();
+  // Stored visible: the window shows itself as the last step of its creation.
+  Show();
+}
+
+void TForm1::CreateControls() {
+  Place(Panel1, kPanel1);
+  Panel1.setFocusPolicy(Qt::NoFocus);
+  forms::SetTabOrder(&Panel1, 0);
+
+  Bevel1 = new forms::TBevel(this);
+  Place(*Bevel1, kBevel1);
+
+  BitBtn1 = new forms::TBitBtn(this);
+  BitBtn1->SetKind(forms::bkHelp);
+  Place(*BitBtn1, kBitBtn1);
+  BitBtn1->SetTabOrder(1);
+  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+
+  // The score: left-aligned and sized to its text, so it widens to the right.
+  Label1 = new forms::TLabel(this);
+  Place(*Label1, kLabel1);
+  Label1->SetFontSpec({QStringLiteral("MS Sans Serif"), 20, true, forms::clRed});
+  Label1->SetCaption(QStringLiteral("0"));
+
+  BitBtn2 = new forms::TBitBtn(this);
+  BitBtn2->SetKind(forms::bkClose);
+  Place(*BitBtn2, kBitBtn2);
+  BitBtn2->SetTabOrder(2);
+
+  Bevel2 = new forms::TBevel(this);
+  Place(*Bevel2, kBevel2);
+
+  Label2 = new forms::TLabel(this);
+  Label2->SetAutoSize(false);
+  Place(*Label2, kLabel2);
+  Label2->SetFontSpec({QStringLiteral("MS Sans Serif"), 13, true, forms::clWindowText});
+  Label2->SetAlignment(forms::taCenter);
+  Label2->SetCaption(QStringLiteral("Score:"));
+
+  Bevel3 = new forms::TBevel(this);
+  Place(*Bevel3, kBevel3);
+
+  Bevel4 = new forms::TBevel(this);
+  Place(*Bevel4, kBevel4);
+
+  Image65 = new forms::TImage(this);
+  Place(*Image65, kImage65);
+  forms::TBitmap about;
+  about.SetImage(QImage(QStringLiteral(":/art/about.png")));
+  Image65->SetPicture(about);
+  Image65->SetCursor(forms::crHandPoint);
+  Image65->SetHint("About");
+  Image65->SetShowHint(true);
+  Image65->SetOnClick([this](QObject* sender) { Image65Click(sender); });
+
+  // The title: word wrap keeps it within its width; the height follows the lines.
+  Label3 = new forms::TLabel(this);
+  Place(*Label3, kLabel3);
+  Label3->SetWordWrap(true);
+  Label3->SetColor(forms::clBtnFace);
+  Label3->SetFontSpec({QStringLiteral("Arial"), 20, true, kTitleBrown});
+  Label3->SetCaption(QStringLiteral("Pellarin"));
+
+  BitBtn3 = new forms::TBitBtn(this);
+  BitBtn3->SetKind(forms::bkCustom);
+  BitBtn3->SetCaption(QStringLiteral("&Play"));
+  BitBtn3->SetGlyph(QPixmap(QStringLiteral(":/art/play.png")), 2);
+  Place(*BitBtn3, kBitBtn3);
+  BitBtn3->SetTabOrder(3);
+  BitBtn3->OnClick = [this](QObject* sender) { BitBtn3Click(sender); };
+}
+
+// Lowest first: the graphic controls in their order, then the windowed ones above all of them.
+void TForm1::ArrangeStacking() {
+  QWidget* const order[] = {Bevel1, Label1, Bevel2, Label2, Bevel3, Bevel4, Image65, Label3,
+                            &Panel1, BitBtn1, BitBtn2, BitBtn3};
+  for (QWidget* w : order) w->raise();
+}
+
+void TForm1::BitBtn1Click(QObject*) {
+  assert(Help != nullptr);
+  Help->Show();
+}
+
+void TForm1::Image65Click(QObject*) {
+  assert(AboutBox != nullptr);
+  AboutBox->Show();
+}
+
+void TForm1::BitBtn3Click(QObject*) { PlayAgain(); }
+
+void TForm1::SetScoreCaption(const std::string& text) { Label1->SetCaption(QString::fromStdString(text)); }
+
+void TForm1::ShowEndWindow() {
+  assert(Win != nullptr);
+  Win->Show();
+}
+
+void TForm1::InitEndWindow(std::int32_t score) {
+  assert(Win != nullptr);
+  Win->WinInit(score);
+}
+
+}  // namespace pellarin

@@ -1,0 +1,83 @@
+// Unit1: TForm1, the main window: the board, its frame, title, About picture, score box and the three buttons.
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <cstdint>
+#include <string>
+
+#include "bevel.h"
+#include "bit_btn.h"
+#include "board_game.h"
+#include "form.h"
+#include "image.h"
+#include "label.h"
+
+namespace pellarin {
+
+// The program's icon: two images of 36 × 36 pixels, 256 colours and 16 colours.
+QIcon ProgramIcon();
+
+// The main window. The game runs on its board: the game operations are its own (Form1->CoverAll()),
+// it provides the score caption and the end-of-game window, and closing it ends the program.
+class TForm1 : public forms::TForm, public BoardGame {
+ public:
+  // Creates the window and its controls and shows it, centred. The board's overlay opens the
+  // piece's clip while the window is created; a clip that cannot be opened raises out of here
+  // before the window is ever shown.
+  TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Controls, by their names. The board's own live in its view.
+  forms::TPanel& Panel1;
+  forms::TBevel* Bevel1;
+  forms::TAnimate& Animate1;
+#define PELLARIN_IMAGE_REFS(a, b, c, d, e, f, g, h)                                                          \
+  forms::TImage& Image##a = Board().Image(a);                                                                \
+  forms::TImage& Image##b = Board().Image(b);                                                                \
+  forms::TImage& Image##c = Board().Image(c);                                                                \
+  forms::TImage& Image##d = Board().Image(d);                                                                \
+  forms::TImage& Image##e = Board().Image(e);                                                                \
+  forms::TImage& Image##f = Board().Image(f);                                                                \
+  forms::TImage& Image##g = Board().Image(g);                                                                \
+  forms::TImage& Image##h = Board().Image(h);
+  PELLARIN_IMAGE_REFS(1, 2, 3, 4, 5, 6, 7, 8)
+  PELLARIN_IMAGE_REFS(9, 10, 11, 12, 13, 14, 15, 16)
+  PELLARIN_IMAGE_REFS(17, 18, 19, 20, 21, 22, 23, 24)
+  PELLARIN_IMAGE_REFS(25, 26, 27, 28, 29, 30, 31, 32)
+  PELLARIN_IMAGE_REFS(33, 34, 35, 36, 37, 38, 39, 40)
+  PELLARIN_IMAGE_REFS(41, 42, 43, 44, 45, 46, 47, 48)
+  PELLARIN_IMAGE_REFS(49, 50, 51, 52, 53, 54, 55, 56)
+  PELLARIN_IMAGE_REFS(57, 58, 59, 60, 61, 62, 63, 64)
+#undef PELLARIN_IMAGE_REFS
+  forms::TBitBtn* BitBtn1;  // Help
+  forms::TLabel* Label1;    // the score
+  forms::TBitBtn* BitBtn2;  // Close
+  forms::TBevel* Bevel2;
+  forms::TLabel* Label2;    // "Score:"
+  forms::TBevel* Bevel3;
+  forms::TBevel* Bevel4;
+  forms::TImage* Image65;   // the About picture
+  forms::TLabel* Label3;    // the title
+  forms::TBitBtn* BitBtn3;  // Play
+
+  // Handlers; the sender is not used.
+  void BitBtn1Click(QObject* Sender);  // Help: shows the help window
+  void Image65Click(QObject* Sender);  // About picture: shows the About window
+  using BoardGame::BitBtn3Click;
+  void BitBtn3Click(QObject* Sender);  // Play: a new game
+
+ protected:
+  void SetScoreCaption(const std::string& text) override;
+  void ShowEndWindow() override;
+  void InitEndWindow(std::int32_t score) override;
+
+ private:
+  void CreateControls();
+  void ArrangeStacking();
+};
+
+extern TForm1* Form1;
+
+}  // namespace pellarin
