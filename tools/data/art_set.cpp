@@ -25,9 +25,11 @@ std::vector<std::uint8_t> ReadBytes(const QString& path) {
 }
 
 // A button glyph pair: the drawing, and its greyed twin for the disabled button.
+// The greyed twin needs few colours (greys and its light shadow); the drawing gets the rest of the palette.
 QImage GlyphPair(const QString& path, int w, int h, int colours) {
   const QImage enabled = Transparent(path, w, h);
-  return ReduceColours(SideBySide(enabled, DisabledLook(enabled)), colours);
+  const int grey_colours = colours <= 16 ? 6 : colours / 4;
+  return ReduceColoursSideBySide(enabled, colours - grey_colours, DisabledLook(enabled), grey_colours);
 }
 
 }  // namespace

@@ -47,6 +47,5 @@ std::vector<QImage> RenderKnightFrames(const QString& knight_svg);
 media::Rle8Clip QuantiseClip(const std::vector<QImage>& frames, std::uint32_t micro_sec_per_frame);
 std::vector<QImage> ClipFramesAsImages(const media::Rle8Clip& clip);
 QImage DisabledLook(const QImage& enabled);
-QImage SideBySide(const QImage& left, const QImage& right);
 
 }  // namespace pellarin::data

@@ -1,6 +1,5 @@
-// Button-glyph helpers: the greyed look of a disabled glyph, and pairing images side by side.
+// Button-glyph helper: the greyed look of a disabled glyph.
 #include <algorithm>
-#include <cassert>
 
 #include <QPainter>
 
@@ -30,18 +29,6 @@ QImage DisabledLook(const QImage& enabled) {
   QPainter painter(&out);
   painter.drawImage(1, 1, shadow);
   painter.drawImage(0, 0, grey);
-  painter.end();
-  return out;
-}
-
-QImage SideBySide(const QImage& left, const QImage& right) {
-  assert(left.height() == right.height());
-  QImage out(left.width() + right.width(), left.height(), QImage::Format_ARGB32);
-  out.fill(Qt::transparent);
-  QPainter painter(&out);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(0, 0, left.convertToFormat(QImage::Format_ARGB32));
-  painter.drawImage(left.width(), 0, right.convertToFormat(QImage::Format_ARGB32));
   painter.end();
   return out;
 }

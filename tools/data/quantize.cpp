@@ -148,30 +148,65 @@ int NearestIndex(const std::vector<Colour>& palette, Colour c, int first) {
   return best;
 }
 
-QImage ReduceColours(const QImage& image, int max_colours) {
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+namespace {
+
+std::vector<Colour> Pixels(const QImage& argb) {
   std::vector<Colour> pixels;
   pixels.reserve(std::size_t(argb.width()) * std::size_t(argb.height()));
   for (int y = 0; y < argb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     for (int x = 0; x < argb.width(); ++x) pixels.push_back(line[x]);
   }
-  const std::vector<Colour> palette = MedianCutPalette(pixels, max_colours);
-  QImage out(argb.size(), QImage::Format_Indexed8);
-  QList<QRgb> table;
-  for (Colour c : palette) table.push_back(c);
-  out.setColorTable(table);
+  return pixels;
+}
+
+// Writes argb into out from column x0: each pixel takes the nearest colour of own, stored as its index in all.
+void MapInto(QImage& out, int x0, const QImage& argb, const std::vector<Colour>& own, const std::vector<Colour>& all) {
+  std::vector<int> where;
+  for (Colour c : own) where.push_back(int(std::find(all.begin(), all.end(), c) - all.begin()));
   std::unordered_map<Colour, int> cache;
   for (int y = 0; y < argb.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    uchar* dst = out.scanLine(y);
+    uchar* dst = out.scanLine(y) + x0;
     for (int x = 0; x < argb.width(); ++x) {
       const Colour c = Pack(Channels(line[x]));
       auto it = cache.find(c);
-      if (it == cache.end()) it = cache.emplace(c, NearestIndex(palette, c)).first;
+      if (it == cache.end()) it = cache.emplace(c, where[std::size_t(NearestIndex(own, c))]).first;
       dst[x] = uchar(it->second);
     }
   }
+}
+
+QImage Indexed(QSize size, const std::vector<Colour>& palette) {
+  QImage out(size, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (Colour c : palette) table.push_back(c);
+  out.setColorTable(table);
+  return out;
+}
+
+}  // namespace
+
+QImage ReduceColours(const QImage& image, int max_colours) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const std::vector<Colour> palette = MedianCutPalette(Pixels(argb), max_colours);
+  QImage out = Indexed(argb.size(), palette);
+  MapInto(out, 0, argb, palette, palette);
+  return out;
+}
+
+QImage ReduceColoursSideBySide(const QImage& left, int left_colours, const QImage& right, int right_colours) {
+  assert(left.height() == right.height());
+  const QImage l = left.convertToFormat(QImage::Format_ARGB32), r = right.convertToFormat(QImage::Format_ARGB32);
+  const std::vector<Colour> left_palette = MedianCutPalette(Pixels(l), left_colours);
+  const std::vector<Colour> right_palette = MedianCutPalette(Pixels(r), right_colours);
+  std::vector<Colour> palette = left_palette;
+  for (Colour c : right_palette) {
+    if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
+  }
+  QImage out = Indexed(QSize(l.width() + r.width(), l.height()), palette);
+  MapInto(out, 0, l, left_palette, palette);
+  MapInto(out, l.width(), r, right_palette, palette);
   return out;
 }
 

@@ -21,4 +21,8 @@ int NearestIndex(const std::vector<Colour>& palette, Colour c, int first = 0);
 // The image (any format) reduced to an indexed image of at most max_colours colours, alpha kept in the palette.
 QImage ReduceColours(const QImage& image, int max_colours);
 
+// Two images of one height side by side in one indexed image, each reduced with a palette of its own
+// (left_colours and right_colours entries) so that one half's colours never bleed into the other's.
+QImage ReduceColoursSideBySide(const QImage& left, int left_colours, const QImage& right, int right_colours);
+
 }  // namespace pellarin::data

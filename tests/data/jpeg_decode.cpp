@@ -1,0 +1,64 @@
+// libjpeg decompression into RGB with an error manager that returns instead of exiting.
+#include "jpeg_decode.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace pellarin::data_test {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnFatal(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+// Plain C objects only in this frame: the longjmp skips no destructor. out->rgb is sized before decoding starts.
+bool Decode(const std::vector<std::uint8_t>& bytes, DecodedJpeg* out, char* message) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnFatal;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  out->progressive = cinfo.progressive_mode != 0;
+  out->components = cinfo.num_components;
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  out->width = int(cinfo.output_width);
+  out->height = int(cinfo.output_height);
+  out->rgb.resize(std::size_t(out->width) * std::size_t(out->height) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out->rgb.data() + std::size_t(cinfo.output_scanline) * std::size_t(out->width) * 3;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+DecodedJpeg DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
+  DecodedJpeg out;
+  char message[JMSG_LENGTH_MAX];
+  if (!Decode(bytes, &out, message)) throw std::runtime_error(message);
+  return out;
+}
+
+}  // namespace pellarin::data_test
