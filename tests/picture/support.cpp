@@ -1,0 +1,123 @@
+// Scratch folders, a fork-and-exec runner, and generated pictures for the picture tool's tests.
+#include "support.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QColor>
+
+#include "jpeg_writer.h"
+
+namespace pellarin::picture::test {
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (fs::temp_directory_path() / "pellarin-picture-test.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::vector<std::string> ScratchDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd) {
+  ScratchDir streams;
+  const fs::path out_file = streams / "out";
+  const fs::path err_file = streams / "err";
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    std::string program = PELLARIN_PICTURE_EXE;
+    argv.push_back(program.data());
+    std::vector<std::string> copies(args);
+    for (auto& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+  }
+  Outcome outcome;
+  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.out = ReadBytes(out_file);
+  outcome.err = ReadBytes(err_file);
+  return outcome;
+}
+
+QImage Gradient::Render(int alpha) const {
+  QImage image(width, height, alpha < 255 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      line[x] = qRgba(int(std::lround(Red(x))), int(std::lround(Green(y))), int(std::lround(Blue(x, y))), alpha);
+  }
+  return image;
+}
+
+QImage FacesStrip(int variant) {
+  const QRgb covered[] = {qRgb(20, 30, 110), qRgb(20, 100, 30), qRgb(120, 20, 20)};
+  QImage strip(66 * 40, 40, QImage::Format_RGB32);
+  strip.fill(qRgb(230, 0, 230));
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      strip.setPixel(x, y, std::abs(x - y) < 3 ? qRgb(250, 250, 250) : covered[variant % 3]);
+      const int d2 = (x - 20) * (x - 20) + (y - 20) * (y - 20);
+      strip.setPixel(40 + x, y, d2 > 100 && d2 < 225 ? qRgb(60, 40, 10) : qRgb(250, 220, 40));
+    }
+  }
+  return strip;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(bytes.data(), std::streamsize(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WritePng(const fs::path& path, const QImage& image) {
+  if (!image.save(QString::fromStdString(path.string()), "PNG")) throw std::runtime_error("PNG save failed");
+}
+
+void WriteJpeg(const fs::path& path, const QImage& image, int orientation) {
+  const std::vector<std::uint8_t> jpeg = data::EncodeJpeg(image, 95);
+  std::string bytes(jpeg.begin(), jpeg.end());
+  if (orientation != 1) {
+    // APP1 "Exif": a big-endian TIFF header and one IFD entry, Orientation (0x0112), SHORT, count 1.
+    const char exif[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                         0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, char(orientation), 0, 0, 0, 0, 0, 0};
+    bytes.insert(2, exif, sizeof exif);
+  }
+  WriteBytes(path, bytes);
+}
+
+void WriteText(const fs::path& path, const std::string& text) { WriteBytes(path, text); }
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace pellarin::picture::test

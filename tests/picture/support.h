@@ -1,0 +1,62 @@
+// Helpers for the picture tool's tests: scratch folders, running the command, generated pictures.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+namespace pellarin::picture::test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary directory, removed with everything in it at destruction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  // The names in the folder, sorted (no "." or "..").
+  std::vector<std::string> Names() const;
+
+ private:
+  fs::path path_;
+};
+
+struct Outcome {
+  int exit_code = -1;  // the exit status, or -1 when the process did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs the built pellarin-picture with the arguments in the given working directory.
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd);
+
+// The test picture: red rises from 0 at the left edge to 255 at the right, green from the top edge to the
+// bottom, blue falls along the diagonal; every channel is linear, so scaling keeps it exact away from edges.
+struct Gradient {
+  int width;
+  int height;
+  double Red(double x) const { return 255.0 * x / (width - 1); }
+  double Green(double y) const { return 255.0 * y / (height - 1); }
+  double Blue(double x, double y) const { return 255.0 - (Red(x) + Green(y)) / 2; }
+  QImage Render(int alpha = 255) const;  // Format_ARGB32 when alpha < 255, else Format_RGB32
+};
+
+// A stand-in for the game's graphics file: a covered face (a dark colour and a white diagonal), a reachable
+// face (yellow with a dark ring), and 64 tiles of flat magenta that must never reach the output. Variants
+// 0, 1, 2 differ in the covered face's colour (dark blue, dark green, dark red).
+QImage FacesStrip(int variant = 0);
+
+void WritePng(const fs::path& path, const QImage& image);
+// JPEG through the data tool's writer; `orientation` other than 1 adds an Exif APP1 segment carrying it.
+void WriteJpeg(const fs::path& path, const QImage& image, int orientation = 1);
+void WriteText(const fs::path& path, const std::string& text);
+std::string ReadBytes(const fs::path& path);
+
+}  // namespace pellarin::picture::test

@@ -1,0 +1,31 @@
+# pellarin-picture: turns a player's own photo into a "graphics" strip behind the game's two faces.
+include(GNUInstallDirs)
+
+set(pellarin_jpeg_writer_source ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp)
+if(NOT TARGET jpeg_writer)
+  if(NOT EXISTS ${pellarin_jpeg_writer_source})
+    message(STATUS "pellarin-picture: tools/data/jpeg_writer.cpp is not there yet; the picture tool is left out")
+    return()
+  endif()
+  # The data tool's libjpeg writer, built once as a library of its own for every tool that writes JPEG.
+  add_library(jpeg_writer STATIC ${pellarin_jpeg_writer_source})
+  target_include_directories(jpeg_writer PUBLIC ${CMAKE_CURRENT_LIST_DIR}/data)
+  target_link_libraries(jpeg_writer PUBLIC Qt6::Gui JPEG::JPEG)
+  set_target_properties(jpeg_writer PROPERTIES AUTOMOC OFF)
+endif()
+
+add_library(picture_tool STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
+target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
+target_link_libraries(picture_tool PUBLIC jpeg_writer Qt6::Gui)
+target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
+set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
+
+add_executable(pellarin-picture ${CMAKE_CURRENT_LIST_DIR}/picture/main.cpp)
+target_link_libraries(pellarin-picture PRIVATE picture_tool)
+target_compile_definitions(pellarin-picture PRIVATE
+  PELLARIN_INSTALLED_FACES="${CMAKE_INSTALL_FULL_DATADIR}/pellarin/graphics")
+set_target_properties(pellarin-picture PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

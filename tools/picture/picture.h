@@ -1,0 +1,29 @@
+// The hidden picture made from a photo, and the tile strip that puts it behind the game's two cell faces.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+namespace pellarin::picture {
+
+inline constexpr int kTile = 40;                            // a cell is kTile x kTile pixels
+inline constexpr int kBoardSide = 8;                        // cells along each side of the board
+inline constexpr int kPictureSize = kTile * kBoardSide;     // the hidden picture is 320 x 320
+inline constexpr int kFaceTiles = 2;                        // tile 0 covered face, tile 1 reachable face
+inline constexpr int kStripTiles = kFaceTiles + kBoardSide * kBoardSide;  // 66 tiles, 2640 x 40
+inline constexpr int kMinimumSide = 64;                     // smaller photos are refused
+
+// The largest square centred in a picture of the given size (an odd leftover goes to the right or bottom).
+QRect CentreSquare(QSize size);
+
+// The 320 x 320 hidden picture: transparency laid over white, the centre square cut out and scaled with
+// area averaging (enlarged bilinearly when the square is smaller than 320). Result in Format_RGB888.
+QImage MakePicture(const QImage& photo);
+
+// The 2640 x 40 strip: tiles 0 and 1 copied from the first two 40 x 40 squares of `faces`, then the picture's
+// 64 squares row by row (cell n of the board is tile n + 1). `faces` must be at least 80 x 40 and
+// `picture` 320 x 320. Result in Format_RGB888.
+QImage ComposeStrip(const QImage& faces, const QImage& picture);
+
+}  // namespace pellarin::picture
