@@ -48,7 +48,7 @@ void ReadPicture(std::span<const std::uint8_t> file, const Chunk& strf, const Cl
   f.top_down = height < 0;
   if (height < 0) height = -height;
   if (width < 1 || height < 1 || width > limits.max_side || height > limits.max_side)
-    throw ClipError("frame size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range 1 … " +
+    throw ClipError("frame size " + std::to_string(width) + " x " + std::to_string(height) + " is out of range 1 to " +
                     std::to_string(limits.max_side));
   f.width = static_cast<int>(width);
   f.height = static_cast<int>(height);

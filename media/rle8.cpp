@@ -40,10 +40,12 @@ void CodeSpan(std::vector<std::uint8_t>& out, const std::uint8_t* p, int n) {
       out.push_back(static_cast<std::uint8_t>(literal));
       out.insert(out.end(), p + i, p + j);
       if (literal % 2) out.push_back(0);
-    } else {
-      for (int k = i; k < j; ++k) {
-        out.push_back(1);
+    } else {  // too short for an absolute group: short runs
+      for (int k = i; k < j;) {
+        const int short_run = RunAt(p, k, j);
+        out.push_back(static_cast<std::uint8_t>(short_run));
         out.push_back(p[k]);
+        k += short_run;
       }
     }
     i = j;
@@ -70,7 +72,7 @@ void Skip(std::vector<std::uint8_t>& out, int dx, int dy) {
   }
 }
 
-bool Checked(std::span<const std::uint8_t> picture, int width, int height) {
+[[maybe_unused]] bool Checked(std::span<const std::uint8_t> picture, int width, int height) {
   return width > 0 && height > 0 && picture.size() == static_cast<std::size_t>(width) * height;
 }
 
