@@ -38,8 +38,10 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@scripts/install-deps --bench
 	cd $(BUILD) && ctest -L bench --output-on-failure || true
 	@scripts/run-benchmarks $(BUILD)
+	@scripts/measure --build $(BUILD)
 
 fuzz:
 	$(MAKE) FUZZ=1 build
