@@ -1,6 +1,7 @@
 // TBitmap: size changes that crop, true copies, pixel access.
 #include "bitmap.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -26,9 +27,25 @@ QImage Resized(const QImage& old, int width, int height) {
 
 }  // namespace
 
-TBitmap::TBitmap(int width, int height) : image_(Resized(QImage(), width, height)) {}
+TBitmap::TBitmap(int width, int height) { Resize(width, height); }
 
-TBitmap::TBitmap(const TBitmap& other) : image_(other.image_.copy()) {}
+TBitmap::TBitmap(const TBitmap& other)
+    : width_(other.width_), height_(other.height_), image_(other.image_.copy()) {}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      image_(std::move(other.image_)) {
+  other.image_ = QImage();
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+  if (&other == this) return *this;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  image_ = std::move(other.image_);
+  other.image_ = QImage();
+  return *this;
+}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   Assign(other);
@@ -42,24 +59,29 @@ void TBitmap::Assign(const TBitmap& source) {
     std::memcpy(image_.bits(), source.image_.constBits(), static_cast<std::size_t>(image_.sizeInBytes()));
     return;
   }
+  width_ = source.width_;
+  height_ = source.height_;
   image_ = source.image_.copy();
 }
 
 void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
 
 void TBitmap::SetWidth(int width) {
-  if (width == Width()) return;
-  image_ = Resized(image_, width, Height());
+  if (width != width_) Resize(width, height_);
 }
 
 void TBitmap::SetHeight(int height) {
-  if (height == Height()) return;
-  image_ = Resized(image_, Width(), height);
+  if (height != height_) Resize(width_, height);
 }
 
 void TBitmap::SetSize(int width, int height) {
-  if (width == Width() && height == Height()) return;
-  image_ = Resized(image_, width, height);
+  if (width != width_ || height != height_) Resize(width, height);
+}
+
+void TBitmap::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  image_ = Resized(image_, width_, height_);
 }
 
 std::uint32_t TBitmap::Pixel(int x, int y) const {
@@ -85,6 +107,8 @@ const std::uint32_t* TBitmap::ScanLine(int y) const {
 void TBitmap::SetImage(QImage image) {
   image_ = std::move(image).convertToFormat(kFormat);
   image_.detach();  // copies when the conversion handed back the caller's own pixels
+  width_ = image_.width();
+  height_ = image_.height();
 }
 
 }  // namespace forms

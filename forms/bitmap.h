@@ -19,8 +19,8 @@ class TBitmap {
   TBitmap(int width, int height);
   TBitmap(const TBitmap& other);
   TBitmap& operator=(const TBitmap& other);
-  TBitmap(TBitmap&&) noexcept = default;
-  TBitmap& operator=(TBitmap&&) noexcept = default;
+  TBitmap(TBitmap&& other) noexcept;
+  TBitmap& operator=(TBitmap&& other) noexcept;
   ~TBitmap() = default;
 
   // Takes a copy of another bitmap's pixels; reuses this bitmap's memory when the sizes match.
@@ -28,12 +28,14 @@ class TBitmap {
   // Decodes a JPEG picture into this bitmap at its full size.
   void Assign(const TJPEGImage& source);
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // True while either dimension is 0: there are no pixels.
   bool Empty() const { return image_.isNull(); }
 
   // A changed dimension keeps the pixels that fall inside the new size; new pixels are white. A dimension
-  // that already has the value is left alone (no copy, no allocation).
+  // that already has the value is left alone (no copy, no allocation). A bitmap remembers one dimension
+  // set while the other is still 0.
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
@@ -51,10 +53,16 @@ class TBitmap {
   // still shares are copied, an image moved in is taken over as it is.
   void SetImage(QImage image);
 
-  bool operator==(const TBitmap& other) const { return image_ == other.image_; }
+  bool operator==(const TBitmap& other) const {
+    return width_ == other.width_ && height_ == other.height_ && image_ == other.image_;
+  }
 
  private:
-  QImage image_;
+  void Resize(int width, int height);
+
+  int width_ = 0;
+  int height_ = 0;
+  QImage image_;  // null while Empty()
 };
 
 }  // namespace forms

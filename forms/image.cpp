@@ -60,6 +60,9 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   if (on_click_) on_click_(this);
 }
 
+// The second press of a double click starts no new click: a double click gives one OnClick.
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 void TImage::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 void TImage::changeEvent(QEvent* event) {

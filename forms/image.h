@@ -13,8 +13,8 @@ namespace forms {
 // Paints its picture itself, so it looks the same enabled or disabled: at its own size from the
 // top-left corner, or centred when Center is set; the rest of the view shows what lies beneath.
 // A click is a left press on the enabled view followed by the left release inside it; OnClick runs
-// once, on the release. Right and middle buttons give no click. A disabled view gets no mouse input
-// at all (Qt hands it to the parent) and its cursor is not shown.
+// once, on the release, and a double click gives one. Right and middle buttons give no click. A
+// disabled view gets no mouse input at all (Qt hands it to the parent) and its cursor is not shown.
 class TImage : public TControl<QWidget> {
   Q_OBJECT
 
@@ -43,6 +43,7 @@ class TImage : public TControl<QWidget> {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;

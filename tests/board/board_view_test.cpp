@@ -1,0 +1,148 @@
+// BoardView: where its widgets stand, the overlay's stored settings, the cell and overlay operations, clicks by number.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "board_view.h"
+#include "errors.h"
+#include "fixtures.h"
+#include "test_board.h"
+
+namespace {
+
+using pellarin::BoardView;
+using pellarin::testing::TestClip;
+
+class View : public testing::Test {
+ protected:
+  View() {
+    fixtures::WriteFile("pellarin.vid", TestClip());
+    board = std::make_unique<BoardView>(&parent);
+  }
+  fixtures::ScopedWorkDir dir;
+  QWidget parent;
+  std::unique_ptr<BoardView> board;
+};
+
+struct Place {
+  int cell, left, top;
+};
+
+class ViewPlace : public View, public testing::WithParamInterface<Place> {};
+
+TEST_P(ViewPlace, CellViewsTileThePanelAndTheOverlayMovesOntoThem) {
+  const Place p = GetParam();
+  forms::TImage& view = board->Image(p.cell);
+  EXPECT_EQ(view.geometry(), QRect(p.left, p.top, 40, 40));
+  EXPECT_EQ(view.parentWidget(), &board->Panel1());
+  EXPECT_EQ(view.objectName(), QStringLiteral("Image%1").arg(p.cell));
+  board->MoveOverlay(p.cell);
+  EXPECT_EQ(board->Animate1().geometry(), QRect(p.left, p.top, 40, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ViewPlace,
+                         testing::Values(Place{1, 0, 0}, Place{2, 40, 0}, Place{8, 280, 0}, Place{9, 0, 40},
+                                         Place{28, 120, 120}, Place{57, 0, 280}, Place{64, 280, 280}));
+
+TEST_F(View, NoTwoViewsOverlapAndTogetherTheyCoverThePanel) {
+  QRegion covered;
+  int area = 0;
+  for (int k = 1; k <= 64; ++k) {
+    covered += board->Image(k).geometry();
+    area += 40 * 40;
+  }
+  EXPECT_EQ(covered, QRegion(0, 0, 320, 320));
+  EXPECT_EQ(area, 320 * 320);
+  EXPECT_EQ(board->Panel1().geometry(), QRect(0, 0, 320, 320));
+  EXPECT_EQ(board->Panel1().parentWidget(), &parent);
+}
+
+TEST_F(View, TheOverlayHasItsStoredSettingsAndLiesAboveTheCells) {
+  forms::TAnimate& overlay = board->Animate1();
+  EXPECT_EQ(overlay.geometry(), QRect(1, 8, 40, 40));
+  EXPECT_EQ(overlay.FileName(), "pellarin.vid");
+  EXPECT_EQ(overlay.StartFrame(), 1);
+  EXPECT_EQ(overlay.StopFrame(), 17);
+  EXPECT_EQ(overlay.Repetitions(), 0);
+  EXPECT_EQ(overlay.Color(), 3368601u);
+  EXPECT_TRUE(overlay.Active());
+  EXPECT_FALSE(overlay.isVisibleTo(&parent));
+  EXPECT_EQ(board->Panel1().children().last(), &overlay) << "the overlay must be the topmost child";
+  for (int k = 1; k <= 64; ++k) {
+    ASSERT_TRUE(board->Image(k).Enabled());
+    ASSERT_EQ(board->Image(k).Cursor(), forms::crDefault);
+    ASSERT_TRUE(board->Image(k).Picture().Empty());
+  }
+}
+
+TEST_F(View, EnableAndDisableSetStateAndCursor) {
+  board->DisableCell(5);
+  EXPECT_FALSE(board->Image(5).Enabled());
+  EXPECT_EQ(board->Image(5).Cursor(), forms::crDefault);
+  board->EnableCell(5);
+  EXPECT_TRUE(board->Image(5).Enabled());
+  EXPECT_EQ(board->Image(5).Cursor(), forms::crHandPoint);
+  EXPECT_EQ(board->Image(5).cursor().shape(), Qt::PointingHandCursor);
+  board->DisableCell(5);
+  EXPECT_EQ(board->Image(5).cursor().shape(), Qt::ArrowCursor);
+}
+
+// A number that names no cell changes no cell and does not move the overlay.
+class ViewNoCell : public View, public testing::WithParamInterface<int> {};
+
+TEST_P(ViewNoCell, ChangesNothing) {
+  const int n = GetParam();
+  fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));
+  board->LoadTiles();
+  board->FetchTile(3);
+  board->MoveOverlay(28);
+  for (int k = 1; k <= 64; ++k) board->DisableCell(k);
+  board->EnableCell(n);
+  board->ShowTileBuffer(n);
+  board->MoveOverlay(n);
+  for (int k = 1; k <= 64; ++k) {
+    ASSERT_FALSE(board->Image(k).Enabled()) << k;
+    ASSERT_TRUE(board->Image(k).Picture().Empty()) << k;
+  }
+  board->EnableCell(10);
+  board->DisableCell(n);
+  EXPECT_TRUE(board->Image(10).Enabled());
+  EXPECT_EQ(board->Animate1().geometry(), QRect(120, 120, 40, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, ViewNoCell, testing::Values(0, 65, -1, 1000, INT32_MIN));
+
+TEST_F(View, ShowTileBufferGivesTheCellACopy) {
+  fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));
+  board->LoadTiles();
+  board->FetchTile(9);
+  board->ShowTileBuffer(33);
+  board->FetchTile(10);
+  EXPECT_EQ(fixtures::TileShown(board->Image(33).Picture()), 9);
+}
+
+TEST_F(View, AClickOnViewKNamesK) {
+  std::vector<int> clicked;
+  board->SetOnCellClick([&clicked](int k) { clicked.push_back(k); });
+  parent.resize(320, 320);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  for (int k : {1, 8, 28, 57, 64})
+    QTest::mouseClick(parent.windowHandle(), Qt::LeftButton, {}, QPoint(40 * ((k - 1) % 8) + 20, 40 * ((k - 1) / 8) + 20));
+  EXPECT_EQ(clicked, (std::vector<int>{1, 8, 28, 57, 64}));
+}
+
+TEST(ViewClip, AClipThatCannotBeOpenedLeavesNoWidgetsBehind) {
+  fixtures::ScopedWorkDir dir;  // no pellarin.vid
+  QWidget parent;
+  try {
+    BoardView board(&parent);
+    FAIL() << "built without its clip";
+  } catch (const forms::Exception& e) {
+    EXPECT_STREQ(e.what(), "Cannot open AVI");
+    EXPECT_STREQ(e.ClassName(), "Exception");
+  }
+  EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// TAnimate: the colour key, the frame range, centring and cropping, opening failures, and a clock that never restarts.
+#include <gtest/gtest.h>
+
+#include "animate.h"
+#include "errors.h"
+#include "fixtures.h"
+#include "widget_window.h"
+
+namespace {
+
+using forms::TAnimate;
+
+constexpr forms::TColor kBrown = 3368601;      // $336699
+constexpr std::uint32_t kBrownRgb = 0xFF996633u;
+constexpr std::uint32_t kSlow = 5'000'000;     // 5 s a frame: the wall clock does not move a frame in a test
+
+QImage Painted(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Frame f: palette index 1 + f everywhere, except a key-coloured ring at the edge, a near-key dot
+// and, on frame 0, the top-left pixel chosen by the test.
+std::uint8_t Numbered(int x, int y, int f, int width, int height) {
+  if (x == 3 && y == 3) return 255;
+  if (x == 0 || y == 0 || x == width - 1 || y == height - 1) return 0;
+  return static_cast<std::uint8_t>(1 + f % 200);
+}
+
+class AnimateClip : public testing::Test {
+ protected:
+  // Writes "clip.avi" and opens it in a 40 × 40 overlay of colour $336699, StopFrame 17.
+  void Open(int width, int height, int frames, const fixtures::PatternFn& pattern, std::uint32_t us = kSlow) {
+    fixtures::WriteFile("clip.avi", fixtures::MakeClip(width, height, frames, us, pattern));
+    animate.SetBounds(0, 0, 40, 40);
+    animate.SetFileName("clip.avi");
+    animate.SetStopFrame(17);
+    animate.SetColor(kBrown);
+    animate.SetActive(true);
+  }
+  void OpenNumbered(int width, int height, int frames, std::uint32_t us = kSlow) {
+    Open(width, height, frames, [=](int x, int y, int f) { return Numbered(x, y, f, width, height); }, us);
+  }
+
+  fixtures::ScopedWorkDir dir;
+  TAnimate animate;
+};
+
+TEST_F(AnimateClip, DrawsEveryPixelOfTheKeyColourInColour) {
+  OpenNumbered(40, 40, 3);
+  for (int frame = 0; frame < 3; ++frame) {
+    const QImage image = Painted(animate);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const std::uint8_t index = Numbered(x, y, frame, 40, 40);
+        const std::uint32_t want = index == 0 ? kBrownRgb : fixtures::ClipColor(index);
+        ASSERT_EQ(image.pixel(x, y), want) << "frame " << frame << " at " << x << "," << y;
+      }
+    animate.AdvanceFrames(1);
+  }
+}
+
+TEST_F(AnimateClip, TheKeyIsTheFirstFramesTopLeftPixelWhateverItIs) {
+  // Top-left of frame 1 is colour 7; white (index 0) is then an ordinary colour.
+  Open(40, 40, 2, [](int x, int y, int f) -> std::uint8_t {
+    if (x == 0 && y == 0) return f == 0 ? 7 : 9;
+    return (x + y + f) % 3 == 0 ? 7 : (x % 2 ? 0 : 8);
+  });
+  for (int frame = 0; frame < 2; ++frame) {
+    const QImage image = Painted(animate);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        std::uint8_t index = (x + y + frame) % 3 == 0 ? 7 : (x % 2 ? 0 : 8);
+        if (x == 0 && y == 0) index = frame == 0 ? 7 : 9;
+        ASSERT_EQ(image.pixel(x, y), index == 7 ? kBrownRgb : fixtures::ClipColor(index)) << x << "," << y;
+      }
+    animate.AdvanceFrames(1);
+  }
+}
+
+TEST_F(AnimateClip, ChangingTheColourRekeysTheFrames) {
+  OpenNumbered(40, 40, 1);
+  animate.SetColor(forms::clRed);
+  EXPECT_EQ(Painted(animate).pixel(0, 0), 0xFFFF0000u);
+}
+
+TEST_F(AnimateClip, AClipOfMoreThan17FramesPlaysOnlyItsFirst17) {
+  OpenNumbered(40, 40, 25);
+  EXPECT_EQ(animate.FrameCount(), 17);
+  EXPECT_EQ(animate.CurrentFrame(), 1);
+  animate.AdvanceFrames(16);
+  EXPECT_EQ(animate.CurrentFrame(), 17);
+  EXPECT_EQ(Painted(animate).pixel(20, 20), fixtures::ClipColor(1 + 16));
+  animate.AdvanceFrames(1);
+  EXPECT_EQ(animate.CurrentFrame(), 1) << "the loop goes back to frame 1 after frame 17";
+  EXPECT_EQ(Painted(animate).pixel(20, 20), fixtures::ClipColor(1));
+  // However long it plays, no frame after the 17th is shown.
+  for (int i = 0; i < 40; ++i) {
+    animate.AdvanceFrames(1);
+    ASSERT_LE(animate.CurrentFrame(), 17);
+    ASSERT_NE(Painted(animate).pixel(20, 20), fixtures::ClipColor(1 + 17));
+  }
+}
+
+TEST_F(AnimateClip, AShorterClipPlaysTheFramesItHas) {
+  OpenNumbered(40, 40, 5);
+  EXPECT_EQ(animate.FrameCount(), 5);
+  animate.AdvanceFrames(5);
+  EXPECT_EQ(animate.CurrentFrame(), 1);
+  animate.AdvanceFrames(4);
+  EXPECT_EQ(Painted(animate).pixel(20, 20), fixtures::ClipColor(5));
+}
+
+struct SizeCase {
+  int side;
+};
+
+class AnimateSize : public AnimateClip, public testing::WithParamInterface<SizeCase> {};
+
+// A frame is centred in the 40 × 40 square: a smaller one has a margin in Color, a larger one shows its centre.
+TEST_P(AnimateSize, CentresTheFrameCroppingOrFilling) {
+  const int side = GetParam().side;
+  const auto pattern = [side](int x, int y, int) -> std::uint8_t {
+    if (x == 0 && y == 0) return 0;
+    return static_cast<std::uint8_t>(1 + (x * 7 + y * 13) % 250);
+  };
+  Open(side, side, 1, pattern);
+  const int offset = (40 - side) / 2;
+  const QImage image = Painted(animate);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int fx = x - offset, fy = y - offset;
+      const bool inside = fx >= 0 && fy >= 0 && fx < side && fy < side;
+      const std::uint8_t index = inside ? pattern(fx, fy, 0) : 0;
+      ASSERT_EQ(image.pixel(x, y), index == 0 ? kBrownRgb : fixtures::ClipColor(index)) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, AnimateSize, testing::Values(SizeCase{32}, SizeCase{48}, SizeCase{40}, SizeCase{7}));
+
+TEST_F(AnimateClip, PacesAtTheClipsOwnRateOnlyWhileItCanBeSeen) {
+  fixtures::CountingWindow window;
+  animate.setParent(&window);
+  animate.SetVisible(false);
+  OpenNumbered(40, 40, 4, 250'000);
+  EXPECT_EQ(animate.FrameMilliseconds(), 250);
+  ASSERT_TRUE(window.ShowAndWait());
+  EXPECT_FALSE(animate.TimerRunning()) << "hidden, yet ticking";
+  animate.Show();
+  EXPECT_TRUE(animate.TimerRunning());
+  animate.Hide();
+  EXPECT_FALSE(animate.TimerRunning());
+  animate.Show();
+  EXPECT_TRUE(animate.TimerRunning());
+  animate.setParent(nullptr);
+}
+
+TEST_F(AnimateClip, MovingHidingAndShowingNeverRestartIt) {
+  fixtures::CountingWindow window;
+  animate.setParent(&window);
+  OpenNumbered(40, 40, 10);
+  ASSERT_TRUE(window.ShowAndWait());
+  animate.AdvanceFrames(6);
+  ASSERT_EQ(animate.CurrentFrame(), 7);
+  animate.SetTop(80);
+  animate.SetLeft(120);
+  EXPECT_EQ(animate.CurrentFrame(), 7);
+  animate.Hide();
+  EXPECT_EQ(animate.CurrentFrame(), 7);
+  animate.AdvanceFrames(2);
+  EXPECT_EQ(animate.CurrentFrame(), 9) << "the clip goes on while hidden";
+  animate.Show();
+  EXPECT_EQ(animate.CurrentFrame(), 9);
+  EXPECT_TRUE(animate.Active());
+  animate.setParent(nullptr);
+}
+
+TEST_F(AnimateClip, OneFrameNeedsNoTimer) {
+  fixtures::CountingWindow window;
+  animate.setParent(&window);
+  OpenNumbered(40, 40, 1, 100'000);
+  ASSERT_TRUE(window.ShowAndWait());
+  EXPECT_TRUE(animate.isVisible());
+  EXPECT_FALSE(animate.TimerRunning());
+  animate.setParent(nullptr);
+}
+
+TEST_F(AnimateClip, TheWallClockMovesTheFrame) {
+  OpenNumbered(40, 40, 4, 20'000);  // 20 ms a frame
+  const int first = animate.CurrentFrame();
+  QTest::qWait(60);
+  EXPECT_NE(animate.CurrentFrame(), first);
+}
+
+TEST_F(AnimateClip, TakesTheMouseItself) {
+  fixtures::CountingWindow window;
+  animate.setParent(&window);
+  OpenNumbered(40, 40, 2);
+  animate.Show();
+  ASSERT_TRUE(window.ShowAndWait());
+  EXPECT_EQ(animate.cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseClick(window.Handle(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(window.presses, 0);
+  animate.setParent(nullptr);
+}
+
+struct OpenFailure {
+  const char* name;
+  std::function<void()> make;  // makes "clip.avi", or not
+};
+
+class AnimateOpenFailure : public testing::TestWithParam<OpenFailure> {};
+
+TEST_P(AnimateOpenFailure, RaisesCannotOpenAvi) {
+  fixtures::ScopedWorkDir dir;
+  GetParam().make();
+  TAnimate animate;
+  animate.SetFileName("clip.avi");
+  try {
+    animate.SetActive(true);
+    FAIL() << "opened";
+  } catch (const forms::Exception& e) {
+    EXPECT_STREQ(e.what(), "Cannot open AVI");
+    EXPECT_STREQ(e.ClassName(), "Exception");
+  }
+  EXPECT_FALSE(animate.Active());
+  EXPECT_EQ(animate.FrameCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AnimateOpenFailure,
+    testing::Values(OpenFailure{"missing", [] {}},
+                    OpenFailure{"text", [] { fixtures::WriteText("clip.avi", "RIFF? no, plain text\n"); }},
+                    OpenFailure{"empty", [] { fixtures::WriteFile("clip.avi", {}); }},
+                    OpenFailure{"jpeg", [] { fixtures::WriteFile("clip.avi", fixtures::MakeStrip(40, 40)); }},
+                    OpenFailure{"truncated_clip",
+                                [] {
+                                  auto bytes = fixtures::MakeClip(40, 40, 3, kSlow,
+                                                                  [](int, int, int) -> std::uint8_t { return 1; });
+                                  bytes.resize(40);
+                                  fixtures::WriteFile("clip.avi", bytes);
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

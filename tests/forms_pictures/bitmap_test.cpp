@@ -1,0 +1,117 @@
+// TBitmap: size changes keep the pixels inside, equal sizes are left alone, copies never share pixels.
+#include <gtest/gtest.h>
+
+#include "bitmap.h"
+
+namespace {
+
+using forms::TBitmap;
+
+// A pixel value that names its own position.
+std::uint32_t Mark(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x << 12 | y); }
+
+TBitmap Patterned(int width, int height) {
+  TBitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, Mark(x, y));
+  return bitmap;
+}
+
+struct ResizeCase {
+  int width, height;          // start
+  int new_width, new_height;  // SetHeight, then SetWidth
+};
+
+class BitmapResize : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(BitmapResize, KeepsThePixelsInsideTheNewSize) {
+  const ResizeCase c = GetParam();
+  TBitmap bitmap = Patterned(c.width, c.height);
+  bitmap.SetHeight(c.new_height);
+  bitmap.SetWidth(c.new_width);
+  ASSERT_EQ(bitmap.Width(), c.new_width);
+  ASSERT_EQ(bitmap.Height(), c.new_height);
+  for (int y = 0; y < c.new_height; ++y)
+    for (int x = 0; x < c.new_width; ++x) {
+      const bool old = x < c.width && y < c.height;
+      ASSERT_EQ(bitmap.Pixel(x, y), old ? Mark(x, y) : 0xFFFFFFFFu) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BitmapResize,
+                         testing::Values(ResizeCase{2640, 40, 40, 40},   // the first fetch from a strip
+                                         ResizeCase{2640, 80, 40, 40},   // a strip of two rows of tiles
+                                         ResizeCase{40, 40, 40, 40},     // already the size
+                                         ResizeCase{30, 20, 40, 40},     // grows in both dimensions
+                                         ResizeCase{50, 30, 40, 40},     // narrower and taller
+                                         ResizeCase{1, 1, 3, 2}));
+
+TEST(Bitmap, EmptyBitmapGrowsWhite) {
+  TBitmap bitmap;
+  EXPECT_TRUE(bitmap.Empty());
+  bitmap.SetHeight(40);
+  EXPECT_TRUE(bitmap.Empty()) << "no width yet";
+  bitmap.SetWidth(40);
+  ASSERT_FALSE(bitmap.Empty());
+  EXPECT_EQ(bitmap.Pixel(39, 39), 0xFFFFFFFFu);
+}
+
+TEST(Bitmap, ADimensionThatHasTheValueIsLeftAlone) {
+  TBitmap bitmap = Patterned(40, 40);
+  const uchar* before = bitmap.Image().constBits();
+  bitmap.SetHeight(40);
+  bitmap.SetWidth(40);
+  bitmap.SetSize(40, 40);
+  EXPECT_EQ(bitmap.Image().constBits(), before) << "setting an unchanged size must not reallocate";
+  EXPECT_EQ(bitmap.Pixel(39, 39), Mark(39, 39));
+}
+
+// Each way of copying must give an independent picture, in both directions.
+enum class CopyWay { kConstruct, kOperator, kAssign, kAssignSameSize };
+
+class BitmapCopy : public testing::TestWithParam<CopyWay> {};
+
+TEST_P(BitmapCopy, IsATrueCopy) {
+  TBitmap source = Patterned(40, 40);
+  TBitmap copy = GetParam() == CopyWay::kAssignSameSize ? TBitmap(40, 40) : TBitmap(3, 3);
+  switch (GetParam()) {
+    case CopyWay::kConstruct: copy = TBitmap(source); break;
+    case CopyWay::kOperator: copy = source; break;
+    case CopyWay::kAssign:
+    case CopyWay::kAssignSameSize: copy.Assign(source); break;
+  }
+  ASSERT_EQ(copy, source);
+  ASSERT_NE(copy.Image().constBits(), source.Image().constBits());
+  source.SetPixel(5, 5, 0xFF123456u);
+  EXPECT_EQ(copy.Pixel(5, 5), Mark(5, 5)) << "a write to the source reached the copy";
+  copy.SetPixel(6, 6, 0xFF654321u);
+  EXPECT_EQ(source.Pixel(6, 6), Mark(6, 6)) << "a write to the copy reached the source";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BitmapCopy,
+                         testing::Values(CopyWay::kConstruct, CopyWay::kOperator, CopyWay::kAssign,
+                                         CopyWay::kAssignSameSize));
+
+TEST(Bitmap, SetImageDoesNotShareTheCallersPixels) {
+  QImage image(4, 4, TBitmap::kFormat);
+  image.fill(0xFF112233u);
+  TBitmap bitmap;
+  bitmap.SetImage(image);
+  image.setPixel(1, 1, 0xFFABCDEFu);
+  EXPECT_EQ(bitmap.Pixel(1, 1), 0xFF112233u);
+  bitmap.SetPixel(2, 2, 0xFF000000u);
+  EXPECT_EQ(image.pixel(2, 2), 0xFF112233u);
+}
+
+TEST(Bitmap, SetImageConvertsOtherFormatsToTwentyFourBitColour) {
+  QImage image(2, 1, QImage::Format_RGB888);
+  image.setPixel(0, 0, qRgb(10, 20, 30));
+  image.setPixel(1, 0, qRgb(200, 100, 50));
+  TBitmap bitmap;
+  bitmap.SetImage(image);
+  EXPECT_EQ(bitmap.Image().format(), TBitmap::kFormat);
+  EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(bitmap.Pixel(1, 0), 0xFFC86432u);
+}
+
+}  // namespace

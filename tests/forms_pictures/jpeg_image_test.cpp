@@ -1,0 +1,292 @@
+// TJPEGImage: loading and decoding colour, greyscale and progressive strips, and every way a file can fail.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+// jerror.h gives the library's message codes; numbers differ between libjpeg versions.
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "bitmap.h"
+#include "errors.h"
+#include "fixtures.h"
+#include "jpeg_image.h"
+
+namespace {
+
+using fixtures::Bytes;
+using forms::TBitmap;
+using forms::TJPEGImage;
+
+std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); }
+
+// Offset of the n-th (0-based) marker 0xFF `code` in a JPEG stream, or npos.
+std::size_t FindMarker(const Bytes& bytes, std::uint8_t code, int n = 0) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == code && n-- == 0) return i;
+  return std::string::npos;
+}
+
+// The strip with the picture size in its frame header replaced.
+Bytes WithClaimedSize(Bytes bytes, int width, int height) {
+  std::size_t sof = FindMarker(bytes, 0xC0);
+  if (sof == std::string::npos) sof = FindMarker(bytes, 0xC2);
+  EXPECT_NE(sof, std::string::npos);
+  bytes[sof + 5] = static_cast<std::uint8_t>(height >> 8);
+  bytes[sof + 6] = static_cast<std::uint8_t>(height & 0xFF);
+  bytes[sof + 7] = static_cast<std::uint8_t>(width >> 8);
+  bytes[sof + 8] = static_cast<std::uint8_t>(width & 0xFF);
+  return bytes;
+}
+
+// ---- decoding -----------------------------------------------------------------------------------
+
+struct DecodeCase {
+  const char* name;
+  fixtures::JpegOptions options;
+};
+
+class JpegDecode : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(JpegDecode, GivesTheWholePictureAtFullSizeInItsColours) {
+  const DecodeCase c = GetParam();
+  fixtures::ScopedWorkDir dir;
+  fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 80, c.options));
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile("graphics");
+  EXPECT_EQ(jpeg.Width(), 66 * 40);
+  EXPECT_EQ(jpeg.Height(), 80);
+  EXPECT_EQ(jpeg.Grayscale(), c.options.grey);
+  EXPECT_EQ(jpeg.ProgressiveEncoding(), c.options.progressive);
+
+  TBitmap bitmap;
+  bitmap.Assign(jpeg);
+  ASSERT_EQ(bitmap.Width(), 66 * 40);
+  ASSERT_EQ(bitmap.Height(), 80);
+  for (int y = 0; y < 80; y += 3)
+    for (int x = 0; x < 66 * 40; x += 7) {
+      const std::uint32_t got = bitmap.Pixel(x, y);
+      std::uint32_t want = y < 40 ? fixtures::TileColor(x / 40) : fixtures::LowerRowsColor(x);
+      if (c.options.grey) {
+        const std::uint32_t g = (want >> 8) & 0xFF;
+        want = 0xFF000000u | g << 16 | g << 8 | g;
+        ASSERT_TRUE((got & 0xFF) == ((got >> 8) & 0xFF) && (got & 0xFF) == ((got >> 16) & 0xFF))
+            << "greyscale decoded to a colour at " << x << "," << y;
+      }
+      ASSERT_TRUE(fixtures::Near(got, want, 4)) << std::hex << got << " != " << want << " at " << std::dec << x
+                                                << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JpegDecode,
+                         testing::Values(DecodeCase{"baseline", {}}, DecodeCase{"progressive", {false, true}},
+                                         DecodeCase{"grey", {true, false}},
+                                         DecodeCase{"grey_progressive", {true, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JpegDecode, DecodingTwiceGivesTheSamePixels) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromMemory(fixtures::MakeStrip(200, 40, {false, false, 75}));
+  TBitmap first, second;
+  first.Assign(jpeg);
+  second.Assign(jpeg);
+  EXPECT_EQ(first, second);
+}
+
+TEST(JpegDecode, ATruncatedFileStillLoadsAndKeepsWhatItHolds) {
+  fixtures::ScopedWorkDir dir;
+  Bytes strip = fixtures::MakeStrip(66 * 40, 40);
+  strip.resize(strip.size() / 2);
+  fixtures::WriteFile("graphics", strip);
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile("graphics");
+  TBitmap bitmap;
+  ASSERT_NO_THROW(bitmap.Assign(jpeg));
+  ASSERT_EQ(bitmap.Width(), 66 * 40);
+  ASSERT_EQ(bitmap.Height(), 40);
+  // The first tiles came before the cut.
+  for (int tile = 0; tile < 3; ++tile)
+    EXPECT_TRUE(fixtures::Near(bitmap.Pixel(40 * tile + 20, 20), fixtures::TileColor(tile)));
+}
+
+TEST(JpegDecode, AFailedDecodeLeavesTheTargetAsItWas) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromMemory({});
+  TBitmap target(3, 2);
+  target.SetPixel(1, 1, 0xFF123456u);
+  const TBitmap before = target;
+  EXPECT_THROW(target.Assign(jpeg), forms::EJPEG);
+  EXPECT_EQ(target, before);
+}
+
+// ---- failures -----------------------------------------------------------------------------------
+
+enum class Step { kLoad, kDecode };
+
+struct FailCase {
+  const char* name;
+  std::function<void()> make;  // makes "graphics" in the working directory, or leaves it missing
+  Step step;                   // which step raises
+  std::string kind;
+  std::function<std::string()> message;
+};
+
+Bytes CorruptHuffmanTable() {
+  Bytes bytes = fixtures::MakeStrip(80, 40);
+  const std::size_t dht = FindMarker(bytes, 0xC4);
+  for (int i = 0; i < 16; ++i) bytes[dht + 5 + static_cast<std::size_t>(i)] = 0xFF;  // counts far over 256
+  return bytes;
+}
+
+Bytes CorruptSecondScan() {
+  Bytes bytes = fixtures::MakeStrip(80, 40, {false, true});
+  const std::size_t sos = FindMarker(bytes, 0xDA, 1);
+  bytes[sos + 5] = 99;  // a component that the frame does not have
+  return bytes;
+}
+
+void MakeSparseFile(const std::string& path, off_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, size), 0);
+  ::close(fd);
+}
+
+const std::vector<FailCase>& FailCases() {
+  static const std::vector<FailCase> cases = {
+      {"missing", [] {}, Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); }},
+      {"only_with_extension", [] { fixtures::WriteFile("graphics.jpg", fixtures::MakeStrip(80, 40)); }, Step::kLoad,
+       "EFOpenError", [] { return std::string("Cannot open file graphics"); }},
+      {"text", [] { fixtures::WriteText("graphics", "This is not a picture.\n"); }, Step::kLoad, "EJPEG",
+       [] { return JpegError(JERR_NO_SOI); }},
+      {"empty", [] { fixtures::WriteFile("graphics", {}); }, Step::kDecode, "EJPEG",
+       [] { return JpegError(JERR_INPUT_EMPTY); }},
+      {"bad_huffman_table", [] { fixtures::WriteFile("graphics", CorruptHuffmanTable()); }, Step::kLoad, "EJPEG",
+       [] { return JpegError(JERR_BAD_HUFF_TABLE); }},
+      {"bad_later_scan", [] { fixtures::WriteFile("graphics", CorruptSecondScan()); }, Step::kDecode, "EJPEG",
+       [] { return JpegError(JERR_BAD_COMPONENT_ID); }},
+      {"directory", [] { ASSERT_EQ(::mkdir("graphics", 0755), 0); }, Step::kLoad, "EFOpenError",
+       [] { return std::string("Cannot open file graphics"); }},
+      {"fifo", [] { ASSERT_EQ(::mkfifo("graphics", 0644), 0); }, Step::kLoad, "EFOpenError",
+       [] { return std::string("Cannot open file graphics"); }},
+      {"device", [] { ASSERT_EQ(::symlink("/dev/zero", "graphics"), 0); }, Step::kLoad, "EFOpenError",
+       [] { return std::string("Cannot open file graphics"); }},
+      {"unreadable_size", [] { MakeSparseFile("graphics", static_cast<off_t>(TJPEGImage::kMaxFileBytes) + 1); },
+       Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); }},
+  };
+  return cases;
+}
+
+class JpegFailure : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(JpegFailure, RaisesItsKindAndMessageAtItsStep) {
+  const FailCase& c = FailCases()[GetParam()];
+  fixtures::ScopedWorkDir dir;
+  c.make();
+  TJPEGImage jpeg;
+  TBitmap bitmap;
+  std::optional<Step> failed;
+  std::string kind, message;
+  try {
+    failed = Step::kLoad;
+    jpeg.LoadFromFile("graphics");
+    failed = Step::kDecode;
+    bitmap.Assign(jpeg);
+    failed.reset();
+  } catch (const forms::Exception& e) {
+    kind = e.ClassName();
+    message = e.what();
+  }
+  ASSERT_TRUE(failed.has_value()) << c.name << " loaded";
+  EXPECT_EQ(*failed == Step::kLoad ? "load" : "decode", c.step == Step::kLoad ? "load" : "decode") << c.name;
+  EXPECT_EQ(kind, c.kind) << c.name;
+  EXPECT_EQ(message, c.message()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegFailure, testing::Range<std::size_t>(0, 10),
+                         [](const auto& info) { return std::string(FailCases()[info.param].name); });
+
+TEST(JpegFailure, TheMessageNamesTheFileAsGiven) {
+  fixtures::ScopedWorkDir dir;
+  TJPEGImage jpeg;
+  try {
+    jpeg.LoadFromFile("no such strip");
+    FAIL();
+  } catch (const forms::EFOpenError& e) {
+    EXPECT_STREQ(e.what(), "Cannot open file no such strip");
+  }
+}
+
+TEST(JpegFailure, AFailedLoadKeepsThePictureLoadedBefore) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromMemory(fixtures::MakeStrip(80, 40));
+  const std::string text = "not a picture";
+  EXPECT_THROW(jpeg.LoadFromMemory(Bytes(text.begin(), text.end())), forms::EJPEG);
+  EXPECT_EQ(jpeg.Width(), 80);
+  TBitmap bitmap;
+  bitmap.Assign(jpeg);
+  EXPECT_EQ(bitmap.Width(), 80);
+}
+
+// A header may claim any size up to libjpeg's 65500 × 65500; pictures over the pixel bound are refused while the
+// header is parsed, before any pixel memory exists.
+struct ClaimCase {
+  int width, height;
+  bool accepted;
+};
+
+class JpegClaimedSize : public testing::TestWithParam<ClaimCase> {};
+
+TEST_P(JpegClaimedSize, IsCheckedAgainstThePixelBound) {
+  const ClaimCase c = GetParam();
+  const Bytes bytes = WithClaimedSize(fixtures::MakeStrip(80, 40), c.width, c.height);
+  TJPEGImage jpeg;
+  if (c.accepted) {
+    jpeg.LoadFromMemory(bytes);
+    EXPECT_EQ(jpeg.Width(), c.width);
+    EXPECT_EQ(jpeg.Height(), c.height);
+    return;
+  }
+  try {
+    jpeg.LoadFromMemory(bytes);
+    FAIL() << c.width << " x " << c.height << " accepted";
+  } catch (const forms::EJPEG& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(jpeg.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegClaimedSize,
+                         testing::Values(ClaimCase{65500, 65500, false}, ClaimCase{65500, 257, false},
+                                         ClaimCase{4097, 4096, false}, ClaimCase{4096, 4096, true},
+                                         ClaimCase{65500, 256, true}, ClaimCase{2640, 40, true}));
+
+TEST(JpegClaimedSize, ALowerBoundIsCheckedAtDecodeToo) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromMemory(fixtures::MakeStrip(200, 40));
+  jpeg.SetMaxPixels(100 * 40);
+  TBitmap bitmap;
+  EXPECT_THROW(bitmap.Assign(jpeg), forms::EJPEG);
+  EXPECT_TRUE(bitmap.Empty());
+}
+
+TEST(JpegScans, AFileOfTooManyScansIsRefusedWhileDecoding) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromMemory(fixtures::EncodeJpeg(16, 16, [](int x, int y) { return fixtures::TileColor(x + y); },
+                                           {false, true, 100, true}));
+  TBitmap bitmap;
+  try {
+    bitmap.Assign(jpeg);
+    FAIL() << "decoded a file of 570 scans";
+  } catch (const forms::EJPEG& e) {
+    EXPECT_NE(std::string(e.what()).find("scans"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
