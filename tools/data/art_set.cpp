@@ -59,7 +59,10 @@ ArtSet BuildArt(const QString& art_dir) {
       {"help-icon.png", ReduceColours(Transparent(src("help-icon.svg"), 16, 16), 256), 4, "help window icon"},
   };
   art.icon_svg = ReadBytes(src("icon.svg"));
-  for (int size : kHicolorSizes) art.hicolor.emplace_back(size, Transparent(src("icon.svg"), size, size));
+  // Up to 24 pixels the plainer small drawing reads better than the big one scaled down.
+  for (int size : kHicolorSizes) {
+    art.hicolor.emplace_back(size, Transparent(src(size <= 24 ? "icon-small.svg" : "icon.svg"), size, size));
+  }
   return art;
 }
 

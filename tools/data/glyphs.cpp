@@ -16,12 +16,15 @@ QImage DisabledLook(const QImage& enabled) {
   for (int y = 0; y < src.height(); ++y) {
     for (int x = 0; x < src.width(); ++x) {
       const QRgb c = src.pixel(x, y);
-      const int a = qAlpha(c);
+      // A hard edge, as the classic greyed glyph has: its few colours go to the greys, not to soft edges.
+      const int a = qAlpha(c) >= 96 ? 255 : 0;
       const int lum = (qRed(c) * 299 + qGreen(c) * 587 + qBlue(c) * 114) / 1000;
-      // Dark ink turns mid grey, light ink light grey: the drawing stays readable but has no contrast left.
-      const int g = std::clamp(118 + lum * 70 / 255, 0, 255);
+      // Dark ink turns shadow grey and light ink a pale grey, with a short soft step between: the outlines stay
+      // readable in few colours while all colour is gone.
+      const int step = std::clamp((lum - 100) * 255 / 90, 0, 255);
+      const int g = 120 + step * 84 / 255;
       grey.setPixel(x, y, qRgba(g, g, g, a));
-      shadow.setPixel(x, y, qRgba(255, 255, 255, a * 3 / 4));
+      shadow.setPixel(x, y, qRgba(255, 255, 255, a));
     }
   }
   QImage out(src.size(), QImage::Format_ARGB32);
