@@ -1,0 +1,154 @@
+// The main window's handlers through real clicks: Help, the About picture, Play, and the end of a game.
+#include <QApplication>
+#include <QTest>
+
+#include "program_fixture.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+namespace pellarin::testing {
+namespace {
+
+using HandlersTest = ProgramTest;
+
+// The state right after a new game, as the player sees it.
+void ExpectStartState() {
+  EXPECT_EQ(Form1->Score, 0);
+  EXPECT_EQ(Form1->Label1->Caption(), "0");
+  EXPECT_TRUE(Form1->Animate1.isVisible());
+  EXPECT_EQ(Form1->Animate1.pos(), QPoint(0, 0));
+  for (int k = 1; k <= 64; ++k) EXPECT_EQ(Form1->Board().Image(k).isEnabled(), k == 11 || k == 18) << "cell " << k;
+}
+
+const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
+
+// Each opener shows one window; a second use leaves that one window where it was.
+struct Opener {
+  const char* name;
+  QWidget* (*control)();
+  forms::TForm* (*window)();
+};
+
+class OpenerTest : public ProgramTest, public ::testing::WithParamInterface<Opener> {};
+
+TEST_P(OpenerTest, ShowsOneWindowAndBringsItBackInPlace) {
+  ProvideData();
+  const Opener o = GetParam();
+  RunProgram([&] {
+    Click(o.control());
+    forms::TForm* window = o.window();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(VisibleWindows().size(), 2u);
+    const QPoint place(window->x() + 17, window->y() + 9);
+    window->move(place);  // where the user put it
+    Click(o.control());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(VisibleWindows().size(), 2u);
+    EXPECT_EQ(window->pos(), place);
+    // Hidden and shown again, it comes back where it was left, not centred anew.
+    window->Hide();
+    Click(o.control());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), place);
+    // The game is untouched by it.
+    ExpectStartState();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, OpenerTest,
+    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return Form1->BitBtn1; },
+                             []() -> forms::TForm* { return Help; }},
+                      Opener{"AboutPicture", []() -> QWidget* { return Form1->Image65; },
+                             []() -> forms::TForm* { return AboutBox; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HandlersTest, AboutPictureTakesOnlyLeftClicks) {
+  ProvideData();
+  RunProgram([] {
+    const QPoint centre = Form1->Image65->geometry().center();
+    ClickAt(Form1, centre, Qt::RightButton);
+    ClickAt(Form1, centre, Qt::MiddleButton);
+    EXPECT_FALSE(AboutBox->isVisible());
+    ClickAt(Form1, centre, Qt::LeftButton);
+    EXPECT_TRUE(AboutBox->isVisible());
+  });
+}
+
+TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
+  ProvideData();
+  RunProgram([] {
+    for (int cell : {18, 35, 52, 62}) ClickCell(cell);
+    ASSERT_EQ(Form1->Score, 4);
+    ASSERT_EQ(Form1->Label1->Caption(), "4");
+    Click(Form1->BitBtn3);
+    ExpectStartState();
+    for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Visited[k], 0) << "cell " << k;
+    // And again: the same start each time.
+    Click(Form1->BitBtn3);
+    ExpectStartState();
+  });
+}
+
+TEST_F(HandlersTest, ShortGameEndsWithTheLostMessage) {
+  ProvideData();
+  RunProgram([] {
+    for (std::size_t i = 0; i < kShortGame.size(); ++i) {
+      EXPECT_FALSE(Win->isVisible()) << "the game ended early, after jump " << i;
+      ClickCell(kShortGame[i]);
+    }
+    EXPECT_EQ(Form1->Label1->Caption(), "7");
+    EXPECT_FALSE(Form1->Animate1.isVisible());
+    ASSERT_TRUE(Win->isVisible());
+    EXPECT_EQ(Win->Label4->Caption(), "7");
+    EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
+    EXPECT_EQ(Win->Label2->Caption(), "Try playing again...");
+    for (int k = 1; k <= 64; ++k) EXPECT_FALSE(Form1->Board().Image(k).isEnabled()) << "cell " << k;
+  });
+}
+
+TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
+  ProvideData();
+  RunProgram([] {
+    const std::vector<int> tour = TourFromCorner();
+    ASSERT_EQ(tour.size(), 64u);
+    for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
+    EXPECT_EQ(Form1->Score, 63);
+    EXPECT_EQ(Form1->Label1->Caption(), "63");
+    ASSERT_TRUE(Win->isVisible());
+    EXPECT_EQ(Win->Label4->Caption(), "63");
+    EXPECT_EQ(Win->Label1->Caption(), "Congratulations!");
+    EXPECT_EQ(Win->Label2->Caption(), "You have won the game...");
+    // Then a lost game: the window says so, nothing of the won one is left.
+    Click(Form1->BitBtn3);
+    EXPECT_TRUE(Win->isVisible());
+    for (int cell : kShortGame) ClickCell(cell);
+    EXPECT_EQ(Win->Label4->Caption(), "7");
+    EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
+  });
+}
+
+TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
+  ProvideData();
+  RunProgram([] {
+    for (int cell : kShortGame) ClickCell(cell);
+    Click(Form1->BitBtn1);
+    Click(Form1->Image65);
+    ASSERT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
+    // Play leaves the end-of-game window open and the new game takes clicks.
+    Click(Form1->BitBtn3);
+    EXPECT_TRUE(Win->isVisible());
+    ExpectStartState();
+    ClickCell(11);
+    EXPECT_EQ(Form1->Score, 1);
+    EXPECT_EQ(Form1->Label1->Caption(), "1");
+    EXPECT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
+    // Close ends the program with all of them open.
+    Click(Form1->BitBtn2);
+    EXPECT_TRUE(forms::Application->Terminated());
+  });
+}
+
+}  // namespace
+}  // namespace pellarin::testing

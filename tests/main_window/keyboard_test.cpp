@@ -1,0 +1,70 @@
+// The main window's keyboard: accelerators with and without Alt, Enter and space on the focused button, Escape.
+#include <QApplication>
+#include <QTest>
+
+#include "program_fixture.h"
+#include "unit3.h"
+
+namespace pellarin::testing {
+namespace {
+
+enum class Effect { kHelpShown, kNewGame, kProgramEnds, kNothing };
+
+struct KeyCase {
+  const char* name;
+  int focus;  // the button that has the focus when the key comes: 1 Help, 2 Close, 3 Play
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  Effect effect;
+};
+
+class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyboardTest, KeyHasItsEffect) {
+  ProvideData();
+  const KeyCase c = GetParam();
+  const int code = RunProgram([&] {
+    ASSERT_TRUE(WaitActive(Form1));
+    forms::TBitBtn* buttons[] = {nullptr, Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3};
+    buttons[c.focus]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), buttons[c.focus]);
+    // One jump first, so that a new game shows.
+    ClickCell(18);
+    ASSERT_EQ(Form1->Score, 1);
+
+    QTest::keyClick(Form1->windowHandle(), c.key, c.modifiers);
+
+    EXPECT_EQ(Help->isVisible(), c.effect == Effect::kHelpShown);
+    EXPECT_EQ(Form1->Score, c.effect == Effect::kNewGame ? 0 : 1);
+    EXPECT_EQ(Form1->Label1->Caption(), c.effect == Effect::kNewGame ? "0" : "1");
+    EXPECT_EQ(forms::Application->Terminated(), c.effect == Effect::kProgramEnds);
+    if (c.effect != Effect::kProgramEnds) {
+      EXPECT_TRUE(Form1->isVisible());
+    }
+  });
+  EXPECT_EQ(code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, KeyboardTest,
+    ::testing::Values(KeyCase{"ReturnOnHelp", 1, Qt::Key_Return, Qt::NoModifier, Effect::kHelpShown},
+                      KeyCase{"KeypadEnterOnHelp", 1, Qt::Key_Enter, Qt::KeypadModifier, Effect::kHelpShown},
+                      KeyCase{"SpaceOnHelp", 1, Qt::Key_Space, Qt::NoModifier, Effect::kHelpShown},
+                      KeyCase{"ReturnOnPlay", 3, Qt::Key_Return, Qt::NoModifier, Effect::kNewGame},
+                      KeyCase{"SpaceOnPlay", 3, Qt::Key_Space, Qt::NoModifier, Effect::kNewGame},
+                      KeyCase{"ReturnOnClose", 2, Qt::Key_Return, Qt::NoModifier, Effect::kProgramEnds},
+                      KeyCase{"BareH", 3, Qt::Key_H, Qt::NoModifier, Effect::kHelpShown},
+                      KeyCase{"AltH", 2, Qt::Key_H, Qt::AltModifier, Effect::kHelpShown},
+                      KeyCase{"BareP", 1, Qt::Key_P, Qt::NoModifier, Effect::kNewGame},
+                      KeyCase{"AltP", 1, Qt::Key_P, Qt::AltModifier, Effect::kNewGame},
+                      KeyCase{"BareC", 1, Qt::Key_C, Qt::NoModifier, Effect::kProgramEnds},
+                      KeyCase{"AltC", 3, Qt::Key_C, Qt::AltModifier, Effect::kProgramEnds},
+                      KeyCase{"Escape", 1, Qt::Key_Escape, Qt::NoModifier, Effect::kNothing},
+                      KeyCase{"ShiftReturn", 1, Qt::Key_Return, Qt::ShiftModifier, Effect::kNothing},
+                      KeyCase{"CtrlReturn", 1, Qt::Key_Return, Qt::ControlModifier, Effect::kNothing},
+                      KeyCase{"LetterWithoutButton", 1, Qt::Key_X, Qt::NoModifier, Effect::kNothing},
+                      KeyCase{"CtrlP", 1, Qt::Key_P, Qt::ControlModifier, Effect::kNothing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellarin::testing
