@@ -1,0 +1,105 @@
+// Benchmarks of loading: LoadPic's read-decode-cut of "graphics", the same strip through libjpeg alone and through
+// djpeg, and opening and decoding the piece's clip.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "animate.h"
+#include "avi.h"
+#include "tile_set.h"
+
+extern char** environ;
+
+namespace {
+
+// LoadPic's loading steps on a tile set of its own: read the file, decode it, cut it into tiles.
+void BM_LoadTiles(benchmark::State& state) {
+  for (auto _ : state) {
+    pellarin::TileSet tiles;
+    tiles.Load("graphics");
+    benchmark::DoNotOptimize(tiles.ImageList1.Count());
+  }
+  pellarin::TileSet tiles;
+  tiles.Load("graphics");
+  state.counters["tiles"] = tiles.ImageList1.Count();
+}
+BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
+
+// What djpeg does with the strip, in process: read the file, then libjpeg with its default parameters into
+// 24-bit rows.
+void BM_LibjpegDecode(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ifstream in("graphics", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(info.output_width) * info.output_components *
+                                      info.output_height);
+    while (info.output_scanline < info.output_height) {
+      JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.output_scanline) * info.output_width *
+                                         info.output_components;
+      jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMicrosecond);
+
+// djpeg itself decoding the strip to /dev/null, as a whole process.
+void BM_DjpegProcess(benchmark::State& state) {
+  char djpeg[] = "djpeg", outfile[] = "-outfile", null[] = "/dev/null", file[] = "graphics";
+  char* argv[] = {djpeg, outfile, null, file, nullptr};
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv, environ) != 0) {
+      state.SkipWithError("djpeg is not installed (scripts/install-deps --bench)");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("djpeg failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_DjpegProcess)->Unit(benchmark::kMicrosecond);
+
+// Opening the clip as the overlay does at the main window's creation: read, decode frames 1 … 17, key them.
+void BM_OpenClip(benchmark::State& state) {
+  for (auto _ : state) {
+    auto overlay = std::make_unique<forms::TAnimate>();
+    overlay->SetFileName("pellarin.vid");
+    overlay->SetStopFrame(17);
+    overlay->SetColor(3368601);
+    overlay->SetActive(true);
+    benchmark::DoNotOptimize(overlay->FrameCount());
+  }
+}
+BENCHMARK(BM_OpenClip)->Unit(benchmark::kMicrosecond);
+
+// The clip reader alone.
+void BM_ReadClipFile(benchmark::State& state) {
+  for (auto _ : state) {
+    media::Clip clip = media::ReadClipFile("pellarin.vid", 17);
+    benchmark::DoNotOptimize(clip.frames.data());
+  }
+}
+BENCHMARK(BM_ReadClipFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Benchmarks of play through the real main window: one turn, a turn with its repaint, a whole tour, an overlay frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdint>
+#include <vector>
+
+#include "app_tour.h"
+#include "unit1.h"
+
+namespace {
+
+using pellarin::Form1;
+
+const std::vector<std::int32_t>& Tour() {
+  static const std::vector<std::int32_t> tour = bench::KnightsTour();
+  return tour;
+}
+
+// One jump of a complete tour per iteration: CurrentCell, then Check, as a cell's click handler does.
+// A new game starts (untimed) after the 63rd jump.
+void BM_Turn(benchmark::State& state) {
+  const auto& tour = Tour();
+  Form1->PlayAgain();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == tour.size()) {
+      state.PauseTiming();
+      Form1->PlayAgain();
+      QApplication::processEvents();
+      next = 0;
+      state.ResumeTiming();
+    }
+    Form1->CurrentCell = tour[next++];
+    Form1->Check();
+  }
+  if (Form1->Score != static_cast<std::int32_t>(next)) state.SkipWithError("the turns did not all count");
+}
+BENCHMARK(BM_Turn);
+
+// The same turn followed by the event loop's repaint of what it changed (offscreen backing store).
+void BM_TurnAndRepaint(benchmark::State& state) {
+  const auto& tour = Tour();
+  Form1->PlayAgain();
+  QApplication::processEvents();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (next == tour.size()) {
+      state.PauseTiming();
+      Form1->PlayAgain();
+      QApplication::processEvents();
+      next = 0;
+      state.ResumeTiming();
+    }
+    Form1->CurrentCell = tour[next++];
+    Form1->Check();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_TurnAndRepaint);
+
+// A new game and the 63 jumps of a knight's tour, which wins it (the end-of-game window opens).
+void BM_WholeGame(benchmark::State& state) {
+  const auto& tour = Tour();
+  for (auto _ : state) {
+    Form1->PlayAgain();
+    for (std::int32_t cell : tour) {
+      Form1->CurrentCell = cell;
+      Form1->Check();
+    }
+    QApplication::processEvents();
+  }
+  if (Form1->Score != 63) state.SkipWithError("the tour did not win");
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
+
+// Play: a new game from cell 1 on a board left by a won game (CoverAll repaints all 64 cells).
+void BM_PlayAgain(benchmark::State& state) {
+  for (auto _ : state) {
+    Form1->PlayAgain();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_PlayAgain)->Unit(benchmark::kMicrosecond);
+
+// One frame of the overlay: the clock moves on by a frame, the tick picks it, the event loop paints it.
+void BM_OverlayFrame(benchmark::State& state) {
+  Form1->PlayAgain();
+  QApplication::processEvents();
+  forms::TAnimate& overlay = Form1->Animate1;
+  const int before = overlay.CurrentFrame();
+  for (auto _ : state) {
+    overlay.AdvanceFrames(1);
+    overlay.Tick();
+    QApplication::processEvents();
+  }
+  if (overlay.FrameCount() > 1 && overlay.CurrentFrame() == before && state.iterations() % overlay.FrameCount() != 0)
+    state.SkipWithError("the overlay did not move on");
+}
+BENCHMARK(BM_OverlayFrame);
+
+// The tick alone (frame choice and update request), without painting.
+void BM_OverlayTick(benchmark::State& state) {
+  forms::TAnimate& overlay = Form1->Animate1;
+  for (auto _ : state) {
+    overlay.AdvanceFrames(1);
+    overlay.Tick();
+  }
+  QApplication::processEvents();
+}
+BENCHMARK(BM_OverlayTick);
+
+}  // namespace
