@@ -58,7 +58,8 @@ void TBitBtn::SetGlyph(const QPixmap& glyph, int num_glyphs) {
   const int h = glyph.height();
   QIcon icon;
   icon.addPixmap(glyph.copy(0, 0, w, h), QIcon::Normal);
-  icon.addPixmap(glyph.copy(num_glyphs_ >= 2 ? w : 0, 0, w, h), QIcon::Disabled);
+  // With one image, the style draws the disabled look from it.
+  if (num_glyphs_ >= 2) icon.addPixmap(glyph.copy(w, 0, w, h), QIcon::Disabled);
   setIcon(icon);
   setIconSize(QSize(w, h));
 }

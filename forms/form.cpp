@@ -132,8 +132,16 @@ void TForm::Show() {
     showNormal();
   else if (!isVisible())
     show();
+  RestoreFocus();
   raise();
   activateWindow();
+}
+
+// Hiding keeps the focused control for the next Show.
+void TForm::RestoreFocus() {
+  if (focus_on_hide_ && focus_on_hide_->isVisibleTo(this) && focus_on_hide_->isEnabled() &&
+      focusWidget() != focus_on_hide_)
+    focus_on_hide_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm::Hide() { hide(); }
@@ -197,6 +205,7 @@ bool TForm::ClickAccelerator(int key) {
 bool TForm::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowActivate:
+      if (activated_once_) RestoreFocus();
       if (!activated_once_) {
         activated_once_ = true;
         QWidget* focused = focusWidget();
@@ -226,6 +235,11 @@ void TForm::closeEvent(QCloseEvent* event) {
   // The close box, the system menu and Alt+F4 all come here: the form decides, Qt does not.
   event->ignore();
   Close();
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+  if (QWidget* focused = focusWidget(); focused && focused != this) focus_on_hide_ = focused;
+  TControl<QWidget>::hideEvent(event);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

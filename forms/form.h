@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -86,11 +87,13 @@ class TForm : public TControl<QWidget> {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ApplyWindowFlags();
   void ApplyTabOrder();
+  void RestoreFocus();
   void CenterOnScreen(const QMargins& frame);
   void FinishCentering();
 
@@ -104,6 +107,7 @@ class TForm : public TControl<QWidget> {
   bool activated_once_ = false;
   bool centering_pending_ = false;
   QMargins assumed_frame_;
+  QPointer<QWidget> focus_on_hide_;
 };
 
 }  // namespace forms

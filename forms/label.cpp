@@ -16,6 +16,18 @@ TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  wrap_width_ = width;
+  setGeometry(left, top, width, height);
+  AdjustBounds();
+}
+
+void TLabel::SetWidth(int width) {
+  wrap_width_ = width;
+  resize(width, height());
+  AdjustBounds();
+}
+
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
   AdjustBounds();
@@ -64,9 +76,10 @@ void TLabel::AdjustBounds() {
   if (!auto_size_) return;
   const QFontMetrics metrics(font());
   if (wordWrap()) {
-    const int w = width() > 0 ? width() : 1;
+    // The width stays; the lines' height counts no leading below the last line.
+    const int w = std::max(wrap_width_ > 0 ? wrap_width_ : width(), 1);
     const QRect bounds = metrics.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | int(alignment()), text());
-    resize(w, std::max(bounds.height(), metrics.height()));
+    resize(w, std::max(bounds.height() - metrics.leading(), metrics.height()));
     return;
   }
   // The left edge stays; for right-aligned labels the right edge stays.

@@ -18,6 +18,10 @@ class TLabel : public TControl<QLabel> {
  public:
   explicit TLabel(QWidget* parent = nullptr);
 
+  // The given width is kept for word wrap even while the text is narrower.
+  void SetBounds(int left, int top, int width, int height);
+  void SetWidth(int width);
+
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption);
 
@@ -43,6 +47,7 @@ class TLabel : public TControl<QLabel> {
  private:
   void AdjustBounds();
 
+  int wrap_width_ = 0;
   bool auto_size_ = true;
   bool transparent_ = false;
   TAlignment alignment_ = taLeftJustify;

@@ -1,0 +1,89 @@
+// Unit2: the end-of-game window's settings, layout and handlers.
+#include "unit2.h"
+
+#include <QImage>
+#include <QString>
+
+#include "bitmap.h"
+
+namespace pellarin {
+
+TWin* Win = nullptr;
+
+namespace {
+
+forms::TLabel* MakeLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption,
+                         const forms::TFontSpec& font) {
+  auto* label = new forms::TLabel(parent);
+  label->SetBounds(left, top, width, height);
+  label->SetFontSpec(font);
+  label->SetCaption(caption);
+  return label;
+}
+
+forms::TBevel* MakeBevel(QWidget* parent, int left, int top, int width, int height) {
+  auto* bevel = new forms::TBevel(parent);
+  bevel->SetBounds(left, top, width, height);
+  bevel->SetShape(forms::bsBox);
+  bevel->SetStyle(forms::bsLowered);
+  return bevel;
+}
+
+}  // namespace
+
+TWin::TWin(QWidget* parent) : TForm(parent) {
+  SetCaption(QStringLiteral("Pellarin - Finished"));
+  SetClientSize(347, 176);
+  SetBorderStyle(forms::bsSingle);
+  SetBorderIcons(forms::biSystemMenu);
+  SetFormStyle(forms::fsStayOnTop);
+  SetPosition(forms::poScreenCenter);
+  SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
+
+  // Stacking order, lowest first.
+  Label1 = MakeLabel(this, 24, 16, 150, 22, QStringLiteral("No more moves..."),
+                     {QStringLiteral("Arial"), 19, false, forms::clRed});
+  Label2 = MakeLabel(this, 24, 56, 123, 16, QStringLiteral("Try playing again..."),
+                     {QStringLiteral("Arial"), 13, true, forms::clWindowText});
+  Label3 = MakeLabel(this, 40, 96, 38, 13, QStringLiteral("Score:"),
+                     {QStringLiteral("MS Sans Serif"), 11, true, forms::clWindowText});
+  Bevel1 = MakeBevel(this, 96, 88, 65, 33);
+  Label4 = MakeLabel(this, 120, 92, 12, 24, QStringLiteral("0"),
+                     {QStringLiteral("MS Sans Serif"), 21, true, forms::clRed});
+  Label4->SetTransparent(false);
+  Label4->SetColor(forms::clBtnFace);
+  Bevel2 = MakeBevel(this, 232, 8, 106, 131);
+
+  Image1 = new forms::TImage(this);
+  Image1->SetBounds(232, 8, 105, 130);
+  Image1->SetCenter(true);
+  QImage picture(QStringLiteral(":/art/finished.png"));
+  if (!picture.isNull()) {
+    forms::TBitmap bitmap;
+    bitmap.SetImage(std::move(picture));
+    Image1->SetPicture(bitmap);
+  }
+
+  BitBtn1 = new forms::TBitBtn(this);
+  BitBtn1->SetBounds(136, 136, 73, 33);
+  BitBtn1->SetKind(forms::bkOK);
+  BitBtn1->SetTabOrder(0);
+  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+}
+
+// Win is the one instance of this class, so hiding this window hides Win.
+void TWin::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
+
+void TWin::WinInit(int score) {
+  Label4->SetCaption(QString::number(score));
+  // Every score gets one of the two messages, so no text of an earlier game stays behind.
+  if (score == 63) {
+    Label1->SetCaption(QStringLiteral("Congratulations!"));
+    Label2->SetCaption(QStringLiteral("You have won the game..."));
+  } else {
+    Label1->SetCaption(QStringLiteral("No more moves..."));
+    Label2->SetCaption(QStringLiteral("Try playing again..."));
+  }
+}
+
+}  // namespace pellarin

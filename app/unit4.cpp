@@ -1,0 +1,94 @@
+// Unit4: the About window's settings, layout and handler.
+#include "unit4.h"
+
+#include <QImage>
+#include <QString>
+
+#include "bitmap.h"
+
+namespace pellarin {
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+forms::TLabel* MakeLabel(QWidget* parent, int left, int top, int width, int height, const QString& caption) {
+  auto* label = new forms::TLabel(parent);
+  label->SetBounds(left, top, width, height);
+  label->SetCaption(caption);
+  return label;
+}
+
+forms::TBevel* MakeBevel(QWidget* parent, int left, int top, int width, int height) {
+  auto* bevel = new forms::TBevel(parent);
+  bevel->SetBounds(left, top, width, height);
+  bevel->SetShape(forms::bsBox);
+  bevel->SetStyle(forms::bsLowered);
+  return bevel;
+}
+
+forms::TEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, const QString& text, int tab) {
+  auto* edit = new forms::TEdit(parent);
+  edit->SetBounds(left, top, width, height);
+  edit->SetText(text);
+  edit->SetAutoSelect(false);
+  edit->SetTabOrder(tab);
+  return edit;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
+  SetCaption(QStringLiteral("About"));
+  SetClientSize(329, 242);
+  SetBorderStyle(forms::bsDialog);
+  SetBorderIcons(forms::biSystemMenu);
+  SetFormStyle(forms::fsStayOnTop);
+  SetPosition(forms::poScreenCenter);
+  SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
+
+  // Stacking order, lowest first; the panel's controls are placed relative to the panel.
+  Bevel2 = MakeBevel(this, 120, 184, 89, 49);
+
+  Panel1 = new forms::TPanel(this);
+  Panel1->SetBounds(8, 8, 313, 169);
+  Panel1->SetBevelOuter(forms::bvLowered);
+  Panel1->SetBevelInner(forms::bvRaised);
+  Panel1->SetCaption("");
+  forms::SetTabOrder(Panel1, 0);
+
+  ProductName = new forms::TLabel(Panel1);
+  ProductName->SetBounds(88, 16, 98, 13);
+  ProductName->SetFontSpec({QStringLiteral("MS Sans Serif"), 12, true, forms::clWindowText});
+  ProductName->SetCaption(QStringLiteral("Pellarin"));
+  Version = MakeLabel(Panel1, 88, 40, 53, 13, QStringLiteral("Version 1.0"));
+  Copyright = MakeLabel(Panel1, 8, 64, 110, 13, QStringLiteral("(c) 2026 Pellarin devs"));
+
+  Image1 = new forms::TImage(Panel1);
+  Image1->SetBounds(8, 8, 49, 49);
+  Image1->SetCenter(false);
+  QImage picture(QStringLiteral(":/art/about.png"));
+  if (!picture.isNull()) {
+    forms::TBitmap bitmap;
+    bitmap.SetImage(std::move(picture));
+    Image1->SetPicture(bitmap);
+  }
+  Bevel1 = MakeBevel(Panel1, 8, 8, 49, 49);
+
+  Label1 = MakeLabel(Panel1, 8, 90, 27, 13, QStringLiteral("email:"));
+  Label2 = MakeLabel(Panel1, 8, 112, 23, 13, QStringLiteral("web:"));
+  Label3 = MakeLabel(Panel1, 128, 152, 179, 13, QStringLiteral("Refer to 'Readme.TXT' for more info..."));
+  Edit1 = MakeEdit(Panel1, 40, 88, 121, 21, QStringLiteral("pellarin@example.org"), 0);
+  Edit2 = MakeEdit(Panel1, 40, 112, 241, 21, QStringLiteral("https://pellarin.example.org/"), 1);
+
+  BitBtn1 = new forms::TBitBtn(this);
+  BitBtn1->SetBounds(128, 192, 73, 33);
+  BitBtn1->SetKind(forms::bkOK);
+  BitBtn1->SetTabOrder(1);
+  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+}
+
+// AboutBox is the one instance of this class, so hiding this window hides AboutBox.
+void TAboutBox::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
+
+}  // namespace pellarin

@@ -1,0 +1,155 @@
+// Tests of TApplication: main form and event loop, errors in handlers reported with the loop going on, start-up errors.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "bit_btn.h"
+#include "errors.h"
+#include "form.h"
+
+namespace {
+
+struct Report {
+  QString title;
+  QString text;
+};
+
+class ApplicationTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(forms::Application, nullptr);
+    forms::Application->SetTitle(QStringLiteral("Pellarin"));
+    forms::Application->SetErrorReporter(
+        [this](const QString& title, const QString& text) { reports.push_back({title, text}); });
+  }
+  void TearDown() override { forms::Application->SetErrorReporter({}); }
+
+  std::vector<Report> reports;
+};
+
+// A window whose own mouse handler fails: the error travels through Qt's dispatch.
+class FailingWidget : public forms::TForm {
+ protected:
+  void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("pressed badly"); }
+};
+
+TEST_F(ApplicationTest, ErrorsInHandlersAreReportedWithTheTitleAndTheLoopGoesOn) {
+  forms::TForm form;
+  form.SetClientSize(200, 100);
+  auto* button = new forms::TBitBtn(&form);
+  button->SetBounds(10, 10, 73, 33);
+  int runs = 0;
+  button->OnClick = [&](QObject*) {
+    ++runs;
+    if (runs == 1) throw forms::EInvalidOperation("Invalid image size");
+    if (runs == 2) throw std::bad_alloc();
+  };
+  FailingWidget failing;
+  failing.SetClientSize(50, 50);
+  form.Show();
+  failing.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&failing));
+
+  int loop_result = -1;
+  QEventLoop loop;
+  QTimer::singleShot(0, &form, [&] {
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+    QTest::mouseClick(failing.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+    loop.exit(7);
+  });
+  loop_result = loop.exec();
+
+  EXPECT_EQ(loop_result, 7);  // the loop went on after every error
+  EXPECT_EQ(runs, 3);
+  ASSERT_EQ(reports.size(), 3u);
+  for (const Report& r : reports) EXPECT_EQ(r.title, QStringLiteral("Pellarin"));
+  EXPECT_EQ(reports[0].text, QStringLiteral("Invalid image size"));
+  EXPECT_EQ(reports[1].text, QString::fromLatin1(std::bad_alloc().what()));
+  EXPECT_EQ(reports[2].text, QStringLiteral("pressed badly"));
+}
+
+struct StartupRow {
+  std::function<void()> raise;
+  const char* kind;
+  const char* message;
+};
+
+TEST_F(ApplicationTest, StartupErrorBoxNamesTheKindAndGivesTheMessage) {
+  const std::vector<StartupRow> rows{
+      {[] { throw forms::EFOpenError("Cannot open file \"graphics\". No such file or directory"); }, "EFOpenError",
+       "Cannot open file \"graphics\". No such file or directory"},
+      {[] { throw forms::EJPEG("JPEG error #53"); }, "EJPEG", "JPEG error #53"},
+      {[] { throw forms::EInvalidOperation("Invalid image size"); }, "EInvalidOperation", "Invalid image size"},
+      {[] { throw std::runtime_error("something else"); }, "Exception", "something else"},
+      {[] { throw std::bad_alloc(); }, "EOutOfMemory", nullptr},
+  };
+  for (const StartupRow& row : rows) {
+    reports.clear();
+    try {
+      row.raise();
+      ADD_FAILURE() << "the row raised nothing";
+    } catch (const std::exception& error) {
+      forms::Application->ShowStartupError(error);
+      EXPECT_EQ(forms::TApplication::ErrorKind(error), QString::fromLatin1(row.kind));
+    }
+    ASSERT_EQ(reports.size(), 1u) << row.kind;
+    EXPECT_EQ(reports[0].title, QStringLiteral("Application Error"));
+    EXPECT_TRUE(reports[0].text.contains(QString::fromLatin1(row.kind))) << reports[0].text.toStdString();
+    if (row.message) {
+      EXPECT_TRUE(reports[0].text.contains(QString::fromUtf8(row.message)));
+    }
+  }
+}
+
+struct Spare : forms::TForm {};
+struct Main : forms::TForm {};
+
+// One test owns the main form: the first form created in the process becomes it.
+TEST_F(ApplicationTest, FirstCreatedFormIsMainAndClosingItEndsRunWhileOthersAreOpen) {
+  Main* main_form = nullptr;
+  Spare* spare = nullptr;
+  forms::Application->CreateForm(main_form);
+  forms::Application->CreateForm(spare);
+  ASSERT_NE(main_form, nullptr);
+  ASSERT_NE(spare, nullptr);
+  EXPECT_EQ(forms::Application->MainForm(), main_form);
+
+  main_form->SetClientSize(100, 100);
+  spare->SetClientSize(100, 100);
+  main_form->Show();
+  spare->Show();
+  bool spare_closed_first = false;
+  QTimer::singleShot(0, spare, [&] {
+    // Closing another form only hides it; the loop goes on.
+    spare->close();
+    spare_closed_first = !spare->Visible();
+    spare->Show();
+    QTimer::singleShot(0, main_form, [&] { main_form->close(); });  // the close box of the main window
+  });
+  EXPECT_EQ(forms::Application->Run(), 0);
+  EXPECT_TRUE(spare_closed_first);
+  EXPECT_TRUE(forms::Application->Terminated());
+  EXPECT_TRUE(spare->Visible());  // still open: the program, not Qt, decided to end
+  // Run after the end returns at once.
+  EXPECT_EQ(forms::Application->Run(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  testing::InitGoogleTest(&argc, argv);
+  forms::TApplication app(argc, argv);
+  app.Initialize();
+  return RUN_ALL_TESTS();
+}

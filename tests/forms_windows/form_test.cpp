@@ -1,0 +1,133 @@
+// Tests of TForm: window flags from the frame settings, fixed size, placement across Hide and Show, closing.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "form.h"
+
+namespace {
+
+struct FlagsRow {
+  const char* name;
+  forms::TFormBorderStyle border;
+  forms::TBorderIcons icons;
+  forms::TFormStyle style;
+  bool minimize, maximize, close, on_top;
+};
+
+class FormFlags : public testing::TestWithParam<FlagsRow> {};
+
+TEST_P(FormFlags, FrameSettingsGiveTheWindowFlags) {
+  const FlagsRow& row = GetParam();
+  forms::TForm form;
+  form.SetBorderStyle(row.border);
+  form.SetBorderIcons(row.icons);
+  form.SetFormStyle(row.style);
+  form.SetClientSize(347, 176);
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), row.minimize);
+  EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), row.maximize);
+  EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), row.close);
+  EXPECT_EQ(flags.testFlag(Qt::WindowStaysOnTopHint), row.on_top);
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  // A fixed frame: the window manager can neither resize nor maximise it.
+  EXPECT_EQ(form.minimumSize(), QSize(347, 176));
+  EXPECT_EQ(form.maximumSize(), QSize(347, 176));
+  EXPECT_EQ(form.ClientWidth(), 347);
+  EXPECT_EQ(form.ClientHeight(), 176);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormFlags,
+    testing::Values(
+        FlagsRow{"MainWindow", forms::bsSingle, forms::biSystemMenu | forms::biMinimize, forms::fsNormal, true,
+                 false, true, false},
+        FlagsRow{"HelpWindow", forms::bsSingle, forms::biSystemMenu | forms::biMinimize, forms::fsStayOnTop, true,
+                 false, true, true},
+        FlagsRow{"EndOfGameWindow", forms::bsSingle, forms::biSystemMenu, forms::fsStayOnTop, false, false, true,
+                 true},
+        FlagsRow{"DialogDropsMinimiseAndMaximise", forms::bsDialog,
+                 forms::biSystemMenu | forms::biMinimize | forms::biMaximize, forms::fsStayOnTop, false, false, true,
+                 true},
+        FlagsRow{"MaximiseAsked", forms::bsSingle, forms::biSystemMenu | forms::biMaximize, forms::fsNormal, false,
+                 true, true, false}),
+    [](const testing::TestParamInfo<FlagsRow>& info) { return std::string(info.param.name); });
+
+QPoint CentredPosition(const QWidget& w) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  return {area.x() + (area.width() - w.frameGeometry().width()) / 2,
+          area.y() + (area.height() - w.frameGeometry().height()) / 2};
+}
+
+TEST(FormPlacement, CentredWhenFirstShownThenKeptWhereTheUserLeftIt) {
+  forms::TForm form;
+  form.SetClientSize(314, 345);
+  form.SetPosition(forms::poScreenCenter);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.frameGeometry().topLeft(), CentredPosition(form));
+
+  // The user drags it elsewhere; hiding and showing again keeps that place.
+  const QPoint dragged = form.frameGeometry().topLeft() + QPoint(-37, 23);
+  form.move(dragged);
+  form.Hide();
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.frameGeometry().topLeft(), dragged);
+
+  // Show on a visible window only brings it to the front.
+  form.Show();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.frameGeometry().topLeft(), dragged);
+}
+
+TEST(FormPlacement, DesignedPositionIsNotCentred) {
+  forms::TForm form;
+  form.SetClientSize(100, 80);
+  form.move(5, 7);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.pos(), QPoint(5, 7));
+}
+
+TEST(FormClosing, CloseBoxAndCloseHideAFormThatIsNotTheMainForm) {
+  auto form = std::make_unique<forms::TForm>();
+  QPointer<forms::TForm> alive(form.get());
+  form->SetClientSize(100, 80);
+  form->Show();
+  // What the close box, the system menu and Alt+F4 do: a close request to the window.
+  EXPECT_FALSE(form->close());
+  EXPECT_FALSE(form->Visible());
+  ASSERT_FALSE(alive.isNull());
+  form->Show();
+  ASSERT_TRUE(form->Visible());
+  form->Close();
+  EXPECT_FALSE(form->Visible());
+  ASSERT_FALSE(alive.isNull());
+}
+
+TEST(FormClosing, MinimisedFormIsRestoredByShow) {
+  forms::TForm form;
+  form.SetClientSize(100, 80);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.showMinimized();
+  form.Show();
+  EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(form.Visible());
+}
+
+TEST(FormFont, FormFontIsInheritedByControlsWithoutTheirOwn) {
+  forms::TForm form;
+  form.SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
+  QWidget child(&form);
+  EXPECT_EQ(child.font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(child.font()).family(), QStringLiteral("Liberation Sans"));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Tests of TLabel (size that follows the text, word wrap, colours, fonts) and TBevel (outline only, mouse passes).
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+
+#include "bevel.h"
+#include "bit_btn.h"
+#include "font.h"
+#include "form.h"
+#include "label.h"
+
+namespace {
+
+struct WidenRow {
+  QString caption;
+  forms::TAlignment alignment;
+};
+
+class LabelAutoSize : public testing::TestWithParam<WidenRow> {};
+
+TEST_P(LabelAutoSize, FollowsTheTextKeepingTheLeftEdge) {
+  forms::TForm form;
+  auto* label = new forms::TLabel(&form);
+  label->SetBounds(120, 92, 12, 24);
+  label->SetFontSpec({QStringLiteral("MS Sans Serif"), 21, true, forms::clRed});
+  label->SetAlignment(GetParam().alignment);
+  label->SetCaption(GetParam().caption);
+  const QFontMetrics metrics(label->font());
+  EXPECT_EQ(label->Left(), 120);
+  EXPECT_EQ(label->Top(), 92);
+  EXPECT_EQ(label->Width(), metrics.horizontalAdvance(GetParam().caption));
+  EXPECT_EQ(label->Height(), metrics.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LabelAutoSize,
+                         testing::Values(WidenRow{QStringLiteral("0"), forms::taLeftJustify},
+                                         WidenRow{QStringLiteral("7"), forms::taLeftJustify},
+                                         WidenRow{QStringLiteral("63"), forms::taLeftJustify},
+                                         WidenRow{QStringLiteral("Score:"), forms::taCenter}));
+
+TEST(LabelAutoSize, GrowsAndShrinksWithTheCaption) {
+  forms::TLabel label;
+  label.SetBounds(24, 16, 150, 22);
+  label.SetFontSpec({QStringLiteral("Arial"), 19, false, forms::clRed});
+  label.SetCaption(QStringLiteral("No more moves..."));
+  const int lost = label.Width();
+  label.SetCaption(QStringLiteral("Congratulations!"));
+  const int won = label.Width();
+  label.SetCaption(QStringLiteral("No more moves..."));
+  EXPECT_NE(lost, won);
+  EXPECT_EQ(label.Width(), lost);
+  EXPECT_EQ(label.Left(), 24);
+}
+
+TEST(LabelAutoSize, OffKeepsTheGivenSize) {
+  forms::TLabel label;
+  label.SetAutoSize(false);
+  label.SetBounds(406, 144, 46, 16);
+  label.SetCaption(QStringLiteral("A much longer caption than fits"));
+  EXPECT_EQ(label.geometry(), QRect(406, 144, 46, 16));
+}
+
+TEST(LabelWordWrap, KeepsTheWidthAndTheHeightFollowsTheLines) {
+  // Whichever order the settings come in, the given width is the wrap width.
+  for (bool wrap_first : {true, false}) {
+    SCOPED_TRACE(wrap_first ? "word wrap first" : "caption first");
+    forms::TLabel label;
+    label.SetBounds(384, 8, 88, 48);
+    label.SetFontSpec({QStringLiteral("Arial"), 20, true, 3368601});
+    if (wrap_first) label.SetWordWrap(true);
+    label.SetCaption(QStringLiteral("Pellarin"));
+    if (!wrap_first) label.SetWordWrap(true);
+    const int one_line = label.Height();
+    EXPECT_EQ(label.Width(), 88);
+    EXPECT_EQ(one_line, QFontMetrics(label.font()).height());
+    label.SetCaption(QStringLiteral("Pellarin Pellarin"));
+    EXPECT_EQ(label.Width(), 88);
+    EXPECT_GE(label.Height(), 2 * one_line);
+    EXPECT_LT(label.Height(), 3 * one_line);
+    EXPECT_EQ(label.Left(), 384);
+  }
+}
+
+TEST(LabelColours, TextColourFromTheFontAndBackgroundFromColor) {
+  forms::TLabel label;
+  label.SetFontSpec({QStringLiteral("Arial"), 20, true, 3368601});
+  EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(153, 102, 51));
+  label.SetColor(forms::clBtnFace);
+  EXPECT_FALSE(label.Transparent());
+  EXPECT_TRUE(label.autoFillBackground());
+  label.SetTransparent(true);
+  EXPECT_FALSE(label.autoFillBackground());
+}
+
+struct FontRow {
+  const char* family;
+  int size;
+  bool bold;
+};
+
+class FontSubstitution : public testing::TestWithParam<FontRow> {};
+
+TEST_P(FontSubstitution, WindowsFontsMapToLiberationSansAtTheirPixelSize) {
+  const FontRow& row = GetParam();
+  const QFont font = forms::ToQFont({QString::fromLatin1(row.family), row.size, row.bold, forms::clWindowText});
+  const QFontInfo info(font);
+  EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(info.pixelSize(), row.size);
+  EXPECT_EQ(info.bold(), row.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FontSubstitution,
+                         testing::Values(FontRow{"MS Sans Serif", 11, false}, FontRow{"MS Sans Serif", 21, true},
+                                         FontRow{"Arial", 19, false}, FontRow{"Arial", 13, true}));
+
+TEST(Bevel, LoweredBoxPaintsOnlyItsOutline) {
+  forms::TForm form;
+  form.SetClientSize(100, 100);
+  QPalette palette = form.palette();
+  palette.setColor(QPalette::Window, QColor(200, 0, 200));  // a colour neither edge uses
+  form.setPalette(palette);
+  auto* bevel = new forms::TBevel(&form);
+  bevel->SetBounds(10, 20, 65, 33);
+  const QImage shot = form.grab().toImage();
+  const QColor dark = bevel->palette().color(QPalette::Dark);
+  const QColor light = bevel->palette().color(QPalette::Light);
+  ASSERT_NE(dark, light);
+  EXPECT_EQ(QColor(shot.pixel(10, 20)).rgb(), dark.rgb());       // top-left corner
+  EXPECT_EQ(QColor(shot.pixel(40, 20)).rgb(), dark.rgb());       // top edge
+  EXPECT_EQ(QColor(shot.pixel(10, 40)).rgb(), dark.rgb());       // left edge
+  EXPECT_EQ(QColor(shot.pixel(74, 40)).rgb(), light.rgb());      // right edge
+  EXPECT_EQ(QColor(shot.pixel(40, 52)).rgb(), light.rgb());      // bottom edge
+  EXPECT_EQ(QColor(shot.pixel(74, 52)).rgb(), light.rgb());      // bottom-right corner
+  EXPECT_EQ(QColor(shot.pixel(40, 36)), QColor(200, 0, 200));  // the inside shows through
+  EXPECT_EQ(QColor(shot.pixel(76, 54)), QColor(200, 0, 200));  // nothing outside
+
+  bevel->SetStyle(forms::bsRaised);
+  const QImage raised = form.grab().toImage();
+  EXPECT_EQ(QColor(raised.pixel(40, 20)).rgb(), light.rgb());
+  EXPECT_EQ(QColor(raised.pixel(40, 52)).rgb(), dark.rgb());
+}
+
+TEST(Bevel, MouseClicksPassThroughToTheButtonBelow) {
+  forms::TForm form;
+  form.SetClientSize(200, 100);
+  auto* button = new forms::TBitBtn(&form);
+  button->SetBounds(20, 20, 73, 33);
+  int clicks = 0;
+  button->OnClick = [&](QObject*) { ++clicks; };
+  auto* bevel = new forms::TBevel(&form);
+  bevel->SetBounds(12, 12, 89, 49);  // stacked above the button, covering it
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 35));
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

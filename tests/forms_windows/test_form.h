@@ -1,0 +1,84 @@
+// A small test window for the forms tests: buttons, an edit and a memo, with click counters per button.
+#pragma once
+
+#include <QTest>
+#include <QWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bit_btn.h"
+#include "edit.h"
+#include "form.h"
+#include "memo.h"
+
+namespace forms_test {
+
+// Types text through the window, one key at a time, as the window system delivers it.
+inline void TypeText(QWindow* window, const QString& text) {
+  for (QChar c : text) QTest::keyClick(window, c.toLatin1());
+}
+
+// Help / Play / Close (bkCustom captions with accelerators), an OK button, an edit and a memo.
+// Tab order: Help, Close, Play, Edit, Memo, OK. Every click is counted by button name.
+struct TestForm {
+  std::unique_ptr<forms::TForm> form = std::make_unique<forms::TForm>();
+  forms::TBitBtn* help = nullptr;
+  forms::TBitBtn* play = nullptr;
+  forms::TBitBtn* close = nullptr;
+  forms::TBitBtn* ok = nullptr;
+  forms::TEdit* edit = nullptr;
+  forms::TMemo* memo = nullptr;
+  std::map<std::string, int> clicks;
+
+  explicit TestForm(bool with_ok = true) {
+    form->SetCaption(QStringLiteral("Test"));
+    form->SetClientSize(300, 250);
+    form->SetPosition(forms::poScreenCenter);
+    help = Button("&Help", 10, 1);
+    play = Button("&Play", 50, 3);
+    close = Button("&Close", 90, 2);
+    edit = new forms::TEdit(form.get());
+    edit->SetBounds(100, 10, 150, 21);
+    edit->SetText(QStringLiteral("someone@example.org"));
+    edit->SetTabOrder(4);
+    memo = new forms::TMemo(form.get());
+    memo->SetBounds(100, 40, 150, 100);
+    memo->SetLines({QStringLiteral("  first line "), QStringLiteral(""), QStringLiteral("third")});
+    memo->SetTabOrder(5);
+    if (with_ok) {
+      ok = new forms::TBitBtn(form.get());
+      ok->SetBounds(100, 200, 73, 33);
+      ok->SetKind(forms::bkOK);
+      ok->SetTabOrder(6);
+      ok->OnClick = [this](QObject*) { ++clicks["OK"]; };
+    }
+  }
+
+  forms::TBitBtn* Button(const char* caption, int top, int tab) {
+    auto* b = new forms::TBitBtn(form.get());
+    b->SetBounds(10, top, 65, 33);
+    b->SetKind(forms::bkCustom);
+    b->SetCaption(QString::fromUtf8(caption));
+    b->SetTabOrder(tab);
+    std::string name = QString::fromUtf8(caption).remove(QLatin1Char('&')).toStdString();
+    b->OnClick = [this, name](QObject*) { ++clicks[name]; };
+    return b;
+  }
+
+  // Shows the form and waits until it is active, so shortcuts and focus work.
+  bool ShowActive() {
+    form->Show();
+    return QTest::qWaitForWindowActive(form.get());
+  }
+
+  QWindow* Window() const { return form->windowHandle(); }
+
+  int Total() const {
+    int n = 0;
+    for (const auto& [name, count] : clicks) n += count;
+    return n;
+  }
+};
+
+}  // namespace forms_test

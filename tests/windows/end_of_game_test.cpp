@@ -1,0 +1,131 @@
+// Tests of the end-of-game window: WinInit's texts for won and lost games, the score label, closing, placement.
+#include <QApplication>
+#include <QFontMetrics>
+#include <string>
+#include <vector>
+
+#include "windows_fixture.h"
+
+namespace {
+
+using windows_test::WindowsTest;
+
+struct ScoreRow {
+  int score;
+  const char* headline;
+  const char* second;
+  const char* shown;
+};
+
+const ScoreRow kWon{63, "Congratulations!", "You have won the game...", "63"};
+const ScoreRow kLost62{62, "No more moves...", "Try playing again...", "62"};
+const ScoreRow kLost7{7, "No more moves...", "Try playing again...", "7"};
+const ScoreRow kLost41{41, "No more moves...", "Try playing again...", "41"};
+
+class WinInitTest : public WindowsTest {
+ protected:
+  void ExpectShows(const ScoreRow& row) {
+    SCOPED_TRACE(row.score);
+    EXPECT_EQ(win->Label1->Caption(), QString::fromUtf8(row.headline));
+    EXPECT_EQ(win->Label2->Caption(), QString::fromUtf8(row.second));
+    EXPECT_EQ(win->Label4->Caption(), QString::fromUtf8(row.shown));
+    // The score widens to the right from x = 120 and stays inside its frame Bevel1.
+    EXPECT_EQ(win->Label4->x(), 120);
+    EXPECT_EQ(win->Label4->width(), QFontMetrics(win->Label4->font()).horizontalAdvance(win->Label4->Caption()));
+    EXPECT_LT(win->Label4->geometry().right(), win->Bevel1->geometry().right());
+    EXPECT_LE(win->Label4->geometry().bottom(), win->Bevel1->geometry().bottom());
+    // The texts' labels follow their text too.
+    EXPECT_EQ(win->Label1->width(), QFontMetrics(win->Label1->font()).horizontalAdvance(win->Label1->Caption()));
+  }
+};
+
+TEST_F(WinInitTest, SequencesOfGamesNeverMixTwoGames) {
+  const std::vector<std::vector<ScoreRow>> sequences{
+      {kWon}, {kLost62}, {kLost7}, {kWon, kLost62}, {kLost7, kWon}, {kLost41, kWon, kLost7, kWon, kLost62}};
+  for (const auto& games : sequences) {
+    for (const ScoreRow& row : games) {
+      win->Show();
+      win->WinInit(row.score);
+      ExpectShows(row);
+    }
+  }
+}
+
+TEST_F(WinInitTest, TwoDigitScoreIsWiderThanOneDigit) {
+  win->WinInit(7);
+  const int one_digit = win->Label4->width();
+  win->WinInit(41);
+  EXPECT_GT(win->Label4->width(), one_digit);
+  EXPECT_EQ(win->Label4->x(), 120);
+}
+
+TEST_F(WinInitTest, ScoresOutsidePlayStillGetOneWholeMessage) {
+  // No game ends with these, but the labels must still belong to one message.
+  for (int score : {0, 64, -1}) {
+    win->WinInit(63);
+    win->WinInit(score);
+    EXPECT_EQ(win->Label1->Caption(), QStringLiteral("No more moves...")) << score;
+    EXPECT_EQ(win->Label2->Caption(), QStringLiteral("Try playing again...")) << score;
+    EXPECT_EQ(win->Label4->Caption(), QString::number(score));
+  }
+}
+
+enum class CloseBy { kClickOk, kEnter, kSpace, kCloseBox, kHandler };
+
+class WinClosing : public WindowsTest, public testing::WithParamInterface<CloseBy> {};
+
+TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
+  ASSERT_TRUE(ShowActive(win.get()));
+  win->WinInit(41);
+  EXPECT_EQ(QApplication::focusWidget(), win->BitBtn1);  // the only control that takes the focus
+  const QPoint moved = win->pos() + QPoint(31, -17);
+  win->move(moved);
+  switch (GetParam()) {
+    case CloseBy::kClickOk:
+      QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, QPoint(170, 150));
+      break;
+    case CloseBy::kEnter: QTest::keyClick(win->windowHandle(), Qt::Key_Return); break;
+    case CloseBy::kSpace: QTest::keyClick(win->windowHandle(), Qt::Key_Space); break;
+    case CloseBy::kCloseBox: win->close(); break;
+    case CloseBy::kHandler: win->BitBtn1Click(nullptr); break;
+  }
+  EXPECT_FALSE(win->Visible());
+  EXPECT_EQ(win->ModalResult(), GetParam() == CloseBy::kCloseBox || GetParam() == CloseBy::kHandler ? 0 : 1);
+  // Texts stay until the next WinInit.
+  EXPECT_EQ(win->Label4->Caption(), QStringLiteral("41"));
+  ASSERT_TRUE(ShowActive(win.get()));
+  EXPECT_EQ(win->pos(), moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WinClosing,
+                         testing::Values(CloseBy::kClickOk, CloseBy::kEnter, CloseBy::kSpace, CloseBy::kCloseBox,
+                                         CloseBy::kHandler));
+
+TEST_F(WindowsTest, EscapeLeavesTheEndOfGameWindowOpen) {
+  ASSERT_TRUE(ShowActive(win.get()));
+  QTest::keyClick(win->windowHandle(), Qt::Key_Escape);
+  EXPECT_TRUE(win->Visible());
+}
+
+TEST_F(WindowsTest, ShowingAnOpenWindowAgainKeepsOneWindowInItsPlace) {
+  ASSERT_TRUE(ShowActive(win.get()));
+  win->WinInit(20);
+  const QPoint place = win->pos();
+  win->Show();  // the next game's end while the window is still open
+  win->WinInit(63);
+  EXPECT_TRUE(win->Visible());
+  EXPECT_EQ(win->pos(), place);
+  int visible_windows = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<pellarin::TWin*>(w) && w->isVisible()) ++visible_windows;
+  EXPECT_EQ(visible_windows, 1);
+  EXPECT_EQ(win->Label1->Caption(), QStringLiteral("Congratulations!"));
+}
+
+TEST_F(WindowsTest, EndOfGamePictureIsCentredInItsPlace) {
+  if (win->Image1->Picture().Empty()) GTEST_SKIP() << ":/art/finished.png is not built into this library";
+  EXPECT_EQ(win->Image1->Picture().Width(), 105);
+  EXPECT_EQ(win->Image1->Picture().Height(), 130);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// The three secondary windows created as start-up creates them, set in their module references, for the window tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+namespace windows_test {
+
+class WindowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    win = std::make_unique<pellarin::TWin>();
+    help = std::make_unique<pellarin::THelp>();
+    about = std::make_unique<pellarin::TAboutBox>();
+    pellarin::Win = win.get();
+    pellarin::Help = help.get();
+    pellarin::AboutBox = about.get();
+  }
+  void TearDown() override {
+    pellarin::Win = nullptr;
+    pellarin::Help = nullptr;
+    pellarin::AboutBox = nullptr;
+  }
+
+  static bool ShowActive(forms::TForm* form) {
+    form->Show();
+    return QTest::qWaitForWindowActive(form);
+  }
+
+  std::unique_ptr<pellarin::TWin> win;
+  std::unique_ptr<pellarin::THelp> help;
+  std::unique_ptr<pellarin::TAboutBox> about;
+};
+
+}  // namespace windows_test
