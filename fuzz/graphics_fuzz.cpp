@@ -1,0 +1,52 @@
+// fuzz_graphics: arbitrary bytes as the "graphics" strip: header, decode, cutting into tiles, fetches checked against the strip.
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "bitmap.h"
+#include "errors.h"
+#include "image_list.h"
+#include "jpeg_image.h"
+#include "tile_set.h"
+
+namespace {
+
+// Small enough for many runs a second, large enough for strips of every shape.
+constexpr std::int64_t kFuzzMaxPixels = std::int64_t{1} << 20;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  pellarin::TileSet tiles;
+  forms::TJPEGImage jpeg;
+  jpeg.SetMaxPixels(kFuzzMaxPixels);
+  try {
+    jpeg.LoadFromMemory(std::span<const std::uint8_t>(data, size));
+    tiles.TileBuffer = std::make_unique<forms::TBitmap>();
+    tiles.TileBuffer->Assign(jpeg);
+    assert(tiles.TileBuffer->Width() == jpeg.Width() && tiles.TileBuffer->Height() == jpeg.Height());
+    tiles.ImageList1.Add(*tiles.TileBuffer, tiles.TileBuffer.get());
+  } catch (const forms::Exception&) {
+    return 0;  // every refusal must be one of ours, never a crash or a foreign exception
+  }
+  const forms::TBitmap strip = *tiles.TileBuffer;
+  const int count = tiles.ImageList1.Count();
+  assert(count == strip.Width() / 40);
+  for (int index : {count, -1, 0, count / 2, count - 1, count + 1}) {
+    const forms::TBitmap before = *tiles.TileBuffer;
+    tiles.Fetch(index);
+    assert(tiles.TileBuffer->Width() == 40 && tiles.TileBuffer->Height() == 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const std::uint32_t got = tiles.TileBuffer->Pixel(x, y);
+        if (index >= 0 && index < count) {
+          assert(got == strip.Pixel(40 * index + x, y));
+        } else if (before.Width() == 40 && before.Height() == 40) {
+          assert(got == before.Pixel(x, y));  // a missing tile leaves TileBuffer as it was
+        }
+        (void)got;
+      }
+  }
+  return 0;
+}
