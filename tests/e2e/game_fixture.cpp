@@ -1,0 +1,127 @@
+// The end-to-end fixture: temporary directories, the program under Xvfb, and the board read back from screenshots.
+#include "game_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "reference_tiles.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+// The overlay's background colour, red 153, green 102, blue 51.
+constexpr QRgb kOverlayBrown = qRgb(153, 102, 51);
+
+bool CloseTo(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+}  // namespace
+
+std::set<int> KnightMoves(int cell) {
+  const int row = (cell - 1) / 8, col = (cell - 1) % 8;
+  std::set<int> out;
+  for (const auto& [dr, dc] : {std::pair{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}}) {
+    const int r = row + dr, c = col + dc;
+    if (r >= 0 && r < 8 && c >= 0 && c < 8) out.insert(r * 8 + c + 1);
+  }
+  return out;
+}
+
+std::set<int> BoardModel::Reachable() const {
+  std::set<int> out;
+  if (over) return out;
+  for (int m : KnightMoves(path.back())) {
+    if (std::find(path.begin(), path.end(), m) == path.end()) out.insert(m);
+  }
+  return out;
+}
+
+void GameFixture::SetUp() {
+  std::string pattern = (fs::temp_directory_path() / "pellarin-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  workdir_ = dir_ + "/run";
+  fs::create_directory(workdir_);
+  strip_ = DecodeStrip(std::string(PELLARIN_DATA_DIR) + "/graphics");
+  ASSERT_EQ(strip_.width(), 66 * 40) << "data/graphics should decode to a strip of 66 tiles";
+  session_ = XSession::Start(dir_);
+  ASSERT_NE(session_, nullptr);
+}
+
+void GameFixture::TearDown() {
+  game_.Kill();
+  session_.reset();
+  if (HasFailure() || std::getenv("PELLARIN_E2E_KEEP") != nullptr) {
+    std::cerr << "end-to-end files kept in " << dir_ << "\n";
+  } else if (!dir_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+}
+
+void GameFixture::StartGame(const std::vector<std::string>& files) {
+  for (const auto& name : files) {
+    fs::copy_file(fs::path(PELLARIN_DATA_DIR) / name, fs::path(workdir_) / name);
+  }
+  game_ = Child::Start({PELLARIN_EXE}, session_->ClientEnv(), workdir_, dir_ + "/pellarin.log");
+  ASSERT_GT(game_.Pid(), 0);
+}
+
+std::string GameFixture::MainWindow() {
+  const auto found = session_->WaitWindow("^Pellarin$");
+  EXPECT_TRUE(found.has_value()) << "no visible window named Pellarin";
+  main_ = found.value_or("");
+  return main_;
+}
+
+std::optional<int> GameFixture::WaitExit(std::chrono::milliseconds timeout) { return game_.Wait(timeout); }
+
+QImage GameFixture::Cell(const QImage& shot, int cell) {
+  const Point c = CellCentre(cell);
+  return shot.copy(c.x - 20, c.y - 20, 40, 40);
+}
+
+std::vector<std::string> GameFixture::BoardDifferences(const QImage& shot, const BoardModel& model) const {
+  std::vector<std::string> out;
+  if (shot.isNull()) return {"no screenshot of the main window"};
+  const std::set<int> reachable = model.Reachable();
+  for (int k = 1; k <= 64; ++k) {
+    const QImage cell = Cell(shot, k);
+    const bool visited = std::find(model.path.begin(), model.path.end(), k) != model.path.end();
+    const bool under_overlay = !model.over && k == model.path.back();
+    std::ostringstream why;
+    if (under_overlay) {
+      // The overlay hides the cell: its corners show the clip's background in brown, not a tile.
+      if (!CloseTo(cell.pixel(0, 0), kOverlayBrown) || !CloseTo(cell.pixel(39, 39), kOverlayBrown)) {
+        why << "cell " << k << " should lie under the piece's brown overlay";
+      }
+    } else {
+      const int want = visited ? k + 1 : reachable.count(k) ? 1 : 0;
+      const int got = WhichTile(strip_, cell);
+      if (got != want) why << "cell " << k << " shows tile " << got << ", expected " << want;
+    }
+    if (!why.str().empty()) out.push_back(why.str());
+  }
+  return out;
+}
+
+void GameFixture::ExpectBoard(const BoardModel& model, std::chrono::milliseconds timeout) {
+  std::vector<std::string> last;
+  const bool ok = WaitFor(
+      [&] {
+        last = BoardDifferences(Shot(), model);
+        return last.empty();
+      },
+      timeout, std::chrono::milliseconds(150));
+  if (ok) return;
+  std::ostringstream all;
+  for (const auto& line : last) all << "\n  " << line;
+  ADD_FAILURE() << "the board does not show the expected game (path ending at " << model.path.back() << "):"
+                << all.str();
+}
+
+}  // namespace e2e

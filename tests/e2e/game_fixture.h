@@ -1,0 +1,69 @@
+// The end-to-end fixture: an X session, a temporary working directory with the data files, and the real program in it.
+#pragma once
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "x_session.h"
+
+namespace e2e {
+
+// Where the main window's controls lie, in its client area.
+inline constexpr int kBoardLeft = 40, kBoardTop = 32;
+struct Point {
+  int x, y;
+};
+inline constexpr Point kHelpButton{398 + 32, 224 + 16};
+inline constexpr Point kPlayButton{398 + 32, 272 + 16};
+inline constexpr Point kCloseButton{398 + 32, 320 + 16};
+inline constexpr Point kAboutPicture{402 + 25, 65 + 25};
+inline Point CellCentre(int cell) {
+  return {kBoardLeft + 40 * ((cell - 1) % 8) + 20, kBoardTop + 40 * ((cell - 1) / 8) + 20};
+}
+
+// The cells a knight's jump away from `cell`, worked out here from the board's geometry.
+std::set<int> KnightMoves(int cell);
+
+// What the board should show: the cells landed on in this game, the last of them the current one.
+struct BoardModel {
+  std::vector<int> path{1};
+  bool over = false;  // game ended: the overlay is hidden
+  std::set<int> Reachable() const;
+};
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program in a fresh working directory holding copies of the named data files.
+  void StartGame(const std::vector<std::string>& files = {"graphics", "pellarin.vid"});
+  // The program's main window, waited for; fails the test when it does not appear.
+  std::string MainWindow();
+  std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+  void ClickCell(int cell) { session_->Click(main_, CellCentre(cell).x, CellCentre(cell).y); }
+  void ClickAt(Point p, int button = 1) { session_->Click(main_, p.x, p.y, button); }
+  QImage Shot(const std::string& name = "") { return session_->Shot(main_, name); }
+  static QImage Cell(const QImage& shot, int cell);
+
+  // Differences between the window's board and the model, one line each; empty when they agree.
+  std::vector<std::string> BoardDifferences(const QImage& shot, const BoardModel& model) const;
+  // Polls the screen until the board agrees with the model; records the differences as a failure if it never does.
+  void ExpectBoard(const BoardModel& model, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+  std::string dir_;      // everything of this test: logs, shots, the working directory
+  std::string workdir_;  // the program's working directory
+  std::unique_ptr<XSession> session_;
+  Child game_;
+  std::string main_;
+  QImage strip_;
+};
+
+}  // namespace e2e
