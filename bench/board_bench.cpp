@@ -1,0 +1,184 @@
+// bench_board: the board's hot paths on the offscreen platform, with a counting operator new to show what allocates.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "board_game.h"
+#include "jump_table.h"
+#include "tile_set.h"
+
+// ---- every allocation of the process is counted ----------------------------------------------------
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using pellarin::BoardGame;
+
+// A window standing in for the main window: the three operations it provides do nothing here.
+class BenchForm : public QWidget, public BoardGame {
+ public:
+  BenchForm() : QWidget(nullptr), BoardGame(this) { resize(320, 320); }
+
+ protected:
+  void SetScoreCaption(const std::string&) override {}
+  void ShowEndWindow() override {}
+  void InitEndWindow(std::int32_t) override {}
+};
+
+// A knight's tour from cell 1 by Warnsdorff's rule (fewest onward moves first).
+std::vector<int> Tour() {
+  std::vector<int> tour{1};
+  std::vector<bool> seen(pellarin::kCellCount + 1, false);
+  seen[1] = true;
+  const auto onward = [&seen](int cell) {
+    int n = 0;
+    const auto& row = pellarin::kJumpTable[static_cast<std::size_t>(cell)];
+    for (int i = 0; i < row.count; ++i) n += seen[static_cast<std::size_t>(row.cells[static_cast<std::size_t>(i)])] ? 0 : 1;
+    return n;
+  };
+  for (int step = 1; step < pellarin::kCellCount; ++step) {
+    const auto& row = pellarin::kJumpTable[static_cast<std::size_t>(tour.back())];
+    int best = 0, best_onward = 99;
+    for (int i = 0; i < row.count; ++i) {
+      const int next = row.cells[static_cast<std::size_t>(i)];
+      if (seen[static_cast<std::size_t>(next)]) continue;
+      if (onward(next) < best_onward) best = next, best_onward = onward(next);
+    }
+    if (best == 0) break;
+    seen[static_cast<std::size_t>(best)] = true;
+    tour.push_back(best);
+  }
+  return tour;
+}
+
+void BM_FetchTile(benchmark::State& state) {
+  pellarin::TileSet tiles;
+  tiles.Load();
+  tiles.Fetch(0);  // the first fetch cuts the strip down to 40 × 40
+  int index = 0;
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    tiles.Fetch(index);
+    index = (index + 1) % 66;
+    benchmark::DoNotOptimize(tiles.TileBuffer->Image().constBits());
+  }
+  state.counters["allocs_per_fetch"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FetchTile);
+
+// One turn: a click on the next cell of a tour, through the real view (pictures, enabling, the overlay).
+void BM_Turn(benchmark::State& state) {
+  BenchForm form;
+  form.LoadPic();
+  const std::vector<int> tour = Tour();
+  std::size_t next = 1;
+  long allocations = 0;
+  for (auto _ : state) {
+    if (next == tour.size()) {
+      state.PauseTiming();
+      form.PlayAgain();
+      next = 1;
+      state.ResumeTiming();
+    }
+    const long before = g_allocations.load();
+    form.CellClick(tour[next++]);
+    allocations += g_allocations.load() - before;
+  }
+  state.counters["allocs_per_turn"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["tour_length"] = static_cast<double>(tour.size());
+}
+BENCHMARK(BM_Turn);
+
+void BM_PlayAgain(benchmark::State& state) {
+  BenchForm form;
+  form.LoadPic();
+  for (auto _ : state) form.PlayAgain();
+}
+BENCHMARK(BM_PlayAgain);
+
+// The loading steps on the real 2640 × 40 strip: read, parse, decode, cut into 66 tiles.
+void BM_LoadTiles(benchmark::State& state) {
+  for (auto _ : state) {
+    pellarin::TileSet tiles;
+    tiles.Load();
+    benchmark::DoNotOptimize(tiles.ImageList1.Count());
+  }
+}
+BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
+
+// Opening the clip: read, decode frames 1 … 17, key them.
+void BM_OpenClip(benchmark::State& state) {
+  for (auto _ : state) {
+    forms::TAnimate animate;
+    animate.SetFileName(pellarin::kClipFile);
+    animate.SetStopFrame(17);
+    animate.SetColor(3368601);
+    animate.SetActive(true);
+    benchmark::DoNotOptimize(animate.FrameCount());
+  }
+}
+BENCHMARK(BM_OpenClip)->Unit(benchmark::kMicrosecond);
+
+// One overlay frame: the next frame chosen and painted into a 40 × 40 surface.
+void BM_OverlayFrame(benchmark::State& state) {
+  forms::TAnimate animate;
+  animate.resize(40, 40);
+  animate.SetFileName(pellarin::kClipFile);
+  animate.SetStopFrame(17);
+  animate.SetColor(3368601);
+  animate.SetActive(true);
+  QImage surface(40, 40, QImage::Format_RGB32);
+  for (auto _ : state) {
+    animate.AdvanceFrames(1);
+    QPainter painter(&surface);
+    animate.render(&painter);
+  }
+  state.counters["frames"] = animate.FrameCount();
+}
+BENCHMARK(BM_OverlayFrame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The board opens "graphics" and "pellarin.vid" by their bare names, as the program does.
+  const char* data = std::getenv("PELLARIN_DATA");
+  if (chdir(data != nullptr ? data : PELLARIN_DATA_DIR) != 0) {
+    std::perror("bench_board: data directory");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  QApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
