@@ -143,6 +143,10 @@ void XSession::MoveAndRelease(const std::string& window, int x, int y) const {
 
 void XSession::Activate(const std::string& window) const { Xdotool({"windowactivate", "--sync", window}); }
 
+void XSession::Move(const std::string& window, int x, int y) const {
+  Xdotool({"windowmove", "--sync", window, std::to_string(x), std::to_string(y)});
+}
+
 void XSession::Key(const std::string& window, const std::string& keys) const {
   Xdotool({"windowactivate", "--sync", window, "sleep", "0.1", "key", "--clearmodifiers", keys});
 }

@@ -39,6 +39,8 @@ class XSession {
   void Press(const std::string& window, int x, int y) const;
   void MoveAndRelease(const std::string& window, int x, int y) const;
   void Activate(const std::string& window) const;
+  // Moves a window's frame so that its top-left corner is at (x, y) on the screen.
+  void Move(const std::string& window, int x, int y) const;
   // Activates the window and types the key chord (xdotool names: "alt+c", "Return", "space").
   void Key(const std::string& window, const std::string& keys) const;
 

@@ -1,0 +1,173 @@
+// End to end: the end-of-game, help and About windows opened from the real main window, which stays usable.
+#include <QRect>
+#include <QString>
+
+#include "game_fixture.h"
+#include "text_reference.h"
+
+namespace e2e {
+namespace {
+
+const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
+
+// Where the end-of-game window's texts lie in its client area, and how they are set.
+const QRect kHeadline(24, 16, 205, 28);
+const QRect kSecondLine(24, 56, 205, 24);
+const QRect kScore(120, 92, 38, 26);
+const Lettering kHeadlineFont{"Liberation Sans", 19, false};
+const Lettering kSecondLineFont{"Liberation Sans", 13, true};
+const Lettering kScoreFont{"Liberation Sans", 21, true};
+
+// The end-of-game window's message as read off a screenshot of it.
+struct Message {
+  QString headline, second_line, score;
+};
+const Message kWon{"Congratulations!", "You have won the game...", "63"};
+const Message kLost{"No more moves...", "Try playing again...", "7"};
+
+class WindowsTest : public GameFixture {
+ protected:
+  // Puts the main window in the top-left corner, out of the way of the others.
+  void StartInCorner() {
+    StartGame();
+    ASSERT_FALSE(MainWindow().empty());
+    session_->Move(main_, 0, 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const auto g = session_->Geometry(main_);
+          return g && g->x < 20 && g->y < 40;
+        },
+        std::chrono::seconds(10)));
+    ExpectBoard(BoardModel{});
+  }
+
+  // Waits for the one visible window of that name and moves it to (x, y), off the main window.
+  std::string Opened(const std::string& name_regex, int x, int y) {
+    const auto found = session_->WaitWindow(name_regex);
+    EXPECT_TRUE(found.has_value()) << "no window " << name_regex;
+    if (!found) return "";
+    session_->Move(*found, x, y);
+    return *found;
+  }
+
+  // Checks the end-of-game window shows `want` and not `other`.
+  void ExpectMessage(const std::string& win, const Message& want, const Message& other) {
+    std::vector<std::string> problems;
+    const bool ok = WaitFor(
+        [&] {
+          problems.clear();
+          const QImage shot = session_->Shot(win, "end-of-game");
+          struct Line {
+            const char* what;
+            QRect region;
+            Lettering font;
+            QString want, other;
+          };
+          const Line lines[] = {{"headline", kHeadline, kHeadlineFont, want.headline, other.headline},
+                                {"second line", kSecondLine, kSecondLineFont, want.second_line, other.second_line},
+                                {"score", kScore, kScoreFont, want.score, other.score}};
+          for (const Line& l : lines) {
+            const double match = TextMatch(shot, l.region, l.want, l.font);
+            const double wrong = TextMatch(shot, l.region, l.other, l.font);
+            if (match < 0.6 || match < wrong + 0.15) {
+              problems.push_back(std::string(l.what) + ": \"" + l.want.toStdString() + "\" matches " +
+                                 std::to_string(match) + ", \"" + l.other.toStdString() + "\" " +
+                                 std::to_string(wrong));
+            }
+          }
+          return problems.empty();
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(200));
+    if (ok) return;
+    std::string all;
+    for (const auto& p : problems) all += "\n  " + p;
+    ADD_FAILURE() << "the end-of-game window does not read as expected:" << all;
+  }
+};
+
+TEST_F(WindowsTest, ShortGameEndsLostAndPlayLeavesTheWindowOpen) {
+  StartInCorner();
+  BoardModel model;
+  for (int cell : kShortGame) {
+    ClickCell(cell);
+    model.path.push_back(cell);
+  }
+  const std::string win = Opened("^Pellarin - Finished$", 520, 420);
+  ASSERT_FALSE(win.empty());
+  model.over = true;
+  ExpectBoard(model);
+  ExpectMessage(win, kLost, kWon);
+
+  ClickAt(kPlayButton);
+  ExpectBoard(BoardModel{});
+  EXPECT_EQ(session_->Windows("^Pellarin - Finished$").size(), 1u) << "Play closed the end-of-game window";
+}
+
+TEST_F(WindowsTest, CompleteTourByMouseEndsWonWithTheWholePicture) {
+  StartInCorner();
+  const std::vector<int> tour = TourFromCorner();
+  ASSERT_EQ(tour.size(), 64u);
+  for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
+  const std::string win = Opened("^Pellarin - Finished$", 520, 420);
+  ASSERT_FALSE(win.empty());
+  ExpectBoard(BoardModel{tour, true});
+  ExpectMessage(win, kWon, kLost);
+}
+
+// Ways of opening a secondary window right after start-up.
+struct Opening {
+  const char* name;
+  const char* key;  // a key chord for the main window, or null for a click at `at`
+  Point at;
+  const char* window;
+};
+
+class OpeningTest : public WindowsTest, public ::testing::WithParamInterface<Opening> {};
+
+TEST_P(OpeningTest, OpensTheWindowAndTheGameGoesOn) {
+  StartInCorner();
+  const Opening o = GetParam();
+  if (o.key != nullptr) {
+    session_->Key(main_, o.key);
+  } else {
+    ClickAt(o.at);
+  }
+  ASSERT_FALSE(Opened(o.window, 520, 0).empty());
+  ClickCell(18);
+  ExpectBoard(BoardModel{{1, 18}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Main, OpeningTest,
+                         ::testing::Values(Opening{"ReturnOpensHelp", "Return", {}, "^Pellarin - Help$"},
+                                           Opening{"SpaceOpensHelp", "space", {}, "^Pellarin - Help$"},
+                                           Opening{"AltHOpensHelp", "alt+h", {}, "^Pellarin - Help$"},
+                                           Opening{"HelpButton", nullptr, kHelpButton, "^Pellarin - Help$"},
+                                           Opening{"AboutPicture", nullptr, kAboutPicture, "^About$"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverything) {
+  StartInCorner();
+  for (int cell : kShortGame) ClickCell(cell);
+  ASSERT_FALSE(Opened("^Pellarin - Finished$", 520, 420).empty());
+  ClickAt(kHelpButton);
+  ASSERT_FALSE(Opened("^Pellarin - Help$", 520, 0).empty());
+  ClickAt(kAboutPicture);
+  ASSERT_FALSE(Opened("^About$", 0, 440).empty());
+
+  // Each window once only, and the main window plays on under them.
+  EXPECT_EQ(session_->Windows("^Pellarin - Finished$").size(), 1u);
+  EXPECT_EQ(session_->Windows("^Pellarin - Help$").size(), 1u);
+  EXPECT_EQ(session_->Windows("^About$").size(), 1u);
+  ClickAt(kPlayButton);
+  ExpectBoard(BoardModel{});
+  ClickCell(11);
+  ExpectBoard(BoardModel{{1, 11}});
+
+  session_->Key(main_, "alt+c");
+  EXPECT_EQ(WaitExit(), 0);
+  EXPECT_TRUE(session_->Windows("^Pellarin").empty());
+  EXPECT_TRUE(session_->Windows("^About$").empty());
+}
+
+}  // namespace
+}  // namespace e2e
