@@ -1,6 +1,7 @@
 // A small test window for the forms tests: buttons, an edit and a memo, with click counters per button.
 #pragma once
 
+#include <QApplication>
 #include <QTest>
 #include <QWindow>
 #include <map>
@@ -69,6 +70,9 @@ struct TestForm {
   // Shows the form and waits until it is active, so shortcuts and focus work.
   bool ShowActive() {
     form->Show();
+    // The offscreen platform does not activate a window shown again after a Hide when nothing
+    // else took the activation meanwhile; a window manager does.
+    if (QApplication::activeWindow() != form.get()) QApplication::setActiveWindow(form.get());
     return QTest::qWaitForWindowActive(form.get());
   }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -31,6 +32,9 @@ class WindowsTest : public testing::Test {
 
   static bool ShowActive(forms::TForm* form) {
     form->Show();
+    // The offscreen platform does not activate a window shown again after a Hide when nothing
+    // else took the activation meanwhile; a window manager does.
+    if (QApplication::activeWindow() != form) QApplication::setActiveWindow(form);
     return QTest::qWaitForWindowActive(form);
   }
 
