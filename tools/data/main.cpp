@@ -28,7 +28,9 @@ void Usage(std::FILE* to) {
 }
 
 std::string QrcText(const ArtSet& art) {
-  std::string text = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/art\">\n";
+  std::string text =
+      "<!-- The game's pictures as Qt resources under :/art; written by pellarin-data, do not edit. -->\n"
+      "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/art\">\n";
   for (const NamedImage& r : art.resources) text += "  <file>" + r.name + "</file>\n";
   text += "  <file>icon.svg</file>\n</qresource>\n</RCC>\n";
   return text;
