@@ -12,7 +12,7 @@
 namespace pellarin::data {
 namespace {
 
-constexpr int kWidth = 1500;
+constexpr int kWidth = 1600;
 constexpr int kMargin = 16;
 constexpr int kGap = 14;
 const QColor kPaper(232, 228, 218);
@@ -83,7 +83,7 @@ QImage ContactSheet(const ArtSet& art) {
   QImage sheet(kWidth, 4000, QImage::Format_RGB32);
   sheet.fill(kPaper);
   DrawPixelText(sheet, kMargin, kMargin, "Pellarin artwork", kInk, 3);
-  Layout layout(sheet, kMargin + kPixelTextHeight * 3);
+  Layout layout(sheet, kMargin + kPixelTextHeight * 3 + 6);
 
   layout.Heading("Tiles of graphics: covered face, reachable face");
   layout.Pair(art.covered_face, 4, "tile 0 covered");
@@ -105,6 +105,7 @@ QImage ContactSheet(const ArtSet& art) {
   for (std::size_t i = 0; i < art.clip_frames.size(); ++i) layout.Item(art.clip_frames[i], std::to_string(i + 1));
   layout.NewLine();
   for (std::size_t i = 0; i < art.clip_frames.size(); ++i) {
+    if (i == 9) layout.NewLine();  // nine and eight, so the loop reads in two even rows
     layout.Item(Enlarge(art.clip_frames[i], 4), "frame " + std::to_string(i + 1) + " x4");
   }
 
