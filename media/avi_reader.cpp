@@ -1,6 +1,8 @@
 // media/avi_reader.cpp: ReadClip: checks the RIFF frame, reads the headers, finds the frames and decodes them.
 #include <algorithm>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "avi.h"
@@ -46,9 +48,7 @@ std::vector<FrameRef> FindFrames(std::span<const std::uint8_t> file, const Layou
   return frames;
 }
 
-}  // namespace
-
-Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const ClipLimits& limits) {
+Clip Decode(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const ClipLimits& limits) {
   const Layout layout = ReadLayout(bytes);
   const VideoFormat format = ReadVideoFormat(bytes, layout.hdrl, limits);
   const std::size_t max_frames = static_cast<std::size_t>(std::max(limits.max_frames, 0));
@@ -56,7 +56,7 @@ Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, con
 
   const std::size_t count = std::min(frames.size(), static_cast<std::size_t>(std::max(max_frames_to_decode, 0)));
   const std::size_t pixels = static_cast<std::size_t>(format.width) * format.height;
-  if (count > 0 && pixels * sizeof(std::uint32_t) > limits.max_decoded_bytes / count)
+  if (count > 0 && pixels > limits.max_decoded_bytes / count / sizeof(std::uint32_t))
     throw ClipError("decoding " + std::to_string(count) + " frames of " + std::to_string(format.width) + " x " +
                     std::to_string(format.height) + " would take more than " +
                     std::to_string(limits.max_decoded_bytes) + " bytes");
@@ -66,7 +66,7 @@ Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, con
   clip.height = format.height;
   clip.micro_sec_per_frame = format.micro_sec_per_frame;
   clip.frames.reserve(count);
-  std::vector<std::uint8_t> indices(format.compression == kBiRle8 ? pixels : 0, 0);  // the RLE8 picture so far
+  std::vector<std::uint8_t> indices(format.compression == kBiRle8 && count > 0 ? pixels : 0, 0);  // the RLE8 picture
   for (std::size_t i = 0; i < count; ++i) {
     const auto data = bytes.subspan(frames[i].begin, frames[i].end - frames[i].begin);
     std::vector<std::uint32_t> frame;
@@ -78,6 +78,7 @@ Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, con
       } else if (data.empty()) {  // a dropped frame: the picture stays
         frame = i > 0 ? clip.frames.back() : std::vector<std::uint32_t>(pixels, format.palette[0]);
       } else {
+        RgbFrameStride(format, data.size());  // refuses a short frame before its pixels are allocated
         frame.resize(pixels);
         DecodeRgbFrame(format, data, frame);
       }
@@ -87,6 +88,18 @@ Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, con
     clip.frames.push_back(std::move(frame));
   }
   return clip;
+}
+
+}  // namespace
+
+Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const ClipLimits& limits) {
+  try {
+    return Decode(bytes, max_frames_to_decode, limits);
+  } catch (const std::bad_alloc&) {  // only with limits far above the defaults
+    throw ClipError("not enough memory for the clip");
+  } catch (const std::length_error&) {
+    throw ClipError("not enough memory for the clip");
+  }
 }
 
 }  // namespace media

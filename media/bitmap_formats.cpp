@@ -15,18 +15,23 @@ constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 }  // namespace
 
+std::size_t RgbFrameStride(const VideoFormat& format, std::size_t data_size) {
+  const auto width = static_cast<std::size_t>(format.width), height = static_cast<std::size_t>(format.height);
+  const std::size_t padded = RowStride(width, static_cast<std::size_t>(format.bits_per_pixel));
+  const std::size_t tight = width * static_cast<std::size_t>(format.bits_per_pixel) / 8;
+  // Compared by division: the product of a large picture's sides could overflow.
+  if (data_size / padded >= height) return padded;
+  if (data_size % tight == 0 && data_size / tight == height) return tight;  // written without row padding
+  throw ClipError("an uncompressed frame holds " + std::to_string(data_size) + " bytes, too few for " +
+                  std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
+                  std::to_string(format.bits_per_pixel) + " bits");
+}
+
 void DecodeRgbFrame(const VideoFormat& format, std::span<const std::uint8_t> data, std::span<std::uint32_t> pixels) {
   const auto width = static_cast<std::size_t>(format.width), height = static_cast<std::size_t>(format.height);
   assert(pixels.size() == width * height);
   const std::size_t bytes_per_pixel = static_cast<std::size_t>(format.bits_per_pixel) / 8;
-  std::size_t stride = RowStride(width, format.bits_per_pixel);
-  const std::size_t tight = width * bytes_per_pixel;
-  if (data.size() < stride * height) {
-    if (data.size() != tight * height)
-      throw ClipError("an uncompressed frame holds " + std::to_string(data.size()) + " bytes, the picture needs " +
-                      std::to_string(stride * height));
-    stride = tight;  // written without row padding
-  }
+  const std::size_t stride = RgbFrameStride(format, data.size());
   for (std::size_t y = 0; y < height; ++y) {
     const std::size_t row = format.top_down ? y : height - 1 - y;
     const std::uint8_t* in = data.data() + row * stride;

@@ -76,7 +76,7 @@ Bytes BuildAvi(const AviRecipe& r) {
   const auto avih = o.Begin("avih");
   for (std::uint32_t v : {r.avih_usec, 0u, 0u, r.index == Index::kNone ? 0u : 0x10u,
                           r.avih_frames ? r.avih_frames : frames, 0u, r.audio_first ? 2u : 1u, 0u,
-                          static_cast<std::uint32_t>(r.width), static_cast<std::uint32_t>(r.height < 0 ? -r.height : r.height),
+                          static_cast<std::uint32_t>(r.width), (r.height < 0 ? 0u - static_cast<std::uint32_t>(r.height) : static_cast<std::uint32_t>(r.height)),
                           0u, 0u, 0u, 0u})
     o.U32(v);
   o.End(avih);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 
 #include "avi.h"
@@ -217,6 +218,17 @@ TEST(Limits, AreKeptBeforeDecoding) {
     } else {
       EXPECT_THROW(media::ReadClip(file, c.frames_to_decode, c.limits), media::ClipError) << c.what;
     }
+  }
+}
+
+// With the limits lifted, a picture of absurd size is still refused by its frames, before their pixels exist.
+TEST(Limits, HugePictureWithoutLimitsIsRefusedByItsShortFrames) {
+  media::ClipLimits none{INT_MAX, INT_MAX, SIZE_MAX, SIZE_MAX};
+  for (int bits : {8, 24, 32}) {
+    AviRecipe r = GoodRecipe();
+    r.bits = bits;
+    r.width = r.height = 0x7FFFFFFF;
+    EXPECT_THROW(media::ReadClip(BuildAvi(r), INT_MAX, none), media::ClipError) << bits << " bits";
   }
 }
 

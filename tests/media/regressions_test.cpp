@@ -1,6 +1,7 @@
 // tests/media/regressions_test.cpp: every file that once upset the reader, and the fuzz seeds, read safely.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +22,8 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
   return files;
 }
 
-void ReadSafely(const fs::path& path) {
+// Reads a file as a clip: refused with ClipError, or a whole clip. Returns whether it played.
+bool ReadSafely(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   try {
@@ -29,29 +31,19 @@ void ReadSafely(const fs::path& path) {
     EXPECT_GE(clip.width, 1) << path;
     EXPECT_GE(clip.height, 1) << path;
     for (const auto& f : clip.frames) EXPECT_EQ(f.size(), static_cast<std::size_t>(clip.width) * clip.height) << path;
+    return !clip.frames.empty();
   } catch (const media::ClipError&) {
+    return false;
   }
 }
 
-TEST(Regressions, EveryFoundFileIsReadOrRefused) {
-  const auto files = FilesIn(PELLARIN_MEDIA_REGRESSIONS);
-  for (const auto& f : files) ReadSafely(f);
-  if (files.empty()) GTEST_SKIP() << "no regression files";
-}
-
-TEST(Regressions, EveryFuzzSeedIsReadOrRefused) {
-  const auto files = FilesIn(PELLARIN_AVI_CORPUS);
-  ASSERT_FALSE(files.empty()) << "no seeds in " << PELLARIN_AVI_CORPUS;
+// Files the fuzzer found (tests/media/regressions/, one file per finding) and the fuzz seeds, real clips among them.
+TEST(Regressions, EveryFoundFileAndSeedIsReadOrRefused) {
+  const auto seeds = FilesIn(PELLARIN_AVI_CORPUS);
+  ASSERT_FALSE(seeds.empty()) << "no seeds in " << PELLARIN_AVI_CORPUS;
+  for (const auto& f : FilesIn(PELLARIN_MEDIA_REGRESSIONS)) ReadSafely(f);
   int played = 0;
-  for (const auto& f : files) {
-    ReadSafely(f);
-    std::ifstream in(f, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    try {
-      played += !media::ReadClip(bytes).frames.empty();
-    } catch (const media::ClipError&) {
-    }
-  }
+  for (const auto& f : seeds) played += ReadSafely(f);
   EXPECT_GT(played, 0) << "the seeds hold no playable clip";
 }
 
