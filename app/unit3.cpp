@@ -12,7 +12,7 @@ QStringList THelp::HelpText() {
   return {
       QStringLiteral("      Welcome to Pellarin!"),
       QStringLiteral(""),
-      QStringLiteral("Pellarin is free to use for all fans of Leonhard Euler. "),
+      QStringLiteral("It is free for all the fans of Leonhard Euler."),
       QStringLiteral("Check the \"Readme.txt\" file for more information!"),
       QStringLiteral(""),
       QStringLiteral("Here is some help for those who don't know where"),

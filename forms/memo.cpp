@@ -19,6 +19,8 @@ TMemo::TMemo(QWidget* parent) : TControl<QPlainTextEdit>(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  // A text box's narrow inner margin, not a document's wide one.
+  document()->setDocumentMargin(2);
   // The box is drawn on the window's own colour, not the usual white of a text box.
   QPalette palette = this->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -33,7 +35,9 @@ QStringList TMemo::Lines() const {
   return lines;
 }
 
-void TMemo::SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void TMemo::SetLines(const QStringList& lines) {
+  setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 void TMemo::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
 
