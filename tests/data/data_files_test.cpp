@@ -73,7 +73,7 @@ int CoarseColours(const DecodedJpeg& strip, int tile) {
   return int(colours.size());
 }
 
-class Strip : public testing::Test {
+class DataStrip : public testing::Test {
  protected:
   static void SetUpTestSuite() { strip_ = new DecodedJpeg(DecodeJpeg(ReadBytes(DataDir() / "graphics"))); }
   static void TearDownTestSuite() {
@@ -83,14 +83,14 @@ class Strip : public testing::Test {
   static inline DecodedJpeg* strip_ = nullptr;
 };
 
-TEST_F(Strip, IsABaselineColourJpegOf66TilesOneRowHigh) {
+TEST_F(DataStrip, IsABaselineColourJpegOf66TilesOneRowHigh) {
   EXPECT_EQ(strip_->width, 66 * kTile);
   EXPECT_EQ(strip_->height, kTile);
   EXPECT_EQ(strip_->components, 3);
   EXPECT_FALSE(strip_->progressive);
 }
 
-TEST_F(Strip, ReachableFaceIsMuchBrighterAndPatternedDifferently) {
+TEST_F(DataStrip, ReachableFaceIsMuchBrighterAndPatternedDifferently) {
   const auto covered = TileLuma(*strip_, 0), reachable = TileLuma(*strip_, 1);
   // Brightness alone tells them apart, without any hue...
   EXPECT_GT(Mean(reachable) - Mean(covered), 80.0);
@@ -99,7 +99,7 @@ TEST_F(Strip, ReachableFaceIsMuchBrighterAndPatternedDifferently) {
   EXPECT_GT(StdDev(reachable), 20.0) << "the reachable face needs a visible mark, not a flat colour";
 }
 
-TEST_F(Strip, EveryPictureTileHoldsDetailAndNoTwoTilesLookAlike) {
+TEST_F(DataStrip, EveryPictureTileHoldsDetailAndNoTwoTilesLookAlike) {
   for (int tile = 2; tile <= 65; ++tile) {
     SCOPED_TRACE("tile " + std::to_string(tile));
     EXPECT_GT(StdDev(TileLuma(*strip_, tile)), 6.0);
@@ -115,7 +115,7 @@ TEST_F(Strip, EveryPictureTileHoldsDetailAndNoTwoTilesLookAlike) {
   }
 }
 
-TEST_F(Strip, PictureTilesDifferFromBothFaces) {
+TEST_F(DataStrip, PictureTilesDifferFromBothFaces) {
   const auto covered = TileLuma(*strip_, 0), reachable = TileLuma(*strip_, 1);
   for (int tile = 2; tile <= 65; ++tile) {
     const auto t = TileLuma(*strip_, tile);
@@ -126,7 +126,7 @@ TEST_F(Strip, PictureTilesDifferFromBothFaces) {
   }
 }
 
-class PieceClip : public testing::Test {
+class DataClip : public testing::Test {
  protected:
   static void SetUpTestSuite() { clip_ = new media::Clip(media::ReadClipFile((DataDir() / "pellarin.vid").string())); }
   static void TearDownTestSuite() {
@@ -136,7 +136,7 @@ class PieceClip : public testing::Test {
   static inline media::Clip* clip_ = nullptr;
 };
 
-TEST_F(PieceClip, Is40By40WithSeventeenFramesAtACalmRate) {
+TEST_F(DataClip, Is40By40WithSeventeenFramesAtACalmRate) {
   EXPECT_EQ(clip_->width, 40);
   EXPECT_EQ(clip_->height, 40);
   EXPECT_GE(clip_->frames.size(), 17u);
@@ -146,7 +146,7 @@ TEST_F(PieceClip, Is40By40WithSeventeenFramesAtACalmRate) {
   EXPECT_LE(clip_->micro_sec_per_frame, 1000000u / 8);
 }
 
-TEST_F(PieceClip, BackgroundKeyIsTheOverlayBrownAndOnlyTheBackgroundHasIt) {
+TEST_F(DataClip, BackgroundKeyIsTheOverlayBrownAndOnlyTheBackgroundHasIt) {
   ASSERT_GE(clip_->frames.size(), 17u);
   EXPECT_EQ(clip_->frames[0][0], kBrown);
   for (std::size_t f = 0; f < 17; ++f) {
@@ -179,7 +179,7 @@ TEST_F(PieceClip, BackgroundKeyIsTheOverlayBrownAndOnlyTheBackgroundHasIt) {
   }
 }
 
-TEST_F(PieceClip, LoopsSmoothlyFromFrame17BackToFrame1) {
+TEST_F(DataClip, LoopsSmoothlyFromFrame17BackToFrame1) {
   ASSERT_GE(clip_->frames.size(), 17u);
   auto changed = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     int n = 0;
@@ -204,9 +204,9 @@ struct Resource {
   int max_colours;  // 0: 24-bit, opaque
 };
 
-class Resources : public testing::TestWithParam<Resource> {};
+class DataResources : public testing::TestWithParam<Resource> {};
 
-TEST_P(Resources, HasItsSizeAndColourDepth) {
+TEST_P(DataResources, HasItsSizeAndColourDepth) {
   const Resource r = GetParam();
   const QImage image(QString::fromStdString((DataDir() / "art" / r.name).string()));
   ASSERT_FALSE(image.isNull()) << r.name << " does not load";
@@ -222,7 +222,7 @@ TEST_P(Resources, HasItsSizeAndColourDepth) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, Resources,
+INSTANTIATE_TEST_SUITE_P(Art, DataResources,
                          testing::Values(Resource{"icon-16c.png", 36, 36, 16}, Resource{"icon-256c.png", 36, 36, 256},
                                          Resource{"about.png", 50, 50, 0}, Resource{"play.png", 60, 17, 256},
                                          Resource{"ok.png", 36, 18, 16}, Resource{"help.png", 36, 18, 16},
@@ -235,10 +235,10 @@ INSTANTIATE_TEST_SUITE_P(Art, Resources,
                            return n;
                          });
 
-class GlyphPairs : public testing::TestWithParam<const char*> {};
+class DataGlyphPairs : public testing::TestWithParam<const char*> {};
 
 // The right half is the disabled look: the same drawing, greyed (no colour), in about the same place.
-TEST_P(GlyphPairs, SecondImageIsTheFirstGreyedOut) {
+TEST_P(DataGlyphPairs, SecondImageIsTheFirstGreyedOut) {
   const QImage pair = QImage(QString::fromStdString((DataDir() / "art" / GetParam()).string()))
                           .convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(pair.isNull());
@@ -266,13 +266,13 @@ TEST_P(GlyphPairs, SecondImageIsTheFirstGreyedOut) {
   EXPECT_EQ(qAlpha(pair.pixel(pair.width() - 1, pair.height() - 1)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, GlyphPairs, testing::Values("play.png", "ok.png", "help.png", "close.png"),
+INSTANTIATE_TEST_SUITE_P(Art, DataGlyphPairs, testing::Values("play.png", "ok.png", "help.png", "close.png"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));
                          });
 
-TEST(DesktopIcons, EachSizeIsSquareWithTransparentCornersAndTheScalableOneIsTheIconDrawing) {
+TEST(DataDesktopIcons, EachSizeIsSquareWithTransparentCornersAndTheScalableOneIsTheIconDrawing) {
   for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) {
     SCOPED_TRACE(n);
     const auto dir = std::to_string(n) + "x" + std::to_string(n);
@@ -286,7 +286,7 @@ TEST(DesktopIcons, EachSizeIsSquareWithTransparentCornersAndTheScalableOneIsTheI
   EXPECT_EQ(ReadBytes(DataDir() / "icons/hicolor/scalable/apps/pellarin.svg"), ReadBytes(DataDir() / "art/icon.svg"));
 }
 
-TEST(ResourceList, ArtQrcListsEveryPictureInDataArt) {
+TEST(DataResourceList, ArtQrcListsEveryPictureInDataArt) {
   const auto bytes = ReadBytes(DataDir() / "art/art.qrc");
   const QString qrc = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
   std::set<std::string> listed;

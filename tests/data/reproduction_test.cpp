@@ -23,7 +23,7 @@ std::set<std::string> FilesUnder(const fs::path& root, const fs::path& prefix = 
   return files;
 }
 
-class Reproduction : public testing::Test {
+class DataReproduction : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     char pattern[] = "/tmp/pellarin-data-test-XXXXXX";
@@ -55,13 +55,13 @@ class Reproduction : public testing::Test {
   static inline int status_ = -1;
 };
 
-TEST_F(Reproduction, ToolSucceedsAndWritesExactlyTheExpectedFiles) {
+TEST_F(DataReproduction, ToolSucceedsAndWritesExactlyTheExpectedFiles) {
   ASSERT_EQ(status_, 0);
   const auto expected = ExpectedOutputs();
   EXPECT_EQ(FilesUnder(*out_ / "data"), std::set<std::string>(expected.begin(), expected.end()));
 }
 
-TEST_F(Reproduction, CommittedArtAndIconFoldersHoldNothingStale) {
+TEST_F(DataReproduction, CommittedArtAndIconFoldersHoldNothingStale) {
   std::set<std::string> committed = FilesUnder(DataDir() / "art", "art");
   committed.merge(FilesUnder(DataDir() / "icons", "icons"));
   std::set<std::string> expected;
@@ -71,7 +71,7 @@ TEST_F(Reproduction, CommittedArtAndIconFoldersHoldNothingStale) {
   EXPECT_EQ(committed, expected);
 }
 
-TEST_F(Reproduction, EveryOutputMatchesTheCommittedFileByteForByte) {
+TEST_F(DataReproduction, EveryOutputMatchesTheCommittedFileByteForByte) {
   ASSERT_EQ(status_, 0);
   for (const auto& name : ExpectedOutputs()) {
     SCOPED_TRACE(name);
@@ -79,12 +79,12 @@ TEST_F(Reproduction, EveryOutputMatchesTheCommittedFileByteForByte) {
   }
 }
 
-TEST_F(Reproduction, ContactSheetMatchesTheCommittedOne) {
+TEST_F(DataReproduction, ContactSheetMatchesTheCommittedOne) {
   ASSERT_EQ(status_, 0);
   ExpectSame(*out_ / "artwork.png", SourceDir() / "docs/artwork.png");
 }
 
-TEST_F(Reproduction, MissingArtSourceFailsWithoutWritingAnything) {
+TEST_F(DataReproduction, MissingArtSourceFailsWithoutWritingAnything) {
   char pattern[] = "/tmp/pellarin-data-empty-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path empty(pattern);
