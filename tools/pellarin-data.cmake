@@ -3,9 +3,17 @@ if(NOT TARGET media)
   message(STATUS "pellarin-data: the media library is not there yet; the data tool is left out")
   return()
 endif()
+
+# Everything but the command line, as a library the tests can link.
 file(GLOB pellarin_data_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/data/*.h)
-add_executable(pellarin-data ${pellarin_data_sources})
-target_link_libraries(pellarin-data PRIVATE media Qt6::Gui Qt6::Svg JPEG::JPEG)
+list(FILTER pellarin_data_sources EXCLUDE REGEX "/main\\.cpp$")
+add_library(pellarin_data_art STATIC ${pellarin_data_sources})
+target_include_directories(pellarin_data_art PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/data)
+target_link_libraries(pellarin_data_art PUBLIC media Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
+
+add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)
+target_link_libraries(pellarin-data PRIVATE pellarin_data_art)
 target_compile_definitions(pellarin-data PRIVATE PELLARIN_ART_DIR="${CMAKE_CURRENT_SOURCE_DIR}/art")
 set_target_properties(pellarin-data PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
