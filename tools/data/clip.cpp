@@ -33,9 +33,9 @@ std::vector<QImage> RenderKnightFrames(const QString& knight_svg) {
   std::vector<QImage> frames;
   for (int i = 0; i < kClipFrames; ++i) {
     const double phase = 2 * std::numbers::pi * i / kClipFrames;
-    const double nod = 2.2 * std::sin(phase);
-    const double lift = -0.45 * (1 - std::cos(phase));
-    const double sway = 3.0 * std::sin(phase - 0.9);
+    const double nod = 3.0 * std::sin(phase);
+    const double lift = -0.5 * (1 - std::cos(phase));
+    const double sway = 4.0 * std::sin(phase - 0.9);
     QTransform head = RotateAbout(head_pivot, nod);
     head *= QTransform::fromTranslate(0, lift);
     const QTransform mane = RotateAbout(mane_pivot, sway) * head;
