@@ -1,4 +1,4 @@
-// bench_board: the board's hot paths on the offscreen platform, with a counting operator new to show what allocates.
+// bench_board: the board's hot paths on the offscreen platform, with counted allocations to show what allocates.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "board_game.h"
@@ -16,26 +15,55 @@
 #include "tile_set.h"
 
 // ---- every allocation of the process is counted ----------------------------------------------------
+// malloc, calloc and realloc are interposed (operator new and QImage's pixel memory both come through
+// them) and counted. Sanitizer builds bring their own allocator: there nothing is counted and the
+// counters read -1.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef BENCH_COUNTS_ALLOCATIONS
+#define BENCH_COUNTS_ALLOCATIONS 1
+#endif
 
 namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+#if BENCH_COUNTS_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* calloc(std::size_t count, std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
+  return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* realloc(void* p, std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, size);
+}
+}
+#endif
+
+namespace {
+
+// Allocations per iteration since `before`, or -1 where they are not counted.
+double PerIteration(long allocations, const benchmark::State& state) {
+  if (!BENCH_COUNTS_ALLOCATIONS) return -1;
+  return static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
 
 namespace {
 
@@ -89,8 +117,7 @@ void BM_FetchTile(benchmark::State& state) {
     index = (index + 1) % 66;
     benchmark::DoNotOptimize(tiles.TileBuffer->Image().constBits());
   }
-  state.counters["allocs_per_fetch"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_fetch"] = PerIteration(g_allocations.load() - before, state);
 }
 BENCHMARK(BM_FetchTile);
 
@@ -112,8 +139,7 @@ void BM_Turn(benchmark::State& state) {
     form.CellClick(tour[next++]);
     allocations += g_allocations.load() - before;
   }
-  state.counters["allocs_per_turn"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_turn"] = PerIteration(allocations, state);
   state.counters["tour_length"] = static_cast<double>(tour.size());
 }
 BENCHMARK(BM_Turn);
@@ -127,11 +153,13 @@ BENCHMARK(BM_PlayAgain);
 
 // The loading steps on the real 2640 × 40 strip: read, parse, decode, cut into 66 tiles.
 void BM_LoadTiles(benchmark::State& state) {
+  const long before = g_allocations.load();
   for (auto _ : state) {
     pellarin::TileSet tiles;
     tiles.Load();
     benchmark::DoNotOptimize(tiles.ImageList1.Count());
   }
+  state.counters["allocs_per_load"] = PerIteration(g_allocations.load() - before, state);
 }
 BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
 
