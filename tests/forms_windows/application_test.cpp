@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "application.h"
 #include "bit_btn.h"
 #include "errors.h"
@@ -51,31 +55,46 @@ TEST_F(ApplicationTest, ErrorsInHandlersAreReportedWithTheTitleAndTheLoopGoesOn)
     if (runs == 1) throw forms::EInvalidOperation("Invalid image size");
     if (runs == 2) throw std::bad_alloc();
   };
-  FailingWidget failing;
-  failing.SetClientSize(50, 50);
   form.Show();
-  failing.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&failing));
 
-  int loop_result = -1;
   QEventLoop loop;
   QTimer::singleShot(0, &form, [&] {
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
-    QTest::mouseClick(failing.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(40, 25));
     loop.exit(7);
   });
-  loop_result = loop.exec();
+  EXPECT_EQ(loop.exec(), 7);  // the loop went on after every error
 
-  EXPECT_EQ(loop_result, 7);  // the loop went on after every error
   EXPECT_EQ(runs, 3);
-  ASSERT_EQ(reports.size(), 3u);
+  ASSERT_EQ(reports.size(), 2u);
   for (const Report& r : reports) EXPECT_EQ(r.title, QStringLiteral("Pellarin"));
   EXPECT_EQ(reports[0].text, QStringLiteral("Invalid image size"));
   EXPECT_EQ(reports[1].text, QString::fromLatin1(std::bad_alloc().what()));
-  EXPECT_EQ(reports[2].text, QStringLiteral("pressed badly"));
+}
+
+TEST_F(ApplicationTest, ErrorsEscapingQtsDispatchAreCaughtThereAndTheLoopGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Qt's own code is built without exceptions: what its frames held while the error passed
+  // through them is never freed. The program's handlers run through RunHandler, which catches
+  // their errors before they reach Qt's frames; this is the backstop for anything else.
+  __lsan::ScopedDisabler qt_frames_leak;
+#endif
+  FailingWidget failing;
+  failing.SetClientSize(50, 50);
+  failing.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&failing));
+  QEventLoop loop;
+  QTimer::singleShot(0, &failing, [&] {
+    QTest::mouseClick(failing.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(failing.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    loop.exit(5);
+  });
+  EXPECT_EQ(loop.exec(), 5);
+  ASSERT_EQ(reports.size(), 2u);
+  for (const Report& r : reports) {
+    EXPECT_EQ(r.title, QStringLiteral("Pellarin"));
+    EXPECT_EQ(r.text, QStringLiteral("pressed badly"));
+  }
 }
 
 struct StartupRow {
