@@ -60,7 +60,7 @@ TEST(DayOfFrames, OverlayRunsADayWithoutGrowth) {
   const long resident_end = soak::ResidentKiB();
   const soak::ObjectCount objects_end = soak::CountObjects();
   const std::size_t running_end = soak::RunningTimers(350);
-  std::printf("day of frames: resident %ld -> %ld KiB, fds %d -> %d, objects %zu -> %zu, QTimers %zu -> %zu, "
+  std::printf("day of frames: memory in use %ld -> %ld KiB, fds %d -> %d, objects %zu -> %zu, QTimers %zu -> %zu, "
               "running timers %zu -> %zu\n",
               resident, resident_end, descriptors, soak::OpenFileDescriptors(), objects.objects, objects_end.objects,
               objects.qtimers, objects_end.qtimers, running, running_end);

@@ -3,6 +3,15 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLARIN_ASAN 1
+#include <cstddef>
+// From the sanitizer runtime's allocator interface (its header does not come with every compiler's packages).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#define PELLARIN_ASAN 0
+#endif
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTest>
@@ -17,6 +26,9 @@
 namespace soak {
 
 long ResidentKiB() {
+#if PELLARIN_ASAN
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#endif
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
   statm >> size >> resident;

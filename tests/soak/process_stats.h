@@ -5,7 +5,8 @@
 
 namespace soak {
 
-// Resident set size of this process in KiB (/proc/self/statm).
+// Memory in use in KiB: the resident set (/proc/self/statm); in an AddressSanitizer build, whose quarantine keeps
+// freed blocks resident, the bytes the allocator holds for live blocks instead.
 long ResidentKiB();
 // Entries of /proc/self/fd.
 int OpenFileDescriptors();

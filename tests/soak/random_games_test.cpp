@@ -97,7 +97,7 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
     if (game == std::min(100L, games)) resident_after_100 = soak::ResidentKiB();
   }
   const long resident_end = soak::ResidentKiB();
-  std::printf("random games: longest %ld jumps, %ld won; resident %ld KiB after game %ld, %ld KiB after the last\n",
+  std::printf("random games: longest %ld jumps, %ld won; memory in use %ld KiB after game %ld, %ld KiB after the last\n",
               longest, won, resident_after_100, std::min(100L, games), resident_end);
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_LE(resident_end - resident_after_100, 1024) << "resident memory grew over the games";
