@@ -1,4 +1,5 @@
 // TJPEGImage: loading and decoding colour, greyscale and progressive strips, and every way a file can fail.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +212,31 @@ TEST_P(JpegFailure, RaisesItsKindAndMessageAtItsStep) {
 
 INSTANTIATE_TEST_SUITE_P(Files, JpegFailure, testing::Range<std::size_t>(0, 10),
                          [](const auto& info) { return std::string(FailCases()[info.param].name); });
+
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    while (::readdir(dir) != nullptr) ++count;
+    ::closedir(dir);
+  }
+  return count;
+}
+
+// Every failing load closes its file: a bad header, a refused size, a FIFO, a directory.
+TEST(JpegFailure, ClosesTheFileOnEveryError) {
+  fixtures::ScopedWorkDir dir;
+  fixtures::WriteText("text", "not a picture");
+  fixtures::WriteFile("huge", WithClaimedSize(fixtures::MakeStrip(80, 40), 65500, 65500));
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(::mkdir("dir", 0755), 0);
+  const int before = OpenDescriptors();
+  for (int round = 0; round < 20; ++round)
+    for (const char* name : {"text", "huge", "fifo", "dir"}) {
+      TJPEGImage jpeg;
+      EXPECT_THROW(jpeg.LoadFromFile(name), forms::Exception) << name;
+    }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
 
 TEST(JpegFailure, TheMessageNamesTheFileAsGiven) {
   fixtures::ScopedWorkDir dir;
