@@ -74,6 +74,7 @@ void TApplication::Report(const QString& title, const QString& text) {
     return;
   }
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);  // a message is text, never markup
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

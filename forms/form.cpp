@@ -253,7 +253,8 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->text().isEmpty() &&
+  // The letter alone (either case) while a button has the focus.
+  if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier && !event->text().isEmpty() &&
       qobject_cast<QAbstractButton*>(focusWidget())) {
     if (ClickAccelerator(event->key())) {
       event->accept();

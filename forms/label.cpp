@@ -83,8 +83,9 @@ void TLabel::AdjustBounds() {
     return;
   }
   // The left edge stays; for right-aligned labels the right edge stays.
+  // An empty caption is measured as one blank, so the label keeps a line's height.
   const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-  const QSize size(text().isEmpty() ? 0 : metrics.horizontalAdvance(shown), metrics.height());
+  const QSize size(metrics.horizontalAdvance(shown), metrics.height());
   const int left = alignment_ == taRightJustify ? x() + width() - size.width() : x();
   setGeometry(left, y(), size.width(), size.height());
 }

@@ -1,6 +1,7 @@
 // Tests of TApplication: main form and event loop, errors in handlers reported with the loop going on, start-up errors.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,30 @@ TEST_F(ApplicationTest, ErrorsEscapingQtsDispatchAreCaughtThereAndTheLoopGoesOn)
     EXPECT_EQ(r.title, QStringLiteral("Pellarin"));
     EXPECT_EQ(r.text, QStringLiteral("pressed badly"));
   }
+}
+
+TEST_F(ApplicationTest, WithoutAReporterTheErrorIsShownInAModalCriticalBox) {
+  forms::Application->SetErrorReporter({});
+  QString title, text;
+  Qt::TextFormat format = Qt::AutoText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool modal = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    format = box->textFormat();
+    modal = box->windowModality() == Qt::ApplicationModal;
+    box->accept();
+  });
+  forms::Application->HandleException(forms::EFOpenError("Cannot open file \"graphics\""));
+  EXPECT_EQ(title, QStringLiteral("Pellarin"));
+  EXPECT_EQ(text, QStringLiteral("Cannot open file \"graphics\""));
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(format, Qt::PlainText);  // a file name with "<" in it stays as it is
+  EXPECT_TRUE(modal);
 }
 
 struct StartupRow {

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"AltLetterFromTheEdit", true, kOnEdit, Qt::Key_C, Qt::AltModifier, "Close"},
         KeyRow{"AltLetterFromTheMemo", true, kOnMemo, Qt::Key_H, Qt::AltModifier, "Help"},
         KeyRow{"BareLetterOnAButton", true, kOnHelp, Qt::Key_P, Qt::NoModifier, "Play"},
+        KeyRow{"ShiftedLetterOnAButton", true, kOnHelp, Qt::Key_C, Qt::ShiftModifier, "Close"},
         KeyRow{"BareLetterOfTheFocusedButton", true, kOnPlay, Qt::Key_P, Qt::NoModifier, "Play"},
         KeyRow{"BareLetterInTheEditDoesNothing", true, kOnEdit, Qt::Key_P, Qt::NoModifier, ""},
         KeyRow{"BareLetterInTheMemoDoesNothing", true, kOnMemo, Qt::Key_H, Qt::NoModifier, ""},

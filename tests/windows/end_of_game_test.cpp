@@ -99,7 +99,17 @@ TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, WinClosing,
                          testing::Values(CloseBy::kClickOk, CloseBy::kEnter, CloseBy::kSpace, CloseBy::kCloseBox,
-                                         CloseBy::kHandler));
+                                         CloseBy::kHandler),
+                         [](const testing::TestParamInfo<CloseBy>& info) -> std::string {
+                           switch (info.param) {
+                             case CloseBy::kClickOk: return "ClickOk";
+                             case CloseBy::kEnter: return "Enter";
+                             case CloseBy::kSpace: return "Space";
+                             case CloseBy::kCloseBox: return "CloseBox";
+                             case CloseBy::kHandler: return "Handler";
+                           }
+                           return "Unknown";
+                         });
 
 TEST_F(WindowsTest, EscapeLeavesTheEndOfGameWindowOpen) {
   ASSERT_TRUE(ShowActive(win.get()));
