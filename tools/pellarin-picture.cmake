@@ -26,6 +26,8 @@ set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-picture ${CMAKE_CURRENT_LIST_DIR}/picture/main.cpp)
 target_link_libraries(pellarin-picture PRIVATE picture_tool)
+file(RELATIVE_PATH pellarin_data_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/pellarin)
 target_compile_definitions(pellarin-picture PRIVATE
-  PELLARIN_INSTALLED_FACES="${CMAKE_INSTALL_FULL_DATADIR}/pellarin/graphics")
+  PELLARIN_INSTALLED_FACES="${CMAKE_INSTALL_FULL_DATADIR}/pellarin/graphics"
+  PELLARIN_DATA_FROM_BINDIR="${pellarin_data_from_bindir}")
 set_target_properties(pellarin-picture PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

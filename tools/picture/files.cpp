@@ -43,7 +43,6 @@ QImage ReadPicture(const std::filesystem::path& path) {
     throw Failure("cannot read " + Quoted(path) + ": " + SystemError(errno));
   }
   QImageReader reader(QString::fromStdString(path.string()));
-  
   reader.setAutoTransform(true);
   QImage image = reader.read();
   if (image.isNull()) {

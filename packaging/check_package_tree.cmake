@@ -1,0 +1,12 @@
+# CPack pre-build step: refuses to package a staging tree that lacks the game, its data or its launcher.
+file(GLOB_RECURSE staged LIST_DIRECTORIES false RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_TEMPORARY_DIRECTORY}/*")
+set(missing)
+foreach(required IN LISTS CPACK_PELLARIN_REQUIRED_FILES)
+  if(NOT EXISTS "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${required}")
+    list(APPEND missing "${CPACK_PACKAGING_INSTALL_PREFIX}/${required}")
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing "\n  " missing_text)
+  message(FATAL_ERROR "The package would lack:\n  ${missing_text}\nBuild the game and commit its data first.")
+endif()

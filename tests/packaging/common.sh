@@ -1,0 +1,64 @@
+# Shared by the packaging tests: the expected installed tree, skipping, and collecting failures.
+
+# Files an install holds, relative to its prefix, for the given desktop id; sorted as `sort` sorts them.
+expected_files() {
+  local id=$1 size
+  {
+    echo bin/pellarin
+    echo bin/pellarin-picture
+    echo "share/applications/$id.desktop"
+    echo share/doc/pellarin/README.md
+    for size in 16 22 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/pellarin.png"; done
+    echo share/icons/hicolor/scalable/apps/pellarin.svg
+    echo share/man/man6/pellarin-picture.6.gz
+    echo share/man/man6/pellarin.6.gz
+    echo "share/metainfo/$id.metainfo.xml"
+    echo share/pellarin/graphics
+    echo share/pellarin/pellarin.vid
+  } | LC_ALL=C sort
+}
+
+# Exit code that CTest reads as "skipped" (SKIP_RETURN_CODE).
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+# Skips unless the game, the picture tool and the committed data are there to be installed.
+require_game_and_data() {
+  local source_dir=$1 game=$2 picture=$3 f
+  [ -n "$game" ] || skip "the game target 'pellarin' is not defined in this build yet"
+  [ -n "$picture" ] || skip "the tool target 'pellarin-picture' is not defined in this build yet"
+  for f in graphics pellarin.vid icons/hicolor/scalable/apps/pellarin.svg; do
+    [ -e "$source_dir/data/$f" ] || skip "data/$f is not in the source tree yet"
+  done
+  [ -x "$game" ] || { echo "FAIL: $game is not built; build before testing"; exit 1; }
+  [ -x "$picture" ] || { echo "FAIL: $picture is not built; build before testing"; exit 1; }
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() {
+  echo "ok: $*"
+}
+# Runs a check given as a command; its name is the first argument.
+check() {
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+# The value of a key in the [Desktop Entry] group of a .desktop file.
+desktop_value() {
+  sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$1"'=//p}' "$2"
+}
