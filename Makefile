@@ -51,5 +51,16 @@ fuzz-ci:
 	$(MAKE) FUZZ=1 build
 	@scripts/run-fuzzers build-fuzz $${FUZZ_SECONDS:-60}
 
+# make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its data, launcher, icons, metainfo, man pages.
+# make package: build/pellarin_<version>_<arch>.deb (apt install ./build/pellarin_*.deb).
+PREFIX ?= /usr/local
+.PHONY: install package
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
 	rm -rf build build-asan build-fuzz build*.configure.log
