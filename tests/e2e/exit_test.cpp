@@ -51,7 +51,8 @@ TEST_P(StartupErrorTest, ShowsTheErrorBoxThenExitsWithOne) {
     std::ofstream(workdir_ + "/graphics") << GetParam().bad_graphics;
   }
   StartGame(GetParam().files);
-  const auto box = session_->WaitWindow("^Application Error$");
+  const auto box = session_->WaitWindow("^Application Error$", std::chrono::seconds(40));
+  if (!box) Diagnose();
   ASSERT_TRUE(box.has_value()) << "no Application Error box";
   const auto shot = session_->Shot(*box, "error-box");
   EXPECT_FALSE(shot.isNull());

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "reference_tiles.h"
@@ -92,10 +93,25 @@ void GameFixture::StartGame(const std::vector<std::string>& files) {
 }
 
 std::string GameFixture::MainWindow() {
-  const auto found = session_->WaitWindow("^Pellarin$");
-  EXPECT_TRUE(found.has_value()) << "no visible window named Pellarin";
+  const auto found = session_->WaitWindow("^Pellarin$", std::chrono::seconds(40));
+  EXPECT_TRUE(found.has_value()) << "no one visible window named Pellarin; the program is "
+                                 << (game_.Running() ? "running" : "not running") << "; windows so named: "
+                                 << session_->Windows("^Pellarin$").size();
+  if (!found) Diagnose();
   main_ = found.value_or("");
   return main_;
+}
+
+void GameFixture::Diagnose() {
+  {
+    // What the X server holds and where the program is, for the kept files.
+    std::ofstream(dir_ + "/windows.txt") << e2e::Run({"xwininfo", "-root", "-tree"}, session_->ClientEnv()).out;
+    std::ofstream(dir_ + "/program.txt") << e2e::Run({"sh", "-c", "cat /proc/" + std::to_string(game_.Pid()) +
+                                                                "/status /proc/" + std::to_string(game_.Pid()) +
+                                                                "/wchan; echo; ls -l /proc/" +
+                                                                std::to_string(game_.Pid()) + "/fd; command -v gdb && gdb -batch -p " + std::to_string(game_.Pid()) + " -ex \"thread apply all bt\" 2>&1"})
+                                                .out;
+  }
 }
 
 std::optional<int> GameFixture::WaitExit(std::chrono::milliseconds timeout) { return game_.Wait(timeout); }

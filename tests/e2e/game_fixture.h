@@ -49,6 +49,8 @@ class GameFixture : public ::testing::Test {
   void StartGame(const std::vector<std::string>& files = {"graphics", "pellarin.vid"});
   // The program's main window, waited for; fails the test when it does not appear.
   std::string MainWindow();
+  // Writes what the X server shows and the program's state into the test's directory.
+  void Diagnose();
   std::optional<int> WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
   void ClickCell(int cell) { session_->Click(main_, CellCentre(cell).x, CellCentre(cell).y); }

@@ -1,6 +1,8 @@
 // End to end: the end-of-game, help and About windows opened from the real main window, which stays usable.
 #include <QRect>
 #include <QString>
+#include <cstdlib>
+#include <thread>
 
 #include "game_fixture.h"
 #include "text_reference.h"
@@ -31,13 +33,14 @@ class WindowsTest : public GameFixture {
   void StartInCorner() {
     StartGame();
     ASSERT_FALSE(MainWindow().empty());
-    session_->Move(main_, 0, 0);
     ASSERT_TRUE(WaitFor(
         [&] {
+          session_->Move(main_, 0, 0);
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
           const auto g = session_->Geometry(main_);
           return g && g->x < 20 && g->y < 40;
         },
-        std::chrono::seconds(10)));
+        std::chrono::seconds(15), std::chrono::milliseconds(100)));
     ExpectBoard(BoardModel{});
   }
 
@@ -46,7 +49,16 @@ class WindowsTest : public GameFixture {
     const auto found = session_->WaitWindow(name_regex);
     EXPECT_TRUE(found.has_value()) << "no window " << name_regex;
     if (!found) return "";
-    session_->Move(*found, x, y);
+    // The window may still be settling into its first place; move it until it stays where put.
+    const bool placed = WaitFor(
+        [&] {
+          session_->Move(*found, x, y);
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          const auto g = session_->Geometry(*found);
+          return g && std::abs(g->x - x) < 20 && std::abs(g->y - y) < 40;
+        },
+        std::chrono::seconds(15), std::chrono::milliseconds(100));
+    EXPECT_TRUE(placed) << name_regex << " does not stay where it was moved";
     return *found;
   }
 

@@ -58,13 +58,13 @@ std::unique_ptr<XSession> XSession::Start(const std::string& dir) {
   }
   s->display_ = ":" + *number;
 
-  s->wm_ = Child::Start({"openbox", "--sm-disable"}, s->ClientEnv(), "", dir + "/openbox.log");
-  const bool wm_up = WaitFor(
-      [&] {
-        const Output o = Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, s->ClientEnv(), std::chrono::seconds(5));
-        return o.status == 0 && o.out.find("window id") != std::string::npos;
-      },
-      std::chrono::seconds(30), std::chrono::milliseconds(100));
+  // Openbox runs its start-up command once it manages windows; a client mapped before that may be
+  // missed, and would then never be shown.
+  const std::string ready = dir + "/openbox-ready";
+  s->wm_ = Child::Start({"openbox", "--sm-disable", "--startup", "touch " + ready}, s->ClientEnv(), "",
+                        dir + "/openbox.log");
+  const bool wm_up = WaitFor([&] { return access(ready.c_str(), F_OK) == 0; }, std::chrono::seconds(30),
+                             std::chrono::milliseconds(50));
   if (!wm_up) {
     ADD_FAILURE() << "openbox did not start; log in " << dir << "/openbox.log";
     return nullptr;
