@@ -23,11 +23,12 @@ struct CliCase {
   const char* name;
   std::vector<std::string> args;
   // Set-up before the run, in the scratch folder that is also the working directory.
-  enum Setup { kNone, kOldGraphics, kGraphicsDir, kDanglingLink } setup = kNone;
+  enum Setup { kNone, kOldGraphics, kGraphicsDir, kDanglingLink, kBigPhotos } setup = kNone;
   int exit_code;
   const char* message;        // part of stderr (or stdout when exit code is 0 and stderr must stay empty)
   const char* output;         // the name whose content is checked afterwards
   Result result;
+  std::vector<std::string> env = {};  // extra environment of the run
 };
 
 const std::string kOld = "an older file the tool must not touch";
@@ -54,6 +55,12 @@ class CliTest : public testing::TestWithParam<CliCase> {
         if (GetParam().result == Result::kUntouched) WriteText(dir_ / "mine" / "graphics", kOld);
         break;
       case CliCase::kDanglingLink: fs::create_symlink("nowhere", dir_ / "graphics"); break;
+      case CliCase::kBigPhotos: {
+        const QImage big = Gradient{4000, 3000}.Render();
+        WriteJpeg(dir_ / "big.jpg", big);
+        WritePng(dir_ / "big.png", big);
+        break;
+      }
     }
     before_ = dir_.Names();
   }
@@ -64,7 +71,7 @@ class CliTest : public testing::TestWithParam<CliCase> {
 
 TEST_P(CliTest, ExitCodeMessageAndFiles) {
   const CliCase& c = GetParam();
-  const Outcome run = RunTool(c.args, dir_.path());
+  const Outcome run = RunTool(c.args, dir_.path(), c.env);
   EXPECT_EQ(run.exit_code, c.exit_code) << "stderr: " << run.err;
   if (c.exit_code == 0) {
     EXPECT_EQ(run.err, "");
@@ -133,6 +140,9 @@ const CliCase kCliCases[] = {
      "mine/graphics", Result::kStrip},
     {"DashDashEndsOptions", With(kFaces, {"--", "photo.png", "--force"}), CliCase::kNone, 0, "", "--force",
      Result::kStrip},
+    // 4000 x 3000 takes 48 MB decoded in full: over a 16 MB limit, a JPEG is decoded at a quarter size.
+    {"BigJpegDecodedSmallerWithinLimit", With(kFaces, {"big.jpg", "graphics"}), CliCase::kBigPhotos, 0, "",
+     "graphics", Result::kStrip, {"QT_IMAGEIO_MAXALLOC=16"}},
     {"Help", {"--help"}, CliCase::kNone, 0, "usage: pellarin-picture", "graphics", Result::kNothing},
     {"Version", {"--version"}, CliCase::kNone, 0, "pellarin-picture 1.0", "graphics", Result::kNothing},
     // Refusals: exit code 1, nothing written.
@@ -150,6 +160,9 @@ const CliCase kCliCases[] = {
      "graphics", Result::kNothing},
     {"DirectoryInput", With(kFaces, {".", "graphics"}), CliCase::kNone, 1, "cannot read '.': it is a directory",
      "graphics", Result::kNothing},
+    {"BigPngOverLimitNamed", With(kFaces, {"big.png", "graphics"}), CliCase::kBigPhotos, 1,
+     "cannot read 'big.png': at 4000 x 3000 pixels it is larger than the 16 megabytes a picture may take",
+     "graphics", Result::kNothing, {"QT_IMAGEIO_MAXALLOC=16"}},
     {"TooSmall", With(kFaces, {"tiny.png", "graphics"}), CliCase::kNone, 1,
      "'tiny.png' is 63 x 63 pixels; the picture needs at least 64 x 64", "graphics", Result::kNothing},
     {"TooThin", With(kFaces, {"thin.png", "graphics"}), CliCase::kNone, 1, "is 500 x 63 pixels", "graphics",

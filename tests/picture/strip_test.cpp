@@ -130,6 +130,7 @@ const StripCase kStripCases[] = {
     {"OddLeftover", 641, 480},
     {"HalfTransparentOverWhite", 500, 500, Format::kPng, 128},
     {"JpegInput", 800, 600, Format::kJpeg},
+    {"LargeJpegDecodedSmaller", 4000, 3000, Format::kJpeg},
     {"JpegTurnedByExif", 600, 400, Format::kJpeg, 255, 6},
 };
 

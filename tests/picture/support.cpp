@@ -38,7 +38,7 @@ std::vector<std::string> ScratchDir::Names() const {
   return names;
 }
 
-Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd) {
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env) {
   ScratchDir streams;
   const fs::path out_file = streams / "out";
   const fs::path err_file = streams / "err";
@@ -48,6 +48,8 @@ Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd) {
     const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    std::vector<std::string> settings(env);
+    for (auto& setting : settings) putenv(setting.data());
     std::vector<char*> argv;
     std::string program = PELLARIN_PICTURE_EXE;
     argv.push_back(program.data());

@@ -34,8 +34,9 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the built pellarin-picture with the arguments in the given working directory.
-Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd);
+// Runs the built pellarin-picture with the arguments in the given working directory, with the extra
+// environment settings ("NAME=value") added to the test's own.
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env = {});
 
 // The test picture: red rises from 0 at the left edge to 255 at the right, green from the top edge to the
 // bottom, blue falls along the diagonal; every channel is linear, so scaling keeps it exact away from edges.

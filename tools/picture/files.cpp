@@ -1,6 +1,7 @@
 // File reading and no-clobber writing for pellarin-picture.
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +11,15 @@
 #include <unistd.h>
 
 #include <QColorSpace>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QString>
 
 namespace pellarin::picture {
 namespace {
+
+// Pixels kept on the short side of a photo decoded at reduced size: twice the hidden picture's side.
+constexpr int kKeptSide = 640;
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
@@ -44,12 +49,24 @@ QImage ReadPicture(const std::filesystem::path& path) {
   }
   QImageReader reader(QString::fromStdString(path.string()));
   reader.setAutoTransform(true);
+  // A big JPEG is decoded at a fraction of its size (libjpeg scales while it decodes),
+  // keeping at least kKeptSide pixels on the short side: a 100-megapixel photo then needs a few megabytes,
+  // not more than Qt's allocation limit.
+  const QSize size = reader.size();
+  if (size.isValid() && reader.format() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    const int factor = std::min(size.width(), size.height()) / kKeptSide;
+    if (factor >= 2) reader.setScaledSize(QSize(size.width() / factor, size.height() / factor));
+  }
   QImage image = reader.read();
   if (image.isNull()) {
-    const QString reason = reader.error() == QImageReader::UnsupportedFormatError
-                               ? QStringLiteral("not a picture in a format this program reads (PNG, JPEG, ...)")
-                               : reader.errorString();
-    throw Failure("cannot read " + Quoted(path) + ": " + reason.toStdString());
+    std::string reason = reader.error() == QImageReader::UnsupportedFormatError
+                             ? "not a picture in a format this program reads (PNG, JPEG, ...)"
+                             : reader.errorString().toStdString();
+    const int limit = QImageReader::allocationLimit();
+    if (size.isValid() && limit > 0 && double(size.width()) * size.height() * 4 > limit * 1048576.0)
+      reason = "at " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+               " pixels it is larger than the " + std::to_string(limit) + " megabytes a picture may take";
+    throw Failure("cannot read " + Quoted(path) + ": " + reason);
   }
   if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
     image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));

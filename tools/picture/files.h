@@ -18,7 +18,9 @@ class Failure : public std::runtime_error {
 };
 
 // Reads a PNG, JPEG or other picture that Qt can decode, turned upright as its Exif orientation says and
-// converted to sRGB when it carries another colour profile. Throws Failure naming the file and the reason.
+// converted to sRGB when it carries another colour profile. A JPEG much larger than needed is decoded at a
+// whole fraction of its size (its shape kept); a picture that would take more than Qt's allocation limit
+// is refused with its size named. Throws Failure naming the file and the reason.
 QImage ReadPicture(const std::filesystem::path& path);
 
 // Whether something (a file, a directory, even a dangling symbolic link) already has this name.

@@ -5,6 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include <QLoggingCategory>
+#include <QString>
+
 #include "run.h"
 
 namespace {
@@ -24,6 +27,8 @@ std::filesystem::path InstalledFaces() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every failure is reported once, in the program's own words; Qt's decoder warnings would repeat it.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.warning=false"));
   const std::vector<std::string> args(argv + 1, argv + argc);
   return pellarin::picture::Run(args, InstalledFaces(), std::cout, std::cerr);
 }
