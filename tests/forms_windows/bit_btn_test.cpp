@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <memory>
+#include <ostream>
 
 #include "bit_btn.h"
 #include "form.h"
@@ -23,6 +24,8 @@ struct KindRow {
   int result;  // the form's ModalResult after a click
   bool hides_form;
 };
+
+void PrintTo(const KindRow& row, std::ostream* os) { *os << row.caption; }
 
 class BitBtnKind : public testing::TestWithParam<KindRow> {};
 

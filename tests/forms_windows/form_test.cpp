@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <memory>
+#include <ostream>
 
 #include "form.h"
 
@@ -19,6 +20,8 @@ struct FlagsRow {
   forms::TFormStyle style;
   bool minimize, maximize, close, on_top;
 };
+
+void PrintTo(const FlagsRow& row, std::ostream* os) { *os << row.name; }
 
 class FormFlags : public testing::TestWithParam<FlagsRow> {};
 

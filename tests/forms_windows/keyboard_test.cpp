@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <ostream>
 
 #include "panel.h"
 #include "test_form.h"
@@ -21,6 +22,8 @@ struct KeyRow {
   Qt::KeyboardModifiers modifiers;
   const char* clicked;  // the one button clicked, or "" for none
 };
+
+void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
 
 QWidget* FocusTarget(TestForm& t, Focus focus) {
   switch (focus) {
