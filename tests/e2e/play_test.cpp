@@ -27,6 +27,10 @@ TEST_F(PlayTest, StartsWithTheFirstGameInACentredFixedWindow) {
   EXPECT_NE(hints.out.find("minimum size: 492 by 387"), std::string::npos) << hints.out;
   EXPECT_NE(hints.out.find("maximum size: 492 by 387"), std::string::npos) << hints.out;
 
+  // The title bar carries the program's icon, 36 × 36.
+  const Output icon = e2e::Run({"xprop", "-id", main, "_NET_WM_ICON"}, session_->ClientEnv());
+  EXPECT_NE(icon.out.find("Icon (36 x 36)"), std::string::npos) << icon.out.substr(0, 200);
+
   // Only the main window is shown.
   EXPECT_TRUE(session_->Windows("^Pellarin - ").empty());
   EXPECT_TRUE(session_->Windows("^About$").empty());

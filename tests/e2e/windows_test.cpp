@@ -157,6 +157,72 @@ INSTANTIATE_TEST_SUITE_P(Main, OpeningTest,
                                            Opening{"AboutPicture", nullptr, kAboutPicture, "^About$"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class PlacementTest;
+
+// A secondary window: its name, and how the player opens it from the main window.
+struct Secondary {
+  const char* name;
+  const char* window;
+  void (*open)(PlacementTest&);
+};
+
+class PlacementTest : public WindowsTest, public ::testing::WithParamInterface<Secondary> {
+ public:
+  void PressOnMain(const char* keys) { session_->Key(main_, keys); }
+  void ClickOnMain(Point p) { ClickAt(p); }
+  void LoseAGame() {
+    ClickAt(kPlayButton);
+    for (int cell : kShortGame) ClickCell(cell);
+  }
+};
+
+TEST_P(PlacementTest, CentredFirstThenKeptWhereTheUserLeftIt) {
+  StartInCorner();
+  const Secondary s = GetParam();
+  s.open(*this);
+  const auto window = session_->WaitWindow(s.window);
+  ASSERT_TRUE(window.has_value());
+
+  // Centred on the screen the first time, frame and all; above the main window.
+  std::optional<WindowGeometry> first;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        first = session_->Geometry(*window);
+        return first && std::abs(first->x + first->width / 2 - 512) <= 8 &&
+               std::abs(first->y + first->height / 2 - 384) <= 30;
+      },
+      std::chrono::seconds(10)))
+      << "not centred: at " << (first ? first->x : -1) << ", " << (first ? first->y : -1);
+  const Output state = e2e::Run({"xprop", "-id", *window, "_NET_WM_STATE"}, session_->ClientEnv());
+  EXPECT_NE(state.out.find("_NET_WM_STATE_ABOVE"), std::string::npos) << state.out;
+
+  // The user moves it, closes it with Enter on its OK button, and it comes back where it was left.
+  ASSERT_FALSE(Opened(s.window, 560, 60).empty());
+  const auto moved = session_->Geometry(*window);
+  ASSERT_TRUE(moved.has_value());
+  session_->Key(*window, "Return");
+  ASSERT_TRUE(WaitFor([&] { return session_->Windows(s.window).empty(); }, std::chrono::seconds(10)))
+      << "Enter did not close it";
+  s.open(*this);
+  ASSERT_TRUE(session_->WaitWindow(s.window).has_value());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // room for a wrong re-centring to show
+  const auto again = session_->Geometry(*window);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_NEAR(again->x, moved->x, 2);
+  EXPECT_NEAR(again->y, moved->y, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Secondary, PlacementTest,
+    ::testing::Values(
+        Secondary{"Help", "^Pellarin - Help$",
+                  [](PlacementTest& t) { t.PressOnMain("alt+h"); }},
+        Secondary{"About", "^About$",
+                  [](PlacementTest& t) { t.ClickOnMain(kAboutPicture); }},
+        Secondary{"EndOfGame", "^Pellarin - Finished$",
+                  [](PlacementTest& t) { t.LoseAGame(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverything) {
   StartInCorner();
   for (int cell : kShortGame) ClickCell(cell);
