@@ -69,6 +69,7 @@ class TForm : public TControl<QWidget> {
   void Hide();
   void Close();
   bool Visible() const { return isVisible(); }
+  void SetVisible(bool visible) { visible ? Show() : Hide(); }
 
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult result) { modal_result_ = result; }

@@ -89,6 +89,17 @@ TEST(FormPlacement, CentredWhenFirstShownThenKeptWhereTheUserLeftIt) {
   EXPECT_EQ(form.frameGeometry().topLeft(), dragged);
 }
 
+TEST(FormPlacement, SetVisibleShowsAsShowDoes) {
+  forms::TForm form;
+  form.SetClientSize(200, 150);
+  form.SetPosition(forms::poScreenCenter);
+  form.SetVisible(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.frameGeometry().topLeft(), CentredPosition(form));
+  form.SetVisible(false);
+  EXPECT_FALSE(form.Visible());
+}
+
 TEST(FormPlacement, DesignedPositionIsNotCentred) {
   forms::TForm form;
   form.SetClientSize(100, 80);
