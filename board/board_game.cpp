@@ -1,10 +1,15 @@
 // BoardGame: building the board view for the game and loading its tiles.
 #include "board_game.h"
 
+#include "cell_description.h"
+
 namespace pellarin {
 
 BoardGame::BoardGame(QWidget* parent) : board_(parent) {
   board_.SetOnCellClick([this](std::int32_t cell) { CellClick(cell); });
+  for (std::int32_t cell = 1; cell <= kCellCount; ++cell) {
+    board_.Image(cell).SetAccessibleName([this, cell] { return QString::fromStdString(CellDescription(*this, cell)); });
+  }
 }
 
 void BoardGame::LoadPic() {

@@ -1,14 +1,46 @@
 // TImage: painting the picture, the click rule, cursor and tooltip.
 #include "image.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
 namespace forms {
+namespace {
 
-TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) { setCursor(ToCursorShape(cursor_)); }
+// The accessible face of a TImage: its name from the view's provider, a button while it takes clicks.
+class ImageAccessible : public QAccessibleWidget {
+ public:
+  explicit ImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+  QString text(QAccessible::Text t) const override {
+    const TImage* image = static_cast<const TImage*>(widget());
+    if (t == QAccessible::Name && image->AccessibleName()) return image->AccessibleName()();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::Role role() const override {
+    const TImage* image = static_cast<const TImage*>(widget());
+    return image->OnClick() && image->isEnabled() ? QAccessible::Button : QAccessible::Graphic;
+  }
+};
+
+QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String("forms::TImage") && object && object->isWidgetType()) {
+    return new ImageAccessible(static_cast<TImage*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
+  static const bool factory_installed = (QAccessible::installFactory(ImageAccessibleFactory), true);
+  (void)factory_installed;
+  setCursor(ToCursorShape(cursor_));
+}
 
 void TImage::SetPicture(const TBitmap& picture) {
   picture_.Assign(picture);

@@ -1,7 +1,9 @@
 // TImage: a view that shows its own copy of a bitmap and raises OnClick for a left click inside it.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "bitmap.h"
@@ -39,6 +41,13 @@ class TImage : public TControl<QWidget> {
   const TNotifyEvent& OnClick() const { return on_click_; }
   void SetOnClick(TNotifyEvent handler) { on_click_ = std::move(handler); }
 
+  // What assistive technology announces for the view: a name computed when it is asked for, since
+  // what the view stands for may change at any click. Without one, the widget's accessible name
+  // serves. An enabled view with a click handler is announced as a button, any other as a graphic.
+  using AccessibleNameProvider = std::function<QString()>;
+  const AccessibleNameProvider& AccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(AccessibleNameProvider provider) { accessible_name_ = std::move(provider); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +67,7 @@ class TImage : public TControl<QWidget> {
   bool show_hint_ = false;
   bool left_pressed_ = false;
   TNotifyEvent on_click_;
+  AccessibleNameProvider accessible_name_;
 };
 
 }  // namespace forms
