@@ -33,7 +33,8 @@ class TApplication : public QApplication {
   void SetIcon(const QIcon& icon) { setWindowIcon(icon); }
 
   // Creates a form of class T and stores it in ref; the first form created is the main form. The
-  // application destroys its forms (and clears the refs) when it ends.
+  // application destroys its forms (and clears the refs, which must live as long as it does:
+  // module-level references) when it ends.
   template <class T>
   void CreateForm(T*& ref) {
     T* form = new T();

@@ -158,10 +158,12 @@ TEST_F(ApplicationTest, StartupErrorBoxNamesTheKindAndGivesTheMessage) {
 struct Spare : forms::TForm {};
 struct Main : forms::TForm {};
 
+// Module-level references, as the program's windows have: the application clears them at its end.
+Main* main_form = nullptr;
+Spare* spare = nullptr;
+
 // One test owns the main form: the first form created in the process becomes it.
 TEST_F(ApplicationTest, FirstCreatedFormIsMainAndClosingItEndsRunWhileOthersAreOpen) {
-  Main* main_form = nullptr;
-  Spare* spare = nullptr;
   forms::Application->CreateForm(main_form);
   forms::Application->CreateForm(spare);
   ASSERT_NE(main_form, nullptr);
