@@ -48,11 +48,17 @@ wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log"; echo "FAIL: Xvfb 
 export DISPLAY=":$(head -n1 "$work/display")"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 20 xprop -root _NET_SUPPORTING_WM_CHECK || { echo "FAIL: openbox did not start"; exit 1; }
+# xprop exits 0 also while the property is unset, so look for the window id it names once openbox manages.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for 20 wm_ready || { echo "FAIL: openbox did not start"; exit 1; }
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
-visible() { xdotool search --onlyvisible --name "$1" | head -n1 | grep .; }
+# The first visible window whose name matches; false when there is none.
+visible() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [ -n "$ids" ] && echo "${ids%%$'\n'*}"
+}
 
 # From the launcher: the main window, no error box, Alt+C ends it with exit code 0.
 (cd "$path" && exec "$exec_line") >"$work/game.log" 2>&1 &
@@ -74,6 +80,8 @@ if wait_for 30 visible '^Pellarin$'; then
   fi
 else
   fail "no visible window named 'Pellarin' within 30 s; game output: $(cat "$work/game.log")"
+  kill -0 "$game" 2>/dev/null && echo "the game is still running" || echo "the game has ended"
+  xwininfo -root -tree | grep -v '(has no name)' | head -n 30
 fi
 
 # The same command where there is no data: the start-up error box, so Path= is what finds the data.

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The metainfo template, written without and with a screenshot address: both forms pass appstreamcli's
+# validation, and the screenshot block appears exactly when an address is given.
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+packaging_dir=$1 id=$2 version=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellarin-metainfo-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# example.org is reserved for documentation: a well-formed web address that belongs to no one.
+for url in "" "https://example.org/pellarin/screenshot.png"; do
+  out="$work/${url:+shot-}$id.metainfo.xml"
+  cmake -DPELLARIN_APP_ID="$id" -DPROJECT_VERSION="$version" -DPELLARIN_SCREENSHOT_URL="$url" -DOUT="$out" \
+    -P "$packaging_dir/write_metainfo.cmake" || { fail "writing the metainfo for '$url'"; continue; }
+  label=${url:-no address}
+  if said=$(appstreamcli validate --no-net --explain "$out" 2>&1); then pass "$label: validates"
+  else fail "$label: appstreamcli validate --no-net: $said"; fi
+  check "$label: no error or warning" bash -c '! grep -qE "^(E|W):" <<<"$1"' _ "$said"
+  if [ -n "$url" ]; then
+    check "$label: screenshot block with the address" grep -q "<image>$url</image>" "$out"
+  else
+    check "$label: no screenshot block" bash -c '! grep -q "<screenshots>" "$1"' _ "$out"
+  fi
+  check "$label: version $version" grep -q "<release version=\"$version\" date=\"2026-12-18\"" "$out"
+done
+finish
