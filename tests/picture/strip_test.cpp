@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include <QColorSpace>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,30 @@ TEST_P(StripTest, TilesHoldTheCentreSquareRowByRowBehindTheFaces) {
     }
     EXPECT_LE(worst, kPixelTolerance) << "cell " << cell << " (tile " << tile << ")";
     EXPECT_LE(sum / (kTile * kTile * 3), kTileMeanTolerance) << "cell " << cell << " (tile " << tile << ")";
+  }
+}
+
+// A photo tagged with a wide-gamut profile reaches the strip in sRGB, the colours the game shows: a flat
+// ProPhoto grey of 128 is about 146 in sRGB, far outside JPEG loss of the untouched 128.
+TEST(StripColourTest, ProfileIsConvertedToSrgb) {
+  ScratchDir dir;
+  WriteJpeg(dir / "faces.jpg", FacesStrip());
+  QImage photo(200, 200, QImage::Format_RGB32);
+  photo.fill(qRgb(128, 128, 128));
+  photo.setColorSpace(QColorSpace(QColorSpace::ProPhotoRgb));
+  WritePng(dir / "wide.png", photo);
+  const QRgb expected =
+      QColorSpace(QColorSpace::ProPhotoRgb).transformationToColorSpace(QColorSpace::SRgb).map(qRgb(128, 128, 128));
+  ASSERT_GT(qGreen(expected) - 128, 3 * kPixelTolerance / 2);
+
+  const Outcome run = RunTool({"--faces", "faces.jpg", "wide.png", "graphics"}, dir.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const Rgb strip = DecodeJpegFile(dir / "graphics");
+  for (int tile : {2, 33, 65}) {
+    const std::uint8_t* p = strip.At(tile * kTile + 20, 20);
+    EXPECT_NEAR(p[0], qRed(expected), kPixelTolerance) << "tile " << tile;
+    EXPECT_NEAR(p[1], qGreen(expected), kPixelTolerance) << "tile " << tile;
+    EXPECT_NEAR(p[2], qBlue(expected), kPixelTolerance) << "tile " << tile;
   }
 }
 

@@ -68,8 +68,11 @@ QImage ReadPicture(const std::filesystem::path& path) {
                " pixels it is larger than the " + std::to_string(limit) + " megabytes a picture may take";
     throw Failure("cannot read " + Quoted(path) + ": " + reason);
   }
-  if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+  if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
+    // Colour conversion works on 32-bit pixels; indexed and other packed formats are widened first.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+  }
   return image;
 }
 
