@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include "application.h"
+
 namespace forms {
 namespace {
 
@@ -89,7 +91,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   left_pressed_ = false;
   const QPointF at = event->position();
   if (!rect().contains(QPoint(qFloor(at.x()), qFloor(at.y())))) return;
-  if (on_click_) on_click_(this);
+  RunHandler(on_click_, this);  // an error raised by the handler goes to the error box here
 }
 
 // The second press of a double click starts no new click: a double click gives one OnClick.
