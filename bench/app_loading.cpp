@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -33,18 +31,23 @@ void BM_LoadTiles(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
 
-// What djpeg does with the strip, in process: read the file, then libjpeg with its default parameters into
-// 24-bit rows.
+// What djpeg does with the strip, in process: libjpeg reading the file through stdio, default parameters,
+// 24-bit rows (argument 0), or 32-bit B, G, R, X rows as the program decodes (argument 1).
 void BM_LibjpegDecode(benchmark::State& state) {
+  const bool four_bytes = state.range(0) == 1;
   for (auto _ : state) {
-    std::ifstream in("graphics", std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FILE* in = std::fopen("graphics", "rb");
+    if (in == nullptr) {
+      state.SkipWithError("cannot open graphics");
+      break;
+    }
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), bytes.size());
+    jpeg_stdio_src(&info, in);
     jpeg_read_header(&info, TRUE);
+    if (four_bytes) info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
     std::vector<unsigned char> pixels(static_cast<std::size_t>(info.output_width) * info.output_components *
                                       info.output_height);
@@ -55,10 +58,11 @@ void BM_LibjpegDecode(benchmark::State& state) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    std::fclose(in);
     benchmark::DoNotOptimize(pixels.data());
   }
 }
-BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LibjpegDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // djpeg itself decoding the strip to /dev/null, as a whole process.
 void BM_DjpegProcess(benchmark::State& state) {
