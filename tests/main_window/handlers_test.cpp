@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "errors.h"
 #include "program_fixture.h"
 #include "unit2.h"
 #include "unit3.h"
@@ -127,6 +128,26 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     EXPECT_EQ(Win->Label4->Caption(), "7");
     EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
   });
+}
+
+// An error raised in a handler is reported in a box titled with the program's title; the loop goes on.
+TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
+  ProvideData();
+  std::vector<std::pair<QString, QString>> boxes;
+  const int code = RunProgram([&] {
+    forms::Application->SetErrorReporter(
+        [&](const QString& title, const QString& text) { boxes.emplace_back(title, text); });
+    Form1->BitBtn1->OnClick = [](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); };
+    Click(Form1->BitBtn1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Pellarin");
+    EXPECT_EQ(boxes[0].second, "Cannot open file Readme.txt");
+    // The program goes on as before.
+    ClickCell(18);
+    EXPECT_EQ(Form1->Label1->Caption(), "1");
+    EXPECT_FALSE(forms::Application->Terminated());
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
