@@ -212,6 +212,24 @@ TEST_P(PlacementTest, CentredFirstThenKeptWhereTheUserLeftIt) {
   EXPECT_NEAR(again->y, moved->y, 2);
 }
 
+// The close box's key, Alt+F4, only hides a secondary window; the program goes on.
+TEST_P(PlacementTest, AltF4OnlyHidesIt) {
+  StartInCorner();
+  const Secondary s = GetParam();
+  s.open(*this);
+  const std::string window = Opened(s.window, 560, 60);
+  ASSERT_FALSE(window.empty());
+  session_->Key(window, "alt+F4");
+  ASSERT_TRUE(WaitFor([&] { return session_->Windows(s.window).empty(); }, std::chrono::seconds(10)))
+      << "Alt+F4 did not close it";
+  EXPECT_TRUE(game_.Running());
+  ClickAt(kPlayButton);
+  ClickCell(11);
+  ExpectBoard(BoardModel{{1, 11}});
+  s.open(*this);
+  EXPECT_TRUE(session_->WaitWindow(s.window).has_value()) << "it does not open again";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Secondary, PlacementTest,
     ::testing::Values(
