@@ -49,7 +49,7 @@ void ClickThroughWindow(QWidget& target) {
 }
 
 // Plays PELLARIN_SOAK_GAMES games (1,000 unless set; 10,000 for a full soak), each started with the Play button
-// and played by clicking a random reachable cell until none is left. After every click the game must offer
+// and played by clicking a random reachable cell until none is left (every tenth game by Warnsdorff's rule). After every click the game must offer
 // exactly the unvisited knight's targets of the new cell, and count the jump; at every end the end-of-game window
 // must be open with the score. Resident memory after the last game stays within 1 MiB of what it was after the
 // 100th, and no error box was raised.
@@ -85,11 +85,25 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
       ASSERT_EQ(Form1->Label1->Caption(), QString::number(jumps)) << "game " << game;
       if (candidates.empty()) {
         ASSERT_TRUE(pellarin::Win->isVisible()) << "game " << game << " ended without the end-of-game window";
+        ASSERT_FALSE(Form1->Animate1.isVisible()) << "game " << game << " ended with the piece still shown";
         longest = std::max<long>(longest, jumps);
         won += jumps == 63 ? 1 : 0;
         break;
       }
-      at = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(random)];
+      if (game % 10 == 0) {
+        // Every tenth game follows Warnsdorff's rule (fewest onward jumps, ties at random), which mostly ends in a
+        // complete tour, so the won ending is soaked too.
+        auto onward = [&visited](std::int32_t cell) {
+          int n = 0;
+          for (std::int32_t t : KnightTargets(cell)) n += visited[static_cast<std::size_t>(t)] ? 0 : 1;
+          return n;
+        };
+        std::shuffle(candidates.begin(), candidates.end(), random);
+        at = *std::min_element(candidates.begin(), candidates.end(),
+                               [&](std::int32_t a, std::int32_t b) { return onward(a) < onward(b); });
+      } else {
+        at = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(random)];
+      }
       visited[static_cast<std::size_t>(at)] = true;
       ClickThroughWindow(Form1->Board().Image(at));
     }
@@ -100,6 +114,9 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
   std::printf("random games: longest %ld jumps, %ld won; memory in use %ld KiB after game %ld, %ld KiB after the last\n",
               longest, won, resident_after_100, std::min(100L, games), resident_end);
   EXPECT_TRUE(errors.empty()) << errors.front();
+  if (games >= 100) {
+    EXPECT_GT(won, 0) << "no game of the tenth-game tours was won";
+  }
   EXPECT_LE(resident_end - resident_after_100, 1024) << "resident memory grew over the games";
   forms::Application->SetErrorReporter({});
 }
