@@ -63,6 +63,7 @@ TForm1::TForm1()
   SetIcon(ProgramIcon());
   CreateControls();
   ArrangeStacking();
+  DescribeForAssistiveTechnology();
   // Stored visible: the window shows itself as the last step of its creation.
   Show();
 }
@@ -142,6 +143,18 @@ void TForm1::ArrangeStacking() {
   for (QWidget* w : order) w->raise();
 }
 
+// What a screen reader announces beyond the captions: the buttons' names come from their captions.
+void TForm1::DescribeForAssistiveTechnology() {
+  Panel1.setAccessibleName(QStringLiteral("Board"));
+  Label1->setAccessibleName(QStringLiteral("Score: ") + Label1->Caption());
+  BitBtn1->setAccessibleDescription(QStringLiteral("Shows the help window"));
+  BitBtn2->setAccessibleDescription(QStringLiteral("Ends the game and closes Pellarin"));
+  BitBtn3->setAccessibleDescription(QStringLiteral("Starts a new game"));
+  Image65->SetAccessibleName([] { return QStringLiteral("About Pellarin"); });
+  Image65->setAccessibleDescription(QStringLiteral("Shows the About window"));
+  Animate1.setAccessibleName(QStringLiteral("The knight"));
+}
+
 void TForm1::BitBtn1Click(QObject*) {
   assert(Help != nullptr);
   Help->Show();
@@ -154,7 +167,10 @@ void TForm1::Image65Click(QObject*) {
 
 void TForm1::BitBtn3Click(QObject*) { PlayAgain(); }
 
-void TForm1::SetScoreCaption(const std::string& text) { Label1->SetCaption(QString::fromStdString(text)); }
+void TForm1::SetScoreCaption(const std::string& text) {
+  Label1->SetCaption(QString::fromStdString(text));
+  Label1->setAccessibleName(QStringLiteral("Score: ") + Label1->Caption());
+}
 
 void TForm1::ShowEndWindow() {
   assert(Win != nullptr);

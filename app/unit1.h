@@ -76,6 +76,7 @@ class TForm1 : public forms::TForm, public BoardGame {
  private:
   void CreateControls();
   void ArrangeStacking();
+  void DescribeForAssistiveTechnology();
 };
 
 extern TForm1* Form1;

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,11 +37,19 @@ QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject*
   return nullptr;
 }
 
+// Qt drops its accessibility factories with the application object, so the factory goes in once
+// for each application.
+void InstallImageAccessibleFactory() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || app->property("forms.TImageAccessible").toBool()) return;
+  QAccessible::installFactory(ImageAccessibleFactory);
+  app->setProperty("forms.TImageAccessible", true);
+}
+
 }  // namespace
 
 TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
-  static const bool factory_installed = (QAccessible::installFactory(ImageAccessibleFactory), true);
-  (void)factory_installed;
+  InstallImageAccessibleFactory();
   setCursor(ToCursorShape(cursor_));
 }
 
