@@ -20,6 +20,9 @@
 namespace pellarin::data_test {
 namespace {
 
+using test_support::DecodedJpeg;
+using test_support::DecodeJpeg;
+
 constexpr int kTile = 40;
 constexpr std::uint32_t kBrown = 0xFF996633;  // red 153, green 102, blue 51
 

@@ -51,7 +51,7 @@ TEST(DataStripLayout, FacesFirstThenThePictureRowByRow) {
 TEST(DataStripLayout, JpegKeepsEveryTileToItselfRightUpToItsEdges) {
   const QImage strip = BuildStrip(Flat(qRgb(30, 40, 60)), Flat(qRgb(250, 215, 100)), TestPicture());
   const auto bytes = EncodeJpeg(strip, 95);
-  const data_test::DecodedJpeg decoded = data_test::DecodeJpeg(bytes);
+  const test_support::DecodedJpeg decoded = test_support::DecodeJpeg(bytes);
   ASSERT_EQ(decoded.width, 2640);
   ASSERT_EQ(decoded.height, 40);
   EXPECT_FALSE(decoded.progressive);

@@ -10,6 +10,9 @@
 #include "support.h"
 
 namespace pellarin::picture::test {
+
+using Rgb = test_support::DecodedJpeg;
+using test_support::DecodeJpegFile;
 namespace {
 
 // What the output name holds after the run.

@@ -11,6 +11,9 @@
 #include "support.h"
 
 namespace pellarin::picture::test {
+
+using Rgb = test_support::DecodedJpeg;
+using test_support::DecodeJpegFile;
 namespace {
 
 enum class Format { kPng, kJpeg };

@@ -3,11 +3,13 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <jpeglib.h>
 
-namespace pellarin::data_test {
+namespace pellarin::test_support {
 namespace {
 
 struct ErrorManager {
@@ -61,4 +63,15 @@ DecodedJpeg DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-}  // namespace pellarin::data_test
+DecodedJpeg DecodeJpegFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path.string());
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return DecodeJpeg(bytes);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(path.string() + ": " + error.what());
+  }
+}
+
+}  // namespace pellarin::test_support
