@@ -89,7 +89,14 @@ Outcome RunProgram(const fs::path& dir, std::chrono::milliseconds settle = 3000m
       if (Clock::now() - *main_seen > settle) {
         o.closed = true;
         for (int i = 0; i < 20 && !(code = program.Wait(500ms)); ++i) {
-          if (const auto w = display->FindWindow("^Pellarin$")) display->Key(*w, "alt+F4");
+          // On a slow machine the box may still come late: then it is the box that is answered.
+          if (const auto box = display->FindWindow("^Application Error$")) {
+            o.box = true;
+            o.closed = false;
+            display->Key(*box, "Return");
+          } else if (const auto w = display->FindWindow("^Pellarin$")) {
+            display->Key(*w, "alt+F4");
+          }
         }
         break;
       }
