@@ -1,8 +1,14 @@
 // Project1: the program's entry. No arguments, no settings; exit code 0 after the main window closes, 1 on a failed start.
+#include <QtGlobal>
+
 #include "application.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
+  // The piece repaints a 40 × 40 square ten times a second. With X shared-memory images Qt waits for
+  // the X server after every frame, which wakes both processes; plain image transfers cost a third
+  // less idle CPU here (see docs/performance.md). A player's own setting wins.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   forms::TApplication application(argc, argv);
   return pellarin::Project1(application);
 }

@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "bitmap.h"
+#include "png.h"
 #include "unit2.h"
 #include "unit3.h"
 #include "unit4.h"
@@ -47,8 +48,8 @@ void Place(Control& control, const Bounds& b) {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  icon.addFile(QStringLiteral(":/art/icon-256c.png"), QSize(36, 36));
-  icon.addFile(QStringLiteral(":/art/icon-16c.png"), QSize(36, 36));
+  icon.addPixmap(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/icon-256c.png"))));
+  icon.addPixmap(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/icon-16c.png"))));
   return icon;
 }
 
@@ -112,7 +113,7 @@ void TForm1::CreateControls() {
   Image65 = new forms::TImage(this);
   Place(*Image65, kImage65);
   forms::TBitmap about;
-  about.SetImage(QImage(QStringLiteral(":/art/about.png")));
+  about.SetImage(forms::ReadPng(QStringLiteral(":/art/about.png")));
   Image65->SetPicture(about);
   Image65->SetCursor(forms::crHandPoint);
   Image65->SetHint("About");
@@ -130,7 +131,7 @@ void TForm1::CreateControls() {
   BitBtn3 = new forms::TBitBtn(this);
   BitBtn3->SetKind(forms::bkCustom);
   BitBtn3->SetCaption(QStringLiteral("&Play"));
-  BitBtn3->SetGlyph(QPixmap(QStringLiteral(":/art/play.png")), 2);
+  BitBtn3->SetGlyph(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/play.png"))), 2);
   Place(*BitBtn3, kBitBtn3);
   BitBtn3->SetTabOrder(3);
   BitBtn3->OnClick = [this](QObject* sender) { BitBtn3Click(sender); };

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "bitmap.h"
+#include "png.h"
 
 namespace pellarin {
 
@@ -57,7 +58,7 @@ TWin::TWin(QWidget* parent) : TForm(parent) {
   Image1 = new forms::TImage(this);
   Image1->SetBounds(232, 8, 105, 130);
   Image1->SetCenter(true);
-  QImage picture(QStringLiteral(":/art/finished.png"));
+  QImage picture = forms::ReadPng(QStringLiteral(":/art/finished.png"));
   if (!picture.isNull()) {
     forms::TBitmap bitmap;
     bitmap.SetImage(std::move(picture));

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QString>
 
+#include "png.h"
+
 namespace pellarin {
 
 THelp* Help = nullptr;
@@ -56,7 +58,7 @@ THelp::THelp(QWidget* parent) : TForm(parent) {
   SetFormStyle(forms::fsStayOnTop);
   SetPosition(forms::poScreenCenter);
   SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
-  const QIcon icon(QStringLiteral(":/art/help-icon.png"));
+  const QIcon icon(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/help-icon.png"))));
   if (!icon.isNull()) SetIcon(icon);
 
   // Stacking order, lowest first.

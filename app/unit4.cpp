@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "bitmap.h"
+#include "png.h"
 
 namespace pellarin {
 
@@ -67,7 +68,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   Image1 = new forms::TImage(Panel1);
   Image1->SetBounds(8, 8, 49, 49);
   Image1->SetCenter(false);
-  QImage picture(QStringLiteral(":/art/about.png"));
+  QImage picture = forms::ReadPng(QStringLiteral(":/art/about.png"));
   if (!picture.isNull()) {
     forms::TBitmap bitmap;
     bitmap.SetImage(std::move(picture));

@@ -8,6 +8,7 @@
 
 #include "application.h"
 #include "form.h"
+#include "png.h"
 
 namespace forms {
 
@@ -42,7 +43,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
   modal_result_ = kind == bkOK ? 1 : 0;
   if (kind != bkCustom) {
     // The built-in glyphs are strips of two 18 x 18 images; a missing one leaves the button bare.
-    QPixmap glyph(GlyphResource(kind));
+    QPixmap glyph = QPixmap::fromImage(ReadPng(GlyphResource(kind)));
     SetGlyph(glyph, glyph.isNull() ? 1 : 2);
   }
 }
