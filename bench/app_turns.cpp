@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app_tour.h"
+#include "knights_tour.h"
 #include "unit1.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using pellarin::Form1;
 
 const std::vector<std::int32_t>& Tour() {
-  static const std::vector<std::int32_t> tour = bench::KnightsTour();
+  static const std::vector<std::int32_t> tour = pellarin::KnightsTourFromCorner();
   return tour;
 }
 

@@ -13,6 +13,7 @@
 #include "board_game.h"
 #include "jump_table.h"
 #include "tile_set.h"
+#include "knights_tour.h"
 
 // ---- every allocation of the process is counted ----------------------------------------------------
 // malloc, calloc and realloc are interposed (operator new and QImage's pixel memory both come through
@@ -80,32 +81,6 @@ class BenchForm : public QWidget, public BoardGame {
   void InitEndWindow(std::int32_t) override {}
 };
 
-// A knight's tour from cell 1 by Warnsdorff's rule (fewest onward moves first).
-std::vector<int> Tour() {
-  std::vector<int> tour{1};
-  std::vector<bool> seen(pellarin::kCellCount + 1, false);
-  seen[1] = true;
-  const auto onward = [&seen](int cell) {
-    int n = 0;
-    const auto& row = pellarin::kJumpTable[static_cast<std::size_t>(cell)];
-    for (int i = 0; i < row.count; ++i) n += seen[static_cast<std::size_t>(row.cells[static_cast<std::size_t>(i)])] ? 0 : 1;
-    return n;
-  };
-  for (int step = 1; step < pellarin::kCellCount; ++step) {
-    const auto& row = pellarin::kJumpTable[static_cast<std::size_t>(tour.back())];
-    int best = 0, best_onward = 99;
-    for (int i = 0; i < row.count; ++i) {
-      const int next = row.cells[static_cast<std::size_t>(i)];
-      if (seen[static_cast<std::size_t>(next)]) continue;
-      if (onward(next) < best_onward) best = next, best_onward = onward(next);
-    }
-    if (best == 0) break;
-    seen[static_cast<std::size_t>(best)] = true;
-    tour.push_back(best);
-  }
-  return tour;
-}
-
 void BM_FetchTile(benchmark::State& state) {
   pellarin::TileSet tiles;
   tiles.Load();
@@ -125,7 +100,7 @@ BENCHMARK(BM_FetchTile);
 void BM_Turn(benchmark::State& state) {
   BenchForm form;
   form.LoadPic();
-  const std::vector<int> tour = Tour();
+  const std::vector<int> tour = pellarin::KnightsTourFromCorner();
   std::size_t next = 1;
   long allocations = 0;
   for (auto _ : state) {

@@ -32,26 +32,6 @@ std::set<int> KnightMoves(int cell) {
   return out;
 }
 
-std::vector<int> TourFromCorner() {
-  std::vector<int> tour{1};
-  std::set<int> seen{1};
-  auto onward = [&](int cell) {
-    int n = 0;
-    for (int m : KnightMoves(cell)) n += seen.count(m) == 0 ? 1 : 0;
-    return n;
-  };
-  while (tour.size() < 64) {
-    int best = 0, best_count = 9;
-    for (int m : KnightMoves(tour.back())) {
-      if (seen.count(m) == 0 && onward(m) < best_count) best = m, best_count = onward(m);
-    }
-    if (best == 0) break;
-    seen.insert(best);
-    tour.push_back(best);
-  }
-  return tour;
-}
-
 std::set<int> BoardModel::Reachable() const {
   std::set<int> out;
   if (over) return out;

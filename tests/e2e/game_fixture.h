@@ -30,9 +30,6 @@ inline Point CellCentre(int cell) {
 // The cells a knight's jump away from `cell`, worked out here from the board's geometry.
 std::set<int> KnightMoves(int cell);
 
-// A complete tour from cell 1 by Warnsdorff's rule: 64 cells, starting with 1.
-std::vector<int> TourFromCorner();
-
 // What the board should show: the cells landed on in this game, the last of them the current one.
 struct BoardModel {
   std::vector<int> path{1};

@@ -6,6 +6,7 @@
 
 #include "game_fixture.h"
 #include "text_reference.h"
+#include "knights_tour.h"
 
 namespace e2e {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(WindowsTest, ShortGameEndsLostAndPlayLeavesTheWindowOpen) {
 
 TEST_F(WindowsTest, CompleteTourByMouseEndsWonWithTheWholePicture) {
   StartInCorner();
-  const std::vector<int> tour = TourFromCorner();
+  const std::vector<int> tour = pellarin::KnightsTourFromCorner();
   ASSERT_EQ(tour.size(), 64u);
   for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
   const std::string win = Opened("^Pellarin - Finished$", 520, 420);

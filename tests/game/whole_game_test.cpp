@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <random>
 #include <set>
 
+#include "knights_tour.h"
 #include "recording_screen.h"
 
 namespace pellarin {
@@ -61,33 +61,6 @@ std::vector<int> ReachableCells(const RecordingScreen& game) {
   return cells;
 }
 
-// A knight's tour from cell 1: Warnsdorff's rule (fewest onward moves first), backtracking on a dead end.
-std::vector<int> WarnsdorffTour() {
-  std::vector<int> path{1};
-  std::vector<bool> used(kCellCount + 1, false);
-  used[1] = true;
-  auto onward = [&](int cell) {
-    int n = 0;
-    for (int next : RowOfJumps(cell)) n += used[static_cast<size_t>(next)] ? 0 : 1;
-    return n;
-  };
-  std::function<bool()> extend = [&]() -> bool {
-    if (path.size() == kCellCount) return true;
-    std::vector<int> options;
-    for (int next : RowOfJumps(path.back())) if (!used[static_cast<size_t>(next)]) options.push_back(next);
-    std::stable_sort(options.begin(), options.end(), [&](int a, int b) { return onward(a) < onward(b); });
-    for (int next : options) {
-      used[static_cast<size_t>(next)] = true;
-      path.push_back(next);
-      if (extend()) return true;
-      path.pop_back();
-      used[static_cast<size_t>(next)] = false;
-    }
-    return false;
-  };
-  return extend() ? path : std::vector<int>{};
-}
-
 TEST(WholeGame, StartStateShowsCellOneUncoveredAndElevenAndEighteenReachable) {
   RecordingScreen game;
   game.CoverAll();
@@ -99,7 +72,7 @@ TEST(WholeGame, StartStateShowsCellOneUncoveredAndElevenAndEighteenReachable) {
 }
 
 TEST(WholeGame, ACompleteTourEndsWithScoreSixtyThree) {
-  const std::vector<int> tour = WarnsdorffTour();
+  const std::vector<int> tour = KnightsTourFromCorner();
   ASSERT_EQ(tour.size(), 64u);
   ASSERT_EQ(std::set<int>(tour.begin(), tour.end()).size(), 64u);
 

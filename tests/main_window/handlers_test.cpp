@@ -7,6 +7,7 @@
 #include "unit2.h"
 #include "unit3.h"
 #include "unit4.h"
+#include "knights_tour.h"
 
 namespace pellarin::testing {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(HandlersTest, ShortGameEndsWithTheLostMessage) {
 TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
   ProvideData();
   RunProgram([] {
-    const std::vector<int> tour = TourFromCorner();
+    const std::vector<int> tour = KnightsTourFromCorner();
     ASSERT_EQ(tour.size(), 64u);
     for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
     EXPECT_EQ(Form1->Score, 63);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "program_fixture.h"
+#include "knights_tour.h"
 
 namespace pellarin::testing {
 namespace {
@@ -191,7 +192,7 @@ TEST_F(LayoutTest, TwoDigitScoreWidensToTheRightInsideItsFrame) {
   ProvideData();
   RunProgram([] {
     const int one_digit = Form1->Label1->width();
-    const std::vector<int> tour = TourFromCorner();
+    const std::vector<int> tour = KnightsTourFromCorner();
     ASSERT_EQ(tour.size(), 64u);
     for (std::size_t i = 1; i <= 12; ++i) ClickCell(tour[i]);
     ASSERT_EQ(Form1->Label1->Caption(), "12");

@@ -127,37 +127,4 @@ std::vector<QWidget*> ProgramTest::VisibleWindows() {
   return out;
 }
 
-std::vector<int> KnightMoves(int cell) {
-  const int row = (cell - 1) / 8, col = (cell - 1) % 8;
-  std::vector<int> out;
-  for (const auto& [dr, dc] : {std::pair{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}}) {
-    const int r = row + dr, c = col + dc;
-    if (r >= 0 && r < 8 && c >= 0 && c < 8) out.push_back(r * 8 + c + 1);
-  }
-  return out;
-}
-
-std::vector<int> TourFromCorner() {
-  std::vector<int> tour{1};
-  std::vector<bool> seen(65, false);
-  seen[1] = true;
-  auto onward = [&](int cell) {
-    const std::vector<int> moves = KnightMoves(cell);
-    return std::count_if(moves.begin(), moves.end(), [&](int m) { return !seen[m]; });
-  };
-  while (tour.size() < 64) {
-    int best = 0;
-    long best_count = 99;
-    for (int m : KnightMoves(tour.back())) {
-      if (seen[m]) continue;
-      const long n = onward(m);
-      if (n < best_count) best = m, best_count = n;
-    }
-    if (best == 0) break;
-    seen[best] = true;
-    tour.push_back(best);
-  }
-  return tour;
-}
-
 }  // namespace pellarin::testing

@@ -50,9 +50,4 @@ class ProgramTest : public ::testing::Test {
   std::string old_cwd_;
 };
 
-// The cells a knight's jump away from `cell`, from the board's geometry.
-std::vector<int> KnightMoves(int cell);
-// A complete tour from cell 1 (Warnsdorff's rule), 64 cells starting with 1.
-std::vector<int> TourFromCorner();
-
 }  // namespace pellarin::testing
