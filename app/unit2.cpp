@@ -22,14 +22,6 @@ forms::TLabel* MakeLabel(QWidget* parent, int left, int top, int width, int heig
   return label;
 }
 
-forms::TBevel* MakeBevel(QWidget* parent, int left, int top, int width, int height) {
-  auto* bevel = new forms::TBevel(parent);
-  bevel->SetBounds(left, top, width, height);
-  bevel->SetShape(forms::bsBox);
-  bevel->SetStyle(forms::bsLowered);
-  return bevel;
-}
-
 }  // namespace
 
 TWin::TWin(QWidget* parent) : TForm(parent) {
@@ -48,12 +40,12 @@ TWin::TWin(QWidget* parent) : TForm(parent) {
                      {QStringLiteral("Arial"), 13, true, forms::clWindowText});
   Label3 = MakeLabel(this, 40, 96, 38, 13, QStringLiteral("Score:"),
                      {QStringLiteral("MS Sans Serif"), 11, true, forms::clWindowText});
-  Bevel1 = MakeBevel(this, 96, 88, 65, 33);
+  Bevel1 = forms::Create<forms::TBevel>(this, 96, 88, 65, 33);
   Label4 = MakeLabel(this, 120, 92, 12, 24, QStringLiteral("0"),
                      {QStringLiteral("MS Sans Serif"), 21, true, forms::clRed});
   Label4->SetTransparent(false);
   Label4->SetColor(forms::clBtnFace);
-  Bevel2 = MakeBevel(this, 232, 8, 106, 131);
+  Bevel2 = forms::Create<forms::TBevel>(this, 232, 8, 106, 131);
 
   Image1 = new forms::TImage(this);
   Image1->SetBounds(232, 8, 105, 130);

@@ -20,14 +20,6 @@ forms::TLabel* MakeLabel(QWidget* parent, int left, int top, int width, int heig
   return label;
 }
 
-forms::TBevel* MakeBevel(QWidget* parent, int left, int top, int width, int height) {
-  auto* bevel = new forms::TBevel(parent);
-  bevel->SetBounds(left, top, width, height);
-  bevel->SetShape(forms::bsBox);
-  bevel->SetStyle(forms::bsLowered);
-  return bevel;
-}
-
 forms::TEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height, const QString& text, int tab) {
   auto* edit = new forms::TEdit(parent);
   edit->SetBounds(left, top, width, height);
@@ -49,7 +41,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
 
   // Stacking order, lowest first; the panel's controls are placed relative to the panel.
-  Bevel2 = MakeBevel(this, 120, 184, 89, 49);
+  Bevel2 = forms::Create<forms::TBevel>(this, 120, 184, 89, 49);
 
   Panel1 = new forms::TPanel(this);
   Panel1->SetBounds(8, 8, 313, 169);
@@ -74,7 +66,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
     bitmap.SetImage(std::move(picture));
     Image1->SetPicture(bitmap);
   }
-  Bevel1 = MakeBevel(Panel1, 8, 8, 49, 49);
+  Bevel1 = forms::Create<forms::TBevel>(Panel1, 8, 8, 49, 49);
 
   Label1 = MakeLabel(Panel1, 8, 90, 27, 13, QStringLiteral("email:"));
   Label2 = MakeLabel(Panel1, 8, 112, 23, 13, QStringLiteral("web:"));

@@ -30,4 +30,12 @@ class TControl : public QtWidget {
   void Hide() { this->hide(); }
 };
 
+// A new control of type Control on `parent`, at the given place.
+template <class Control>
+Control* Create(QWidget* parent, int left, int top, int width, int height) {
+  auto* control = new Control(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
 }  // namespace forms
