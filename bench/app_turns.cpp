@@ -12,9 +12,14 @@ namespace {
 
 using pellarin::Form1;
 
+// The 63 jumps of a complete tour: the cells after cell 1, where every game starts.
 const std::vector<std::int32_t>& Tour() {
-  static const std::vector<std::int32_t> tour = pellarin::KnightsTourFromCorner();
-  return tour;
+  static const std::vector<std::int32_t> jumps = [] {
+    std::vector<std::int32_t> tour = pellarin::KnightsTourFromCorner();
+    tour.erase(tour.begin());
+    return tour;
+  }();
+  return jumps;
 }
 
 // One jump of a complete tour per iteration: CurrentCell, then Check, as a cell's click handler does.
