@@ -11,16 +11,20 @@
 
 namespace pellarin {
 
+void StartUp(forms::TApplication& application) {
+  application.Initialize();
+  application.SetTitle(QStringLiteral("Pellarin"));
+  application.SetIcon(ProgramIcon());
+  application.CreateForm(Form1);
+  application.CreateForm(Win);
+  application.CreateForm(Help);
+  application.CreateForm(AboutBox);
+  Form1->LoadPic();
+}
+
 int Project1(forms::TApplication& application) {
   try {
-    application.Initialize();
-    application.SetTitle(QStringLiteral("Pellarin"));
-    application.SetIcon(ProgramIcon());
-    application.CreateForm(Form1);
-    application.CreateForm(Win);
-    application.CreateForm(Help);
-    application.CreateForm(AboutBox);
-    Form1->LoadPic();
+    StartUp(application);
   } catch (const std::exception& error) {
     application.ShowStartupError(error);
     return 1;

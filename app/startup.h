@@ -12,4 +12,8 @@ namespace pellarin {
 // returned once the box has been dismissed; the event loop never runs then.
 int Project1(forms::TApplication& application);
 
+// The start-up steps alone, before the event loop: everything Project1 does up to the first game on
+// the board. An error raised on the way is passed on.
+void StartUp(forms::TApplication& application);
+
 }  // namespace pellarin

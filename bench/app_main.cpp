@@ -9,10 +9,8 @@
 #include <cstdlib>
 
 #include "application.h"
+#include "startup.h"
 #include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
 
 namespace {
 
@@ -37,13 +35,7 @@ int main(int argc, char** argv) {
   previous_handler = qInstallMessageHandler(QuietMessages);
   benchmark::Initialize(&argc, argv);
   forms::TApplication application(argc, argv);
-  application.Initialize();
-  application.SetTitle(QStringLiteral("Pellarin"));
-  application.CreateForm(pellarin::Form1);
-  application.CreateForm(pellarin::Win);
-  application.CreateForm(pellarin::Help);
-  application.CreateForm(pellarin::AboutBox);
-  pellarin::Form1->LoadPic();
+  pellarin::StartUp(application);
   QApplication::processEvents();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
