@@ -2,20 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "bitmap.h"
+#include "fixtures.h"
 
 namespace {
 
 using forms::TBitmap;
 
-// A pixel value that names its own position.
-std::uint32_t Mark(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x << 12 | y); }
-
-TBitmap Patterned(int width, int height) {
-  TBitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, Mark(x, y));
-  return bitmap;
-}
+using fixtures::Mark;
+using fixtures::Patterned;
 
 struct ResizeCase {
   int width, height;          // start

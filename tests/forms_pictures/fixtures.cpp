@@ -145,4 +145,14 @@ ScopedWorkDir::~ScopedWorkDir() { QDir::setCurrent(previous_); }
 
 std::string ScopedWorkDir::Path(const std::string& name) const { return (dir_.path() + "/").toStdString() + name; }
 
+std::uint32_t Mark(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x << 12 | y); }
+
+forms::TBitmap Patterned(int width, int height) {
+  forms::TBitmap bitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, Mark(x, y));
+  }
+  return bitmap;
+}
+
 }  // namespace fixtures

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bitmap.h"
+#include "fixtures.h"
 #include "errors.h"
 #include "image_list.h"
 
@@ -10,14 +11,8 @@ namespace {
 using forms::TBitmap;
 using forms::TImageList;
 
-std::uint32_t Mark(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x << 12 | y); }
-
-TBitmap Patterned(int width, int height) {
-  TBitmap bitmap(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, Mark(x, y));
-  return bitmap;
-}
+using fixtures::Mark;
+using fixtures::Patterned;
 
 struct AddCase {
   int width, height;
