@@ -4,10 +4,10 @@
 #include <QString>
 #include <exception>
 
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "main_window.h"
+#include "end_window.h"
+#include "help_window.h"
+#include "about_window.h"
 
 namespace pellarin {
 

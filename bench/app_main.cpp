@@ -10,7 +10,7 @@
 
 #include "application.h"
 #include "startup.h"
-#include "unit1.h"
+#include "main_window.h"
 
 namespace {
 

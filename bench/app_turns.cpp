@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "knights_tour.h"
-#include "unit1.h"
+#include "main_window.h"
 
 namespace {
 

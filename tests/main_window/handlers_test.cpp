@@ -4,9 +4,9 @@
 
 #include "errors.h"
 #include "program_fixture.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "end_window.h"
+#include "help_window.h"
+#include "about_window.h"
 #include "knights_tour.h"
 
 namespace pellarin::testing {

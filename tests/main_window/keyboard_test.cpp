@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "program_fixture.h"
-#include "unit3.h"
+#include "help_window.h"
 
 namespace pellarin::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "startup.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "end_window.h"
+#include "help_window.h"
+#include "about_window.h"
 
 namespace fs = std::filesystem;
 

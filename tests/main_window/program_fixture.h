@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "application.h"
-#include "unit1.h"
+#include "main_window.h"
 
 namespace pellarin::testing {
 

@@ -5,9 +5,9 @@
 
 #include "image_list.h"
 #include "program_fixture.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "end_window.h"
+#include "help_window.h"
+#include "about_window.h"
 
 namespace pellarin::testing {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "animate.h"
 #include "process_stats.h"
-#include "unit1.h"
+#include "main_window.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "application.h"
 #include "process_stats.h"
-#include "unit1.h"
-#include "unit2.h"
+#include "main_window.h"
+#include "end_window.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QWindow>
 #include <memory>
 
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "end_window.h"
+#include "help_window.h"
+#include "about_window.h"
 
 namespace windows_test {
 

@@ -1,5 +1,5 @@
-// Unit2: the end-of-game window's settings, layout and handlers.
-#include "unit2.h"
+// The end-of-game window's settings, layout and handlers.
+#include "end_window.h"
 
 #include <QImage>
 #include <QString>

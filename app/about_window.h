@@ -1,4 +1,4 @@
-// Unit4: TAboutBox, the About window with the program's name, version, makers and their addresses, reached through AboutBox.
+// TAboutBox, the About window with the program's name, version, makers and their addresses, reached through AboutBox.
 #pragma once
 
 #include <QObject>

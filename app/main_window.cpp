@@ -1,5 +1,5 @@
-// Unit1: the main window's settings, its layout table, stacking order, tab order and handlers.
-#include "unit1.h"
+// The main window's settings, its layout table, stacking order, tab order and handlers.
+#include "main_window.h"
 
 #include <QPixmap>
 #include <QString>
@@ -7,9 +7,9 @@
 
 #include "bitmap.h"
 #include "png.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "end_window.h"
+#include "help_window.h"
+#include "about_window.h"
 
 namespace pellarin {
 

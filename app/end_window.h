@@ -1,4 +1,4 @@
-// Unit2: TWin, the end-of-game window with the final score and the won or lost message, reached through Win.
+// TWin, the end-of-game window with the final score and the won or lost message, reached through Win.
 #pragma once
 
 #include <QObject>

@@ -1,4 +1,4 @@
-// Unit1: TForm1, the main window: the board, its frame, title, About picture, score box and the three buttons.
+// TForm1, the main window: the board, its frame, title, About picture, score box and the three buttons.
 #pragma once
 
 #include <QIcon>

@@ -1,5 +1,5 @@
-// Unit4: the About window's settings, layout and handler.
-#include "unit4.h"
+// The About window's settings, layout and handler.
+#include "about_window.h"
 
 #include <QImage>
 #include <QString>

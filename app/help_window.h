@@ -1,4 +1,4 @@
-// Unit3: THelp, the help window with the game's help text in a read-only box, reached through Help.
+// THelp, the help window with the game's help text in a read-only box, reached through Help.
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,5 @@
-// Unit3: the help window's settings, layout, help text and handler.
-#include "unit3.h"
+// The help window's settings, layout, help text and handler.
+#include "help_window.h"
 
 #include <QIcon>
 #include <QString>
