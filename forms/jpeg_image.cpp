@@ -1,14 +1,9 @@
 // TJPEGImage: reading the file without blocking, header parsing and decoding through libjpeg with our error manager.
 #include "jpeg_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QImage>
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <utility>
@@ -19,6 +14,7 @@
 
 #include "bitmap.h"
 #include "errors.h"
+#include "regular_file.h"
 
 namespace forms {
 
@@ -32,44 +28,14 @@ constexpr long kMaxDecoderMemory = 512L << 20;
 
 // ---- reading the file ----------------------------------------------------------------------------
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole of a regular file. Anything that might block (a FIFO, a device) or is not a file at all
-// (a directory) is refused before a byte is read, and so is a file over kMaxFileBytes.
+// The whole of a regular file: anything that might block (a FIFO, a device) or is not a file at all (a
+// folder) is refused before a byte is read, and so is a file over kMaxFileBytes.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
-  const auto cannot_open = [&name] { return EFOpenError("Cannot open file " + name); };
-  if (name.empty() || name.find('\0') != std::string::npos) throw cannot_open();
-
-  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) throw cannot_open();
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw cannot_open();
-  if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > TJPEGImage::kMaxFileBytes) throw cannot_open();
-
-  // Read what fstat promised; a file that changes meanwhile is read no further than that.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw cannot_open();
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+  try {
+    return media::ReadRegularFile(name, TJPEGImage::kMaxFileBytes);
+  } catch (const media::FileReadError&) {
+    throw EFOpenError("Cannot open file " + name);
   }
-  bytes.resize(done);
-  return bytes;
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------
