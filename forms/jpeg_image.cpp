@@ -29,10 +29,10 @@ constexpr long kMaxDecoderMemory = 512L << 20;
 // ---- reading the file ----------------------------------------------------------------------------
 
 // The whole of a regular file: anything that might block (a FIFO, a device) or is not a file at all (a
-// folder) is refused before a byte is read, and so is a file over kMaxFileBytes.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
+// folder) is refused before a byte is read, and so is a file over max_bytes.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& name, std::size_t max_bytes) {
   try {
-    return media::ReadRegularFile(name, TJPEGImage::kMaxFileBytes);
+    return media::ReadRegularFile(name, max_bytes);
   } catch (const media::FileReadError&) {
     throw EFOpenError("Cannot open file " + name);
   }
@@ -42,7 +42,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
 // libjpeg is C: its fatal errors leave through longjmp back to the function that called setjmp. The
 // functions that call setjmp below hold only trivially destructible locals, so nothing is skipped.
 
-enum class Failure { kNone, kLibrary, kTooManyScans };
+enum class Failure { kNone, kLibrary, kTooManyScans, kTooManyBlocks };
 
 struct ErrorManager {
   jpeg_error_mgr pub;  // first member: libjpeg sees a jpeg_error_mgr*
@@ -51,9 +51,12 @@ struct ErrorManager {
   int code;
 };
 
-struct ScanLimit {
+// The work bound: libjpeg calls the monitor before it decodes each row of a scan's MCUs, and after reading
+// a scan's header before any of the scan's data, so a new scan is counted (and refused) before its work.
+struct WorkMonitor {
   jpeg_progress_mgr pub;  // first member: libjpeg sees a jpeg_progress_mgr*
-  int max_scans;
+  const JpegLimits* limits;
+  JpegWork* work;
 };
 
 [[noreturn]] void OnErrorExit(j_common_ptr cinfo) {
@@ -66,12 +69,26 @@ struct ScanLimit {
 void OnEmitMessage(j_common_ptr, int) {}  // warnings and traces are ignored
 void OnOutputMessage(j_common_ptr) {}
 
+// Blocks the current scan decodes: an interleaved scan its MCUs times the blocks of one; a single-component
+// scan has one block to the MCU.
+std::int64_t ScanBlocks(const jpeg_decompress_struct& cinfo) {
+  return static_cast<std::int64_t>(cinfo.MCUs_per_row) * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
+}
+
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
-  auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= limit->max_scans) return;
+  const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+  auto* monitor = reinterpret_cast<WorkMonitor*>(cinfo->progress);
+  JpegWork& work = *monitor->work;
+  if (dinfo->input_scan_number <= work.scans) return;  // a scan already counted
+  work.scans = dinfo->input_scan_number;
+  work.scan_blocks += ScanBlocks(*dinfo);
+  Failure failure = Failure::kNone;
+  if (work.scans > monitor->limits->max_scans) failure = Failure::kTooManyScans;
+  else if (work.scan_blocks > monitor->limits->max_scan_blocks) failure = Failure::kTooManyBlocks;
+  if (failure == Failure::kNone) return;
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  err->failure = Failure::kTooManyScans;
+  err->failure = failure;
   std::longjmp(err->jump, 1);
 }
 
@@ -82,15 +99,13 @@ struct Header {
   bool progressive;
 };
 
-void Prepare(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanLimit* limit) {
+void Prepare(jpeg_decompress_struct* cinfo, ErrorManager* err) {
   cinfo->err = jpeg_std_error(&err->pub);
   err->pub.error_exit = OnErrorExit;
   err->pub.emit_message = OnEmitMessage;
   err->pub.output_message = OnOutputMessage;
   err->failure = Failure::kNone;
   err->code = 0;
-  limit->pub.progress_monitor = OnProgress;
-  limit->max_scans = TJPEGImage::kMaxScans;
 }
 
 Header ToHeader(const jpeg_decompress_struct& cinfo) {
@@ -102,15 +117,13 @@ Header ToHeader(const jpeg_decompress_struct& cinfo) {
 Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  ScanLimit limit;
-  Prepare(&cinfo, &err, &limit);
+  Prepare(&cinfo, &err);
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
     return err.failure;
   }
   jpeg_create_decompress(&cinfo);
-  cinfo.progress = &limit.pub;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   *header = ToHeader(cinfo);
@@ -118,14 +131,18 @@ Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, 
   return Failure::kNone;
 }
 
-// Decodes `data` into `out` (allocated here once the size is known and found within `max_pixels`).
-// Returns Failure::kNone, or the failure; `*too_large` tells a picture refused for its size.
-Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixels, QImage* out, int* code,
-               bool* too_large, Header* header) {
+// Decodes `data` into `out` (allocated here once the size is known and found within the pixel bound),
+// counting the work into `work`. Returns Failure::kNone, or the failure; `*too_large` tells a picture
+// refused for its size.
+Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& limits, QImage* out, int* code,
+               bool* too_large, Header* header, JpegWork* work) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
-  ScanLimit limit;
-  Prepare(&cinfo, &err, &limit);
+  WorkMonitor monitor;
+  Prepare(&cinfo, &err);
+  monitor.pub.progress_monitor = OnProgress;
+  monitor.limits = &limits;
+  monitor.work = work;
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
@@ -133,11 +150,11 @@ Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixe
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-  cinfo.progress = &limit.pub;
+  cinfo.progress = &monitor.pub;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));  // an empty input fails here
   jpeg_read_header(&cinfo, TRUE);
   *header = ToHeader(cinfo);
-  if (static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > max_pixels) {
+  if (static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > limits.max_pixels) {
     *too_large = true;
     jpeg_destroy_decompress(&cinfo);
     return Failure::kNone;
@@ -162,9 +179,12 @@ Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixe
   return Failure::kNone;
 }
 
-[[noreturn]] void Raise(Failure failure, int code) {
+[[noreturn]] void Raise(Failure failure, int code, const JpegLimits& limits) {
   if (failure == Failure::kTooManyScans)
-    throw EJPEG("JPEG error: more than " + std::to_string(TJPEGImage::kMaxScans) + " scans");
+    throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scans) + " scans");
+  if (failure == Failure::kTooManyBlocks)
+    throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scan_blocks) +
+                " blocks to decode over all scans");
   throw EJPEG("JPEG error #" + std::to_string(code));
 }
 
@@ -175,16 +195,33 @@ Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixe
 
 }  // namespace
 
-void TJPEGImage::LoadFromFile(const std::string& name) { LoadFromMemory(ReadWholeFile(name)); }
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, JpegWork* work) {
+  QImage pixels;
+  int code = 0;
+  bool too_large = false;
+  Header header{0, 0, false, false};
+  JpegWork counted;
+  const Failure failure =
+      Decode(bytes.data(), bytes.size(), limits, &pixels, &code, &too_large, &header, &counted);
+  if (work) *work = counted;
+  if (failure != Failure::kNone) Raise(failure, code, limits);
+  if (too_large) RaiseTooLarge(header.width, header.height, limits.max_pixels);
+  return pixels;
+}
+
+void TJPEGImage::LoadFromFile(const std::string& name) { LoadFromMemory(ReadWholeFile(name, limits_.max_file_bytes)); }
 
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
+  if (bytes.size() > limits_.max_file_bytes)
+    throw EJPEG("JPEG file too large: " + std::to_string(bytes.size()) + " bytes (at most " +
+                std::to_string(limits_.max_file_bytes) + ")");
   if (!bytes.empty()) {
     int code = 0;
     const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code);
-    if (failure != Failure::kNone) Raise(failure, code);
-    if (static_cast<std::int64_t>(header.width) * header.height > max_pixels_)
-      RaiseTooLarge(header.width, header.height, max_pixels_);
+    if (failure != Failure::kNone) Raise(failure, code, limits_);
+    if (static_cast<std::int64_t>(header.width) * header.height > limits_.max_pixels)
+      RaiseTooLarge(header.width, header.height, limits_.max_pixels);
   }
   data_.assign(bytes.begin(), bytes.end());
   width_ = header.width;
@@ -194,16 +231,12 @@ void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
 }
 
 void TJPEGImage::AssignTo(TBitmap& target) const {
-  QImage pixels;
-  int code = 0;
-  bool too_large = false;
-  Header header{0, 0, false, false};
-  const Failure failure = Decode(data_.data(), data_.size(), max_pixels_, &pixels, &code, &too_large, &header);
-  if (failure != Failure::kNone) Raise(failure, code);
-  if (too_large) RaiseTooLarge(header.width, header.height, max_pixels_);
-  target.SetImage(std::move(pixels));
+  last_work_ = JpegWork{};
+  target.SetImage(DecodeJpeg(data_, limits_, &last_work_));
 }
 
-void TJPEGImage::SetMaxPixels(std::int64_t pixels) { max_pixels_ = std::clamp<std::int64_t>(pixels, 1, kMaxPixels); }
+void TJPEGImage::SetMaxPixels(std::int64_t pixels) {
+  limits_.max_pixels = std::clamp<std::int64_t>(pixels, 1, kMaxPixels);
+}
 
 }  // namespace forms

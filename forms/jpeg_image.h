@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "jpeg_limits.h"
+
+class QImage;
+
 namespace forms {
 
 class TBitmap;
@@ -17,19 +21,20 @@ class TBitmap;
 // its warnings are ignored, so a file cut short still decodes, its missing part filled in by libjpeg.
 class TJPEGImage {
  public:
-  // Files larger than this are refused before anything is read.
-  static constexpr std::size_t kMaxFileBytes = 64u << 20;
-  // Pictures with more pixels than this (64 MiB of decoded pixels) are refused before decoding.
-  static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24;
-  // Multi-scan files with more scans than this are refused while decoding.
-  static constexpr int kMaxScans = 500;
+  // The default bounds (JpegLimits): files larger than kMaxFileBytes are refused before anything is read,
+  // pictures of more than kMaxPixels (64 MiB of decoded pixels) before decoding, files of more than kMaxScans
+  // scans or kMaxScanBlocks blocks decoded over all scans while decoding, before the scan that passes the bound.
+  static constexpr std::size_t kMaxFileBytes = kJpegLimits.max_file_bytes;
+  static constexpr std::int64_t kMaxPixels = kJpegLimits.max_pixels;
+  static constexpr int kMaxScans = kJpegLimits.max_scans;
+  static constexpr std::int64_t kMaxScanBlocks = kJpegLimits.max_scan_blocks;
 
   // Reads the file `name` (opened without blocking; regular files only) and parses its header.
   // Raises EFOpenError("Cannot open file <name>") when the file cannot be opened or read, is not a
-  // regular file or is larger than kMaxFileBytes; EJPEG when the header cannot be parsed or claims a
+  // regular file or is larger than the file bound; EJPEG when the header cannot be parsed or claims a
   // picture over the pixel bound. An empty file loads: it holds nothing to parse, and decoding it fails.
   void LoadFromFile(const std::string& name);
-  // The same from bytes already in memory (copied).
+  // The same from bytes already in memory (copied); more bytes than the file bound raise EJPEG.
   void LoadFromMemory(std::span<const std::uint8_t> bytes);
 
   int Width() const { return width_; }
@@ -39,11 +44,16 @@ class TJPEGImage {
   bool ProgressiveEncoding() const { return progressive_; }
 
   // Decodes the whole picture into `target` as 24-bit colour; greyscale pictures become grey pixels.
-  // On error `target` is left as it was.
+  // On error `target` is left as it was. The work done is kept in LastWork, also when the decode fails.
   void AssignTo(TBitmap& target) const;
 
   // Lowers the pixel bound for callers that must stay small (fuzzing); never raises it above kMaxPixels.
   void SetMaxPixels(std::int64_t pixels);
+  // Replaces every bound; they apply from the next load or decode.
+  void SetLimits(const JpegLimits& limits) { limits_ = limits; }
+  const JpegLimits& Limits() const { return limits_; }
+  // What the last AssignTo counted (nothing before the first).
+  const JpegWork& LastWork() const { return last_work_; }
 
  private:
   std::vector<std::uint8_t> data_;
@@ -51,7 +61,14 @@ class TJPEGImage {
   int height_ = 0;
   bool grayscale_ = false;
   bool progressive_ = false;
-  std::int64_t max_pixels_ = kMaxPixels;
+  JpegLimits limits_ = kJpegLimits;
+  mutable JpegWork last_work_;
 };
+
+// Decodes a whole JPEG picture held in memory, as AssignTo does, within `limits`: Format_RGB32 pixels at full
+// size with libjpeg's defaults. Raises EJPEG on a fatal libjpeg error, a picture over the pixel bound or a file
+// over the scan or block bound. `work`, when given, receives what was counted, also when the decode fails.
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits = kJpegLimits,
+                  JpegWork* work = nullptr);
 
 }  // namespace forms
