@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 #include "avi.h"
 #include "errors.h"
@@ -15,14 +14,17 @@ namespace forms {
 namespace {
 
 constexpr int kDefaultFrameMs = 100;  // for a clip that gives no frame duration
-constexpr int kMinFrameMs = 10;
+constexpr int kMinFrameMs = 1000 / TAnimate::kMaxFramesPerSecond;
 constexpr int kMaxFrameMs = 10000;
 
-QImage ToImage(const std::vector<std::uint32_t>& pixels, int width, int height) {
+// The frame with every pixel of the key colour replaced by `fill`.
+QImage Keyed(const std::vector<std::uint32_t>& pixels, int width, int height, std::uint32_t key, std::uint32_t fill) {
   QImage image(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                static_cast<std::size_t>(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) row[x] = (from[x] | 0xFF000000u) == key ? fill : from[x];
+  }
   return image;
 }
 
@@ -61,7 +63,7 @@ void TAnimate::Open() {
   const int last_wanted = stop_frame_ > 0 ? stop_frame_ : INT_MAX;
   media::Clip clip;
   try {
-    clip = media::ReadClipFile(file_name_, last_wanted);
+    clip = media::ReadClipFile(file_name_, last_wanted, kClipLimits);
   } catch (const media::ClipError&) {
     throw Exception("Cannot open AVI");
   }
@@ -74,10 +76,12 @@ void TAnimate::Open() {
   // A clip shorter than asked for plays the frames it has.
   const int first = std::clamp(start_frame_, 1, count);
   const int last = std::max(first, std::min(last_wanted, count));
-  raw_frames_.clear();
-  for (int n = first; n <= last; ++n)
-    raw_frames_.push_back(ToImage(clip.frames[static_cast<std::size_t>(n - 1)], clip.width, clip.height));
   key_ = clip.frames.front().front() | 0xFF000000u;
+  raw_frames_.clear();
+  frames_.clear();
+  for (int n = first; n <= last; ++n) raw_frames_.push_back(std::move(clip.frames[static_cast<std::size_t>(n - 1)]));
+  frame_width_ = clip.width;
+  frame_height_ = clip.height;
   first_frame_ = first;
   frame_ms_ = clip.micro_sec_per_frame == 0
                   ? kDefaultFrameMs
@@ -91,15 +95,14 @@ void TAnimate::KeyFrames() {
   const std::uint32_t fill = ToQColor(color_, palette()).rgb();
   frames_.clear();
   frames_.reserve(raw_frames_.size());
-  for (const QImage& raw : raw_frames_) {
-    QImage keyed = raw.copy();
-    for (int y = 0; y < keyed.height(); ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(keyed.scanLine(y));
-      for (int x = 0; x < keyed.width(); ++x)
-        if ((row[x] | 0xFF000000u) == key_) row[x] = fill;
-    }
-    frames_.push_back(std::move(keyed));
-  }
+  for (const auto& raw : raw_frames_) frames_.push_back(Keyed(raw, frame_width_, frame_height_, key_, fill));
+}
+
+std::size_t TAnimate::FrameBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& raw : raw_frames_) bytes += raw.capacity() * sizeof(std::uint32_t);
+  for (const QImage& keyed : frames_) bytes += static_cast<std::size_t>(keyed.sizeInBytes());
+  return bytes;
 }
 
 int TAnimate::FrameIndexNow() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "avi.h"
 #include "control.h"
 #include "types.h"
 
@@ -21,10 +22,21 @@ namespace forms {
 // The frames are prepared once when the clip is opened; a tick only picks the frame and asks for a
 // repaint. The position follows the wall clock, so moving, hiding and showing never restart or stop the
 // clip; while the view cannot be seen its timer is stopped. The view takes all mouse input over it.
+// A clip plays at no more than kMaxFramesPerSecond, and its frames must fit the memory budget of kClipLimits
+// with every copy the view keeps counted; a clip over it cannot be opened.
 class TAnimate : public TControl<QWidget> {
   Q_OBJECT
 
  public:
+  // The view keeps two copies of the frames of its loop: as decoded, and keyed. Both, and the reader's
+  // scratch picture, count against 16 MiB, enough for 17 frames of 340 × 340.
+  static constexpr media::ClipLimits kClipLimits{
+      .max_decoded_bytes = std::size_t{16} << 20,
+      .frame_copies = 2,
+  };
+  // Frames shorter than 1/25 s are shown for 1/25 s; a clip asking for more than this plays slower.
+  static constexpr int kMaxFramesPerSecond = 25;
+
   explicit TAnimate(QWidget* parent = nullptr);
 
   std::string FileName() const { return file_name_; }
@@ -53,6 +65,8 @@ class TAnimate : public TControl<QWidget> {
   // The prepared picture of a frame in the loop (0-based), keyed and not yet centred.
   const QImage& Frame(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
   bool TimerRunning() const { return timer_.isActive(); }
+  // Bytes of pixels the view keeps for its frames, every copy counted.
+  std::size_t FrameBytes() const;
 
   // Test hooks: moves the clock on by whole frames, and runs one tick at once.
   void AdvanceFrames(int count);
@@ -80,7 +94,8 @@ class TAnimate : public TControl<QWidget> {
   TColor color_ = clBtnFace;
   bool active_ = false;
 
-  std::vector<QImage> raw_frames_;   // frames of the loop as decoded
+  std::vector<std::vector<std::uint32_t>> raw_frames_;  // frames of the loop as decoded, 0xFFRRGGBB
+  int frame_width_ = 0, frame_height_ = 0;
   std::vector<QImage> frames_;       // the same with the colour key applied
   std::uint32_t key_ = 0;            // 0xFFRRGGBB of the first frame's top-left pixel
   int first_frame_ = 1;              // clip frame number of the loop's first frame

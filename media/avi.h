@@ -16,14 +16,19 @@ namespace media {
 struct ClipLimits {
   int max_side = 1024;                           // width and height each 1 … max_side
   int max_frames = 100000;                       // frame count claimed by headers
-  std::size_t max_decoded_bytes = 64u << 20;     // total bytes of the frames actually decoded
+  // Memory budget of the decoded clip: the frames decoded, times frame_copies, plus the reader's scratch
+  // picture. A caller that keeps more copies of the frames (converted or keyed, say) says how many in all.
+  std::size_t max_decoded_bytes = 64u << 20;
   std::size_t max_file_bytes = 64u << 20;        // ReadClipFile refuses larger files before reading
+  int frame_copies = 1;                          // copies of the decoded frames the caller keeps, 1 or more
 };
 
 struct Clip {
   int width = 0, height = 0;
   std::uint32_t micro_sec_per_frame = 0;                // frame duration from the headers (avih, or strh rate/scale)
   std::vector<std::vector<std::uint32_t>> frames;       // each width*height pixels 0xFFRRGGBB, top-down, row-major
+  std::size_t budgeted_bytes = 0;                       // what was counted against max_decoded_bytes
+  std::size_t frame_bytes_read = 0;                     // frame data decoded, summed over the frames
 };
 
 class ClipError : public std::runtime_error {
@@ -32,6 +37,8 @@ class ClipError : public std::runtime_error {
 };
 
 // Decodes at most max_frames_to_decode frames (from the first); throws ClipError on anything it cannot play.
+// Frames never share file bytes (an index that lists a chunk twice, or chunks that overlap, is not used), so
+// the frame data decoded is at most the file's size.
 Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode = INT_MAX, const ClipLimits& limits = {});
 
 // Opens and reads a file, then ReadClip. Never blocks: anything that is not a regular file, and files over

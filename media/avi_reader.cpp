@@ -56,19 +56,26 @@ Clip Decode(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const
 
   const std::size_t count = std::min(frames.size(), static_cast<std::size_t>(std::max(max_frames_to_decode, 0)));
   const std::size_t pixels = static_cast<std::size_t>(format.width) * format.height;
-  if (count > 0 && pixels > limits.max_decoded_bytes / count / sizeof(std::uint32_t))
+  const std::size_t scratch = format.compression == kBiRle8 && count > 0 ? pixels : 0;  // the RLE8 picture
+  const std::size_t copies = static_cast<std::size_t>(std::max(limits.frame_copies, 1));
+  // width and height are at most max_side, so one frame's bytes fit; the product is checked by division.
+  const std::size_t frame_bytes = pixels * sizeof(std::uint32_t);
+  if (scratch > limits.max_decoded_bytes ||
+      (count > 0 && frame_bytes > (limits.max_decoded_bytes - scratch) / count / copies))
     throw ClipError("decoding " + std::to_string(count) + " frames of " + std::to_string(format.width) + " x " +
-                    std::to_string(format.height) + " would take more than " +
-                    std::to_string(limits.max_decoded_bytes) + " bytes");
+                    std::to_string(format.height) + (copies > 1 ? ", kept " + std::to_string(copies) + " times," : "") +
+                    " would take more than " + std::to_string(limits.max_decoded_bytes) + " bytes");
 
   Clip clip;
+  clip.budgeted_bytes = count * frame_bytes * copies + scratch;
   clip.width = format.width;
   clip.height = format.height;
   clip.micro_sec_per_frame = format.micro_sec_per_frame;
   clip.frames.reserve(count);
-  std::vector<std::uint8_t> indices(format.compression == kBiRle8 && count > 0 ? pixels : 0, 0);  // the RLE8 picture
+  std::vector<std::uint8_t> indices(scratch, 0);
   for (std::size_t i = 0; i < count; ++i) {
     const auto data = bytes.subspan(frames[i].begin, frames[i].end - frames[i].begin);
+    clip.frame_bytes_read += data.size();
     std::vector<std::uint32_t> frame;
     try {
       if (format.compression == kBiRle8) {

@@ -1,6 +1,7 @@
 // media/frame_index.cpp: checks idx1 entries against the movi list, and walks movi when the index cannot be used.
 #include "frame_index.h"
 
+#include <algorithm>
 #include <string>
 
 #include "avi.h"
@@ -19,7 +20,16 @@ void TooMany(std::size_t max_frames) {
   throw ClipError("the clip holds more than " + std::to_string(max_frames) + " frames");
 }
 
-// Whether every entry names a chunk with its id and size inside movi when offsets count from base.
+// Whether any two chunks share a byte: an index that lists one chunk twice, or chunks inside one another.
+bool Overlap(std::vector<FrameRef> frames) {
+  std::sort(frames.begin(), frames.end(), [](const FrameRef& a, const FrameRef& b) { return a.begin < b.begin; });
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    if (frames[i].begin - 8 < frames[i - 1].end) return true;  // each chunk's 8-byte header comes first
+  return false;
+}
+
+// Whether every entry names a chunk with its id and size inside movi when offsets count from base, and no two
+// entries name the same bytes.
 std::optional<std::vector<FrameRef>> Resolve(std::span<const std::uint8_t> file, const Chunk& movi,
                                               const std::vector<IndexEntry>& entries, std::size_t base) {
   std::vector<FrameRef> frames;
@@ -33,6 +43,7 @@ std::optional<std::vector<FrameRef>> Resolve(std::span<const std::uint8_t> file,
     if (e.size > movi.data_end - where - 8) return std::nullopt;
     frames.push_back({where + 8, where + 8 + e.size});
   }
+  if (Overlap(frames)) return std::nullopt;
   return frames;
 }
 

@@ -20,7 +20,8 @@ struct FrameRef {
 bool IsFrameChunk(std::uint32_t id, int stream);
 
 // The stream's frames in the order idx1 lists them, when every one of its entries for them names a frame chunk
-// inside movi (offsets counted from the movi list's type code, or from the start of the file); nothing otherwise.
+// inside movi (offsets counted from the movi list's type code, or from the start of the file) and no two name the
+// same or overlapping chunks; nothing otherwise.
 std::optional<std::vector<FrameRef>> FramesFromIndex(std::span<const std::uint8_t> file, const Chunk& movi,
                                                       const Chunk& idx1, int stream, std::size_t max_frames);
 

@@ -4,6 +4,7 @@
 #include "animate.h"
 #include "errors.h"
 #include "fixtures.h"
+#include "hostile_inputs.h"
 #include "widget_window.h"
 
 namespace {
@@ -237,6 +238,59 @@ INSTANTIATE_TEST_SUITE_P(
                                   bytes.resize(40);
                                   fixtures::WriteFile("clip.avi", bytes);
                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Hostile clips: refused, or opened with every copy of their frames inside the overlay's budget, and paced
+// at 25 frames a second at most.
+struct HostileClip {
+  const char* name;
+  hostile::Bytes (*make)();
+  bool opens;
+  int frames;        // when it opens
+  int frame_ms;      // when it opens
+};
+
+void PrintTo(const HostileClip& c, std::ostream* os) { *os << c.name; }
+
+class AnimateHostileClip : public testing::TestWithParam<HostileClip> {};
+
+TEST_P(AnimateHostileClip, IsRefusedOrKeptWithinItsBudget) {
+  const HostileClip& c = GetParam();
+  fixtures::ScopedWorkDir dir;
+  fixtures::WriteFile("clip.avi", c.make());
+  TAnimate animate;
+  animate.SetFileName("clip.avi");
+  animate.SetStopFrame(17);
+  animate.SetColor(kBrown);
+  if (!c.opens) {
+    EXPECT_THROW(animate.SetActive(true), forms::Exception);
+    EXPECT_EQ(animate.FrameCount(), 0);
+    EXPECT_EQ(animate.FrameBytes(), 0u);
+    return;
+  }
+  animate.SetActive(true);
+  EXPECT_EQ(animate.FrameCount(), c.frames);
+  EXPECT_EQ(animate.FrameMilliseconds(), c.frame_ms);
+  EXPECT_LE(animate.FrameBytes(), TAnimate::kClipLimits.max_decoded_bytes);
+  // Both copies the view keeps are counted: the frames as decoded and keyed.
+  const auto& frame = animate.Frame(0);
+  EXPECT_GE(animate.FrameBytes(), static_cast<std::size_t>(c.frames) * 2 * static_cast<std::size_t>(frame.sizeInBytes()));
+  animate.SetColor(forms::clBlack);  // re-keying keeps no more copies
+  EXPECT_LE(animate.FrameBytes(), TAnimate::kClipLimits.max_decoded_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AnimateHostileClip,
+    testing::Values(
+        // 17 listings of one chunk: played as the one frame the file holds.
+        HostileClip{"chunk_indexed_17_times", [] { return hostile::RepeatedChunkClip(64 << 10, 17); }, true, 1, 100},
+        // 17 empty frames of 1024 × 960 in 1.7 KB: 134 MB in the two copies the view keeps.
+        HostileClip{"huge_empty_frames", [] { return hostile::EmptyFramesClip(1024, 960, 17); }, false, 0, 0},
+        HostileClip{"largest_frames_in_budget", [] { return hostile::EmptyFramesClip(340, 340, 17); }, true, 17, 100},
+        HostileClip{"just_over_budget", [] { return hostile::EmptyFramesClip(352, 352, 17); }, false, 0, 0},
+        HostileClip{"a_frame_every_microsecond", [] { return hostile::FastClip(1, 17); }, true, 17, 40},
+        HostileClip{"a_frame_every_39_ms", [] { return hostile::FastClip(39999, 17); }, true, 17, 40},
+        HostileClip{"ten_frames_a_second", [] { return hostile::FastClip(100000, 17); }, true, 17, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

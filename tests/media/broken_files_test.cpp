@@ -33,6 +33,10 @@ void ExpectConsistent(const media::Clip& clip, const media::ClipLimits& limits =
   ASSERT_LE(clip.width, limits.max_side);
   ASSERT_LE(clip.height, limits.max_side);
   for (const auto& f : clip.frames) ASSERT_EQ(f.size(), static_cast<std::size_t>(clip.width) * clip.height);
+  // Every copy the caller keeps is in the budget: what the reader counted covers the frames it decoded.
+  const std::size_t frame_bytes = static_cast<std::size_t>(clip.width) * clip.height * sizeof(std::uint32_t);
+  ASSERT_GE(clip.budgeted_bytes, clip.frames.size() * frame_bytes * static_cast<std::size_t>(limits.frame_copies));
+  ASSERT_LE(clip.budgeted_bytes, limits.max_decoded_bytes);
 }
 
 // Cut anywhere, the file no longer matches its RIFF size and is refused.
@@ -205,9 +209,12 @@ TEST(Limits, AreKeptBeforeDecoding) {
       {"side below the width", {5, 100, 64u << 20, 64u << 20}, INT_MAX, false},
       {"frames exactly the count", {1024, 4, 64u << 20, 64u << 20}, INT_MAX, true},
       {"fewer frames allowed than the clip holds", {1024, 3, 64u << 20, 64u << 20}, INT_MAX, false},
-      {"decoded bytes exactly four frames", {1024, 100, 4 * 6 * 4 * 4, 64u << 20}, INT_MAX, true},
-      {"decoded bytes short of four frames", {1024, 100, 4 * 6 * 4 * 4 - 1, 64u << 20}, INT_MAX, false},
-      {"decoded bytes enough for the frames asked for", {1024, 100, 2 * 6 * 4 * 4, 64u << 20}, 2, true},
+      // Four frames of 6 × 4 pixels, 4 bytes each, and the reader's RLE8 scratch picture of a byte a pixel.
+      {"decoded bytes exactly four frames", {1024, 100, 4 * 6 * 4 * 4 + 6 * 4, 64u << 20}, INT_MAX, true},
+      {"decoded bytes short of four frames", {1024, 100, 4 * 6 * 4 * 4 + 6 * 4 - 1, 64u << 20}, INT_MAX, false},
+      {"decoded bytes enough for the frames asked for", {1024, 100, 2 * 6 * 4 * 4 + 6 * 4, 64u << 20}, 2, true},
+      {"two copies kept, exactly", {1024, 100, 2 * 4 * 6 * 4 * 4 + 6 * 4, 64u << 20, 2}, INT_MAX, true},
+      {"two copies kept, one byte short", {1024, 100, 2 * 4 * 6 * 4 * 4 + 6 * 4 - 1, 64u << 20, 2}, INT_MAX, false},
   };
   for (const Case& c : cases) {
     if (c.fits) {

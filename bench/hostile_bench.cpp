@@ -1,0 +1,180 @@
+// bench_hostile: how long the worst strips and clips take, refused and accepted, beside the real data files.
+// Each benchmark reports what the code counted (blocks decoded, frame bytes read) next to its time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "animate.h"
+#include "board_view.h"
+#include "avi.h"
+#include "bitmap.h"
+#include "errors.h"
+#include "hostile_inputs.h"
+#include "jpeg_image.h"
+#include "tile_set.h"
+
+namespace {
+
+using hostile::Bytes;
+
+Bytes ReadData(const char* name) {
+  std::ifstream in(std::string(PELLARIN_DATA_DIR) + "/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Noise, which no entropy coder shrinks: the costliest picture data per block there is.
+Bytes NoiseJpeg(int width, int height, int components, bool progressive) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  if (progressive) jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::mt19937 random(7);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (auto& v : row) v = static_cast<JSAMPLE>(random());
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes bytes(out, out + size);
+  std::free(out);
+  return bytes;
+}
+
+// The strip's path: parse and decode within the game's bounds, refused or not.
+void DecodeStrip(benchmark::State& state, const Bytes& bytes) {
+  forms::JpegWork work;
+  bool refused = false;
+  for (auto _ : state) {
+    forms::TJPEGImage jpeg;
+    jpeg.SetLimits(pellarin::kStripLimits);
+    forms::TBitmap bitmap;
+    try {
+      jpeg.LoadFromMemory(bytes);
+      bitmap.Assign(jpeg);
+      refused = false;
+    } catch (const forms::Exception&) {
+      refused = true;
+    }
+    work = jpeg.LastWork();
+    benchmark::DoNotOptimize(bitmap.Width());
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.counters["scans"] = work.scans;
+  state.counters["scan_blocks"] = static_cast<double>(work.scan_blocks);
+  state.counters["refused"] = refused;
+}
+
+constexpr int kSide = 2048;  // the largest square within the strip's pixel bound
+
+// The largest square of noise (colour, 4:4:4, quality 100) whose file the strip's file bound accepts.
+Bytes LargestNoise(bool progressive) {
+  for (int side = kSide;; side -= side / 16) {
+    Bytes bytes = NoiseJpeg(side, side, 3, progressive);
+    if (bytes.size() <= pellarin::kStripLimits.max_file_bytes) return bytes;
+  }
+}
+
+void BM_Strip_Real(benchmark::State& state) { DecodeStrip(state, ReadData(pellarin::kStripFile)); }
+
+// The attack's file: 501 empty refinement scans over 4096 × 4096 grey, 40 KB (refused for its size now), and
+// the same over 2048 × 2048.
+void BM_Strip_ScanBomb_Refused(benchmark::State& state) {
+  DecodeStrip(state, hostile::ScanBombJpeg(4096, 4096, 501));
+}
+void BM_Strip_ScanBomb_2048_Refused(benchmark::State& state) {
+  DecodeStrip(state, hostile::ScanBombJpeg(kSide, kSide, 501));
+}
+
+// As many empty scans over 2048 × 2048 as the block bound accepts.
+void BM_Strip_ScanBomb_WorstAccepted(benchmark::State& state) {
+  const auto scans = static_cast<int>(pellarin::kStripLimits.max_scan_blocks / hostile::GreyBlocks(kSide, kSide));
+  DecodeStrip(state, hostile::ScanBombJpeg(kSide, kSide, scans));
+}
+
+// Noise as large as the file bound accepts, baseline and progressive.
+void BM_Strip_Noise_Baseline(benchmark::State& state) { DecodeStrip(state, LargestNoise(false)); }
+void BM_Strip_Noise_Progressive(benchmark::State& state) { DecodeStrip(state, LargestNoise(true)); }
+
+BENCHMARK(BM_Strip_Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Strip_ScanBomb_Refused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Strip_ScanBomb_2048_Refused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Strip_ScanBomb_WorstAccepted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Strip_Noise_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Strip_Noise_Progressive)->Unit(benchmark::kMillisecond);
+
+// The overlay's path: open the clip file as the main window does, frames 1 … 17, keyed.
+void OpenClip(benchmark::State& state, const Bytes& bytes) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("clip.vid").toStdString();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  bool refused = false;
+  int frames = 0;
+  for (auto _ : state) {
+    forms::TAnimate animate;
+    animate.SetFileName(path);
+    animate.SetStopFrame(17);
+    animate.SetColor(3368601);
+    try {
+      animate.SetActive(true);
+      refused = false;
+    } catch (const forms::Exception&) {
+      refused = true;
+    }
+    frames = animate.FrameCount();
+  }
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  state.counters["frames"] = frames;
+  state.counters["refused"] = refused;
+}
+
+void BM_Clip_Real(benchmark::State& state) { OpenClip(state, ReadData(pellarin::kClipFile)); }
+
+// The attack's clip: one 63 MB chunk of RLE8 codes that write nothing, indexed 17 times.
+void BM_Clip_RepeatedChunk(benchmark::State& state) {
+  OpenClip(state, hostile::RepeatedChunkClip(std::size_t{63} << 20, 17));
+}
+
+// 17 empty frames of 1024 × 960 in 1.7 KB, and the largest empty frames the overlay's budget accepts.
+void BM_Clip_HugeEmptyFrames(benchmark::State& state) { OpenClip(state, hostile::EmptyFramesClip(1024, 960, 17)); }
+
+BENCHMARK(BM_Clip_Real)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clip_RepeatedChunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Clip_HugeEmptyFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  QApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,8 @@
+# hostile_inputs: the generators of hostile strips and clips, shared by the tests, the benchmarks and the corpus
+# generator; included from tests/ and bench/, defined once.
+if(NOT TARGET hostile_inputs)
+  add_library(hostile_inputs STATIC ${CMAKE_CURRENT_LIST_DIR}/hostile_inputs.cpp)
+  target_include_directories(hostile_inputs PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(hostile_inputs PUBLIC media)
+  set_target_properties(hostile_inputs PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endif()
