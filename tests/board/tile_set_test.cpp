@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "fixtures.h"
+#include "hostile_inputs.h"
 #include "image.h"
 #include "test_board.h"
 #include "tile_set.h"
@@ -215,6 +216,110 @@ TEST(FetchBeforeLoad, DoesNothing) {
   tiles.Fetch(0);
   EXPECT_EQ(tiles.TileBuffer, nullptr);
   EXPECT_EQ(tiles.ImageList1.Count(), 0);
+}
+
+// Hostile strips: each is refused or decoded within kStripLimits, checked by the work the decoder counted.
+enum class Outcome { kLoads, kTooLarge, kTooManyScans, kTooManyBlocks, kFileTooLarge };
+
+struct HostileStrip {
+  const char* name;
+  fixtures::Bytes (*make)();
+  Outcome outcome;
+  int scans;  // scans the decoder started
+};
+
+void PrintTo(const HostileStrip& c, std::ostream* os) { *os << c.name; }
+
+constexpr forms::JpegLimits kLimits = pellarin::kStripLimits;
+// Scans of 2048 × 2048 grey that the block bound lets through.
+constexpr int kScansAtTheBound = static_cast<int>(kLimits.max_scan_blocks / (256 * 256));
+
+const HostileStrip kHostileStrips[] = {
+    // The attack's file: 501 empty refinement scans over 4096 × 4096 grey, 38 KB; refused by its header now.
+    {"scan_bomb_4096_501", [] { return hostile::ScanBombJpeg(4096, 4096, 501); }, Outcome::kTooLarge, 0},
+    {"scan_bomb_4096_500", [] { return hostile::ScanBombJpeg(4096, 4096, 500); }, Outcome::kTooLarge, 0},
+    // Within the pixel bound, the block bound stops the scans before the one that would pass it.
+    {"scan_bomb_2048_500", [] { return hostile::ScanBombJpeg(2048, 2048, 500); }, Outcome::kTooManyBlocks,
+     kScansAtTheBound + 1},
+    {"scan_bomb_2048_at_the_bound", [] { return hostile::ScanBombJpeg(2048, 2048, kScansAtTheBound); },
+     Outcome::kLoads, kScansAtTheBound},
+    {"scan_bomb_2048_one_over", [] { return hostile::ScanBombJpeg(2048, 2048, kScansAtTheBound + 1); },
+     Outcome::kTooManyBlocks, kScansAtTheBound + 1},
+    // A strip of the real shape may have as many scans as the scan bound allows, and no more.
+    {"strip_of_500_scans", [] { return hostile::ScanBombJpeg(66 * 40, 40, 500); }, Outcome::kLoads, 500},
+    {"strip_of_501_scans", [] { return hostile::ScanBombJpeg(66 * 40, 40, 501); }, Outcome::kTooManyScans, 501},
+    // The longest strip libjpeg can code, 64 rows high, is within the pixel bound.
+    {"longest_strip", [] { return hostile::ScanBombJpeg(65500, 64, 10); }, Outcome::kLoads, 10},
+    {"strip_over_the_pixel_bound", [] { return hostile::ScanBombJpeg(65500, 65, 1); }, Outcome::kTooLarge, 0},
+    // A real strip padded past the file bound is not read.
+    {"file_over_the_bound",
+     [] {
+       fixtures::Bytes bytes = fixtures::MakeStrip(66 * 40, 40);
+       bytes.resize(kLimits.max_file_bytes + 1, 0);
+       return bytes;
+     },
+     Outcome::kFileTooLarge, 0},
+    {"progressive_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {false, true}); }, Outcome::kLoads, 10},
+};
+
+class HostileStrips : public testing::TestWithParam<HostileStrip> {};
+
+TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
+  const HostileStrip& c = GetParam();
+  fixtures::ScopedWorkDir dir;
+  fixtures::WriteFile("graphics", c.make());
+  TileSet tiles;
+  std::string kind, message;
+  try {
+    tiles.Load();
+  } catch (const forms::Exception& e) {
+    kind = e.ClassName();
+    message = e.what();
+  }
+  switch (c.outcome) {
+    case Outcome::kLoads:
+      EXPECT_EQ(kind, "") << message;
+      EXPECT_GE(tiles.ImageList1.Count(), 1);
+      break;
+    case Outcome::kTooLarge:
+      EXPECT_EQ(kind, "EJPEG");
+      EXPECT_NE(message.find("too large"), std::string::npos) << message;
+      break;
+    case Outcome::kTooManyScans:
+      EXPECT_EQ(kind, "EJPEG");
+      EXPECT_NE(message.find("scans"), std::string::npos) << message;
+      break;
+    case Outcome::kTooManyBlocks:
+      EXPECT_EQ(kind, "EJPEG");
+      EXPECT_NE(message.find("blocks"), std::string::npos) << message;
+      break;
+    case Outcome::kFileTooLarge:
+      EXPECT_EQ(kind, "EFOpenError");
+      break;
+  }
+  ASSERT_NE(tiles.Decoder(), nullptr);
+  const forms::JpegWork& work = tiles.Decoder()->LastWork();
+  EXPECT_EQ(work.scans, c.scans);
+  // The work done: every scan before the last counted one decoded; the last only when the file loaded.
+  if (c.outcome == Outcome::kLoads) {
+    EXPECT_LE(work.scan_blocks, kLimits.max_scan_blocks);
+    EXPECT_LE(work.scans, kLimits.max_scans);
+  } else if (work.scans > 0) {
+    EXPECT_GT(work.scan_blocks, kLimits.max_scan_blocks * (c.outcome == Outcome::kTooManyBlocks));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileStrips, testing::ValuesIn(kHostileStrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The block count is what libjpeg decodes: one scan of a baseline strip covers each block once.
+TEST(HostileStrips, ABaselineStripIsOneScanOverItsBlocks) {
+  fixtures::ScopedWorkDir dir;
+  fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));  // 4:4:4 colour
+  TileSet tiles;
+  tiles.Load();
+  EXPECT_EQ(tiles.Decoder()->LastWork().scans, 1);
+  EXPECT_EQ(tiles.Decoder()->LastWork().scan_blocks, 3 * 330 * 5);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "fixtures.h"
+#include "hostile_inputs.h"
 #include "jpeg_image.h"
 
 namespace {
@@ -313,6 +316,47 @@ TEST(JpegScans, AFileOfTooManyScansIsRefusedWhileDecoding) {
   } catch (const forms::EJPEG& e) {
     EXPECT_NE(std::string(e.what()).find("scans"), std::string::npos) << e.what();
   }
+}
+
+// The attack's file, 501 empty refinement scans over 4096 × 4096 grey, within the default bounds: the pixel and
+// scan bounds pass it, the block bound stops it before its 17th scan is decoded; 16 scans are accepted.
+TEST(JpegScans, TheDefaultBlockBoundStopsAScanBomb) {
+  constexpr std::int64_t kBlocks = 512 * 512;
+  constexpr int kScans = static_cast<int>(forms::kJpegLimits.max_scan_blocks / kBlocks);
+  forms::JpegWork work;
+  try {
+    forms::DecodeJpeg(hostile::ScanBombJpeg(4096, 4096, 501), forms::kJpegLimits, &work);
+    FAIL() << "decoded";
+  } catch (const forms::EJPEG& e) {
+    EXPECT_NE(std::string(e.what()).find("blocks"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(work.scans, kScans + 1);
+  EXPECT_EQ(work.scan_blocks, (kScans + 1) * kBlocks);
+
+  const QImage picture = forms::DecodeJpeg(hostile::ScanBombJpeg(4096, 4096, kScans), forms::kJpegLimits, &work);
+  EXPECT_EQ(picture.width(), 4096);
+  EXPECT_EQ(work.scans, kScans);
+  EXPECT_EQ(work.scan_blocks, forms::kJpegLimits.max_scan_blocks);
+}
+
+// Lower bounds set on the picture object apply to its file, its header and its decode.
+TEST(JpegScans, LimitsSetOnThePictureApply) {
+  const Bytes strip = fixtures::MakeStrip(80, 40, {false, true});  // 10 scans
+  TJPEGImage jpeg;
+  forms::JpegLimits limits;
+  limits.max_scans = 9;
+  jpeg.SetLimits(limits);
+  jpeg.LoadFromMemory(strip);
+  TBitmap bitmap;
+  EXPECT_THROW(bitmap.Assign(jpeg), forms::EJPEG);
+  EXPECT_EQ(jpeg.LastWork().scans, 10);
+  limits.max_scans = 10;
+  jpeg.SetLimits(limits);
+  bitmap.Assign(jpeg);
+  EXPECT_EQ(jpeg.LastWork().scans, 10);
+  limits.max_file_bytes = strip.size() - 1;
+  jpeg.SetLimits(limits);
+  EXPECT_THROW(jpeg.LoadFromMemory(strip), forms::EJPEG);
 }
 
 }  // namespace
