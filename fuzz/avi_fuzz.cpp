@@ -1,17 +1,19 @@
-// fuzz/avi_fuzz.cpp: libFuzzer entry: any bytes read as an AVI clip either give a whole clip or a ClipError.
+// fuzz/avi_fuzz.cpp: libFuzzer entry: any bytes read as an AVI clip within the overlay's own bounds
+// (TAnimate::kClipLimits) either give a whole clip, decoded at a bounded cost, or a ClipError.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "animate.h"
 #include "avi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  media::ClipLimits limits;
-  limits.max_side = 512;
-  limits.max_decoded_bytes = 16u << 20;
+  constexpr media::ClipLimits limits = forms::TAnimate::kClipLimits;
   try {
     const media::Clip clip = media::ReadClip(std::span<const std::uint8_t>(data, size), 17, limits);
+    assert(clip.budgeted_bytes <= limits.max_decoded_bytes);
+    assert(clip.frame_bytes_read <= size);  // no byte decoded twice
     assert(clip.width >= 1 && clip.width <= limits.max_side);
     assert(clip.height >= 1 && clip.height <= limits.max_side);
     assert(clip.frames.size() <= 17);

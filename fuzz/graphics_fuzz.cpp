@@ -1,4 +1,5 @@
-// fuzz_graphics: arbitrary bytes as the "graphics" strip: header, decode, cutting into tiles, fetches checked against the strip.
+// fuzz_graphics: arbitrary bytes as the "graphics" strip, within the game's own bounds (kStripLimits): header,
+// decode, cutting into tiles, fetches checked against the strip. Every decode keeps the work bound.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -10,21 +11,21 @@
 #include "jpeg_image.h"
 #include "tile_set.h"
 
-namespace {
-
-// Small enough for many runs a second, large enough for strips of every shape.
-constexpr std::int64_t kFuzzMaxPixels = std::int64_t{1} << 20;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pellarin::TileSet tiles;
   forms::TJPEGImage jpeg;
-  jpeg.SetMaxPixels(kFuzzMaxPixels);
+  jpeg.SetLimits(pellarin::kStripLimits);
   try {
     jpeg.LoadFromMemory(std::span<const std::uint8_t>(data, size));
     tiles.TileBuffer = std::make_unique<forms::TBitmap>();
-    tiles.TileBuffer->Assign(jpeg);
+    try {
+      tiles.TileBuffer->Assign(jpeg);
+    } catch (const forms::Exception&) {
+      assert(jpeg.LastWork().scans <= pellarin::kStripLimits.max_scans + 1);
+      throw;
+    }
+    assert(jpeg.LastWork().scans <= pellarin::kStripLimits.max_scans);
+    assert(jpeg.LastWork().scan_blocks <= pellarin::kStripLimits.max_scan_blocks);
     assert(tiles.TileBuffer->Width() == jpeg.Width() && tiles.TileBuffer->Height() == jpeg.Height());
     tiles.ImageList1.Add(*tiles.TileBuffer, tiles.TileBuffer.get());
   } catch (const forms::Exception&) {
