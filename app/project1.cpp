@@ -2,6 +2,7 @@
 #include <QtGlobal>
 
 #include "application.h"
+#include "session_bus.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
   // the X server after every frame, which wakes both processes; plain image transfers cost a third
   // less idle CPU here (see docs/performance.md). A player's own setting wins.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // Without a session bus, Qt's accessibility bridge would start one for the display that outlives the game.
+  pellarin::KeepTheSessionBusFromBeingStarted();
   forms::TApplication application(argc, argv);
   return pellarin::Project1(application);
 }

@@ -6,6 +6,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -68,10 +70,12 @@ struct Outcome {
 
 // Runs build/pellarin in `dir` and deals with what it shows: Return on the error box, Alt+F4 on a main window that
 // has stood for `settle` with no box (a start that succeeded).
-Outcome RunProgram(const fs::path& dir, std::chrono::milliseconds settle = 3000ms) {
+Outcome RunProgram(const fs::path& dir, std::chrono::milliseconds settle = 3000ms, const hostile::Env& extra = {}) {
   Outcome o;
   const fs::path log = dir / "pellarin.log";
-  hostile::Child program({PELLARIN_EXE}, display->ClientEnv(), dir.string(), log.string());
+  hostile::Env env = display->ClientEnv();
+  for (const auto& [name, value] : extra) env[name] = value;
+  hostile::Child program({PELLARIN_EXE}, env, dir.string(), log.string());
   const auto deadline = Clock::now() + 60s;
   std::optional<Clock::time_point> main_seen;
   std::optional<int> code;
@@ -267,6 +271,46 @@ std::string CorpusName(const testing::TestParamInfo<CorpusFile>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Corpora, CorpusFileAsData, testing::ValuesIn(CorpusFiles()), CorpusName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFileAsData);
+
+// Processes named `names` whose environment holds DISPLAY=`display`: a D-Bus session bus that a client of this
+// display autolaunched (dbus-launch and its dbus-daemon) carries the display it was started for.
+std::vector<pid_t> ProcessesOfDisplay(const std::string& display_name, const std::vector<std::string>& names) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      continue;
+    std::string comm;
+    std::getline(std::ifstream(entry.path() / "comm"), comm);
+    if (std::find(names.begin(), names.end(), comm) == names.end()) continue;
+    std::ifstream environ(entry.path() / "environ");
+    std::string var;
+    while (std::getline(environ, var, '\0'))
+      if (var == "DISPLAY=" + display_name) found.push_back(static_cast<pid_t>(std::stoi(pid)));
+  }
+  return found;
+}
+
+// With no session bus in the environment and none at $XDG_RUNTIME_DIR/bus, nothing may start one for the
+// display (Qt's accessibility bridge would, through libdbus's X11 autolaunch): a game that ends leaves no
+// process of its making behind.
+TEST(NoSessionBus, AGameThatEndsLeavesNoProcessBehind) {
+  ASSERT_NE(display, nullptr) << x_environment->Why();
+  const std::vector<std::string> bus_programs = {"dbus-launch", "dbus-daemon"};
+  // Display numbers are reused: a bus left by an earlier server of the same number is not this game's.
+  const auto before = ProcessesOfDisplay(display->Name(), bus_programs);
+  const fs::path dir = MakeWorkDir("no-session-bus");
+  const Outcome o = RunProgram(dir, 3000ms, {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""}});
+  EXPECT_TRUE(o.closed) << o.log;
+  EXPECT_EQ(o.exit_code, 0) << o.log;
+  std::this_thread::sleep_for(500ms);  // a daemon forked at exit would have been started by now
+  auto left = ProcessesOfDisplay(display->Name(), bus_programs);
+  std::erase_if(left, [&](pid_t pid) { return std::find(before.begin(), before.end(), pid) != before.end(); });
+  EXPECT_TRUE(left.empty()) << left.size() << " bus processes left for " << display->Name();
+  for (const pid_t pid : left) kill(pid, SIGTERM);  // started by this test's game for its private display
+  fs::remove_all(dir);
+}
 
 }  // namespace
 
