@@ -1,67 +1,40 @@
 // bench_hostile: how long the worst strips and clips take, refused and accepted, beside the real data files.
 // Each benchmark reports what the code counted (blocks decoded, frame bytes read) next to its time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
-
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 
 #include "animate.h"
 #include "board_view.h"
 #include "avi.h"
 #include "bitmap.h"
 #include "errors.h"
+#include "fixtures.h"
 #include "hostile_inputs.h"
 #include "jpeg_image.h"
 #include "tile_set.h"
 
 namespace {
 
-using hostile::Bytes;
+using fixtures::Bytes;
 
 Bytes ReadData(const char* name) {
   std::ifstream in(std::string(PELLARIN_DATA_DIR) + "/" + name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Noise, which no entropy coder shrinks: the costliest picture data per block there is.
-Bytes NoiseJpeg(int width, int height, int components, bool progressive) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = components;
-  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
-  if (progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::mt19937 random(7);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (auto& v : row) v = static_cast<JSAMPLE>(random());
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes bytes(out, out + size);
-  std::free(out);
-  return bytes;
+// Noise, which no entropy coder shrinks: the costliest picture data per block there is (4:4:4, quality 100).
+Bytes NoiseJpeg(int side, bool progressive) {
+  return fixtures::EncodeJpeg(side, side, [](int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return 0xFF000000u | (h & 0xFFFFFFu);
+  }, {false, progressive, 100});
 }
 
 // The strip's path: parse and decode within the game's bounds, refused or not.
@@ -93,7 +66,7 @@ constexpr int kSide = 2048;  // the largest square within the strip's pixel boun
 // The largest square of noise (colour, 4:4:4, quality 100) whose file the strip's file bound accepts.
 Bytes LargestNoise(bool progressive) {
   for (int side = kSide;; side -= side / 16) {
-    Bytes bytes = NoiseJpeg(side, side, 3, progressive);
+    Bytes bytes = NoiseJpeg(side, progressive);
     if (bytes.size() <= pellarin::kStripLimits.max_file_bytes) return bytes;
   }
 }

@@ -219,13 +219,12 @@ TEST(FetchBeforeLoad, DoesNothing) {
 }
 
 // Hostile strips: each is refused or decoded within kStripLimits, checked by the work the decoder counted.
-enum class Outcome { kLoads, kTooLarge, kTooManyScans, kTooManyBlocks, kFileTooLarge };
-
 struct HostileStrip {
   const char* name;
   fixtures::Bytes (*make)();
-  Outcome outcome;
-  int scans;  // scans the decoder started
+  const char* kind;  // of the error raised; "" when the strip loads
+  const char* says;  // a word of its message
+  int scans;         // scans the decoder started
 };
 
 void PrintTo(const HostileStrip& c, std::ostream* os) { *os << c.name; }
@@ -236,21 +235,21 @@ constexpr int kScansAtTheBound = static_cast<int>(kLimits.max_scan_blocks / (256
 
 const HostileStrip kHostileStrips[] = {
     // The attack's file: 501 empty refinement scans over 4096 × 4096 grey, 38 KB; refused by its header now.
-    {"scan_bomb_4096_501", [] { return hostile::ScanBombJpeg(4096, 4096, 501); }, Outcome::kTooLarge, 0},
-    {"scan_bomb_4096_500", [] { return hostile::ScanBombJpeg(4096, 4096, 500); }, Outcome::kTooLarge, 0},
+    {"scan_bomb_4096_501", [] { return hostile::ScanBombJpeg(4096, 4096, 501); }, "EJPEG", "too large", 0},
+    {"scan_bomb_4096_500", [] { return hostile::ScanBombJpeg(4096, 4096, 500); }, "EJPEG", "too large", 0},
     // Within the pixel bound, the block bound stops the scans before the one that would pass it.
-    {"scan_bomb_2048_500", [] { return hostile::ScanBombJpeg(2048, 2048, 500); }, Outcome::kTooManyBlocks,
+    {"scan_bomb_2048_500", [] { return hostile::ScanBombJpeg(2048, 2048, 500); }, "EJPEG", "blocks",
      kScansAtTheBound + 1},
-    {"scan_bomb_2048_at_the_bound", [] { return hostile::ScanBombJpeg(2048, 2048, kScansAtTheBound); },
-     Outcome::kLoads, kScansAtTheBound},
-    {"scan_bomb_2048_one_over", [] { return hostile::ScanBombJpeg(2048, 2048, kScansAtTheBound + 1); },
-     Outcome::kTooManyBlocks, kScansAtTheBound + 1},
+    {"scan_bomb_2048_at_the_bound", [] { return hostile::ScanBombJpeg(2048, 2048, kScansAtTheBound); }, "", "",
+     kScansAtTheBound},
+    {"scan_bomb_2048_one_over", [] { return hostile::ScanBombJpeg(2048, 2048, kScansAtTheBound + 1); }, "EJPEG",
+     "blocks", kScansAtTheBound + 1},
     // A strip of the real shape may have as many scans as the scan bound allows, and no more.
-    {"strip_of_500_scans", [] { return hostile::ScanBombJpeg(66 * 40, 40, 500); }, Outcome::kLoads, 500},
-    {"strip_of_501_scans", [] { return hostile::ScanBombJpeg(66 * 40, 40, 501); }, Outcome::kTooManyScans, 501},
+    {"strip_of_500_scans", [] { return hostile::ScanBombJpeg(66 * 40, 40, 500); }, "", "", 500},
+    {"strip_of_501_scans", [] { return hostile::ScanBombJpeg(66 * 40, 40, 501); }, "EJPEG", "scans", 501},
     // The longest strip libjpeg can code, 64 rows high, is within the pixel bound.
-    {"longest_strip", [] { return hostile::ScanBombJpeg(65500, 64, 10); }, Outcome::kLoads, 10},
-    {"strip_over_the_pixel_bound", [] { return hostile::ScanBombJpeg(65500, 65, 1); }, Outcome::kTooLarge, 0},
+    {"longest_strip", [] { return hostile::ScanBombJpeg(65500, 64, 10); }, "", "", 10},
+    {"strip_over_the_pixel_bound", [] { return hostile::ScanBombJpeg(65500, 65, 1); }, "EJPEG", "too large", 0},
     // A real strip padded past the file bound is not read.
     {"file_over_the_bound",
      [] {
@@ -258,8 +257,8 @@ const HostileStrip kHostileStrips[] = {
        bytes.resize(kLimits.max_file_bytes + 1, 0);
        return bytes;
      },
-     Outcome::kFileTooLarge, 0},
-    {"progressive_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {false, true}); }, Outcome::kLoads, 10},
+     "EFOpenError", "graphics", 0},
+    {"progressive_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {false, true}); }, "", "", 10},
 };
 
 class HostileStrips : public testing::TestWithParam<HostileStrip> {};
@@ -276,36 +275,21 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
     kind = e.ClassName();
     message = e.what();
   }
-  switch (c.outcome) {
-    case Outcome::kLoads:
-      EXPECT_EQ(kind, "") << message;
-      EXPECT_GE(tiles.ImageList1.Count(), 1);
-      break;
-    case Outcome::kTooLarge:
-      EXPECT_EQ(kind, "EJPEG");
-      EXPECT_NE(message.find("too large"), std::string::npos) << message;
-      break;
-    case Outcome::kTooManyScans:
-      EXPECT_EQ(kind, "EJPEG");
-      EXPECT_NE(message.find("scans"), std::string::npos) << message;
-      break;
-    case Outcome::kTooManyBlocks:
-      EXPECT_EQ(kind, "EJPEG");
-      EXPECT_NE(message.find("blocks"), std::string::npos) << message;
-      break;
-    case Outcome::kFileTooLarge:
-      EXPECT_EQ(kind, "EFOpenError");
-      break;
+  EXPECT_EQ(kind, c.kind) << message;
+  EXPECT_NE(message.find(c.says), std::string::npos) << message;
+  const bool loads = *c.kind == '\0';
+  if (loads) {
+    EXPECT_GE(tiles.ImageList1.Count(), 1);
   }
   ASSERT_NE(tiles.Decoder(), nullptr);
   const forms::JpegWork& work = tiles.Decoder()->LastWork();
   EXPECT_EQ(work.scans, c.scans);
-  // The work done: every scan before the last counted one decoded; the last only when the file loaded.
-  if (c.outcome == Outcome::kLoads) {
+  // What was decoded stays within the bounds; a file refused for its blocks had counted past them.
+  EXPECT_LE(work.scans - (loads ? 0 : 1), kLimits.max_scans);
+  if (loads) {
     EXPECT_LE(work.scan_blocks, kLimits.max_scan_blocks);
-    EXPECT_LE(work.scans, kLimits.max_scans);
-  } else if (work.scans > 0) {
-    EXPECT_GT(work.scan_blocks, kLimits.max_scan_blocks * (c.outcome == Outcome::kTooManyBlocks));
+  } else if (std::string(c.says) == "blocks") {
+    EXPECT_GT(work.scan_blocks, kLimits.max_scan_blocks);
   }
 }
 

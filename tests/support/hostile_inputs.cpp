@@ -2,6 +2,7 @@
 #include "hostile_inputs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <string_view>
@@ -22,15 +23,51 @@ void U16(Bytes& out, int value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
 }
 
-// A Huffman table holding one code, '0', for `symbol`.
-void OneCodeTable(Bytes& out, std::uint8_t table_class) {
+// DC table 0: one code, '0', for difference category 0.
+void DcTable(Bytes& out) {
   Marker(out, 0xC4);
   U16(out, 2 + 1 + 16 + 1);
-  out.push_back(static_cast<std::uint8_t>(table_class << 4));
+  out.push_back(0x00);
   out.push_back(1);  // one code of length 1
   out.insert(out.end(), 15, 0);
-  out.push_back(0);  // DC: difference category 0; AC: EOB
+  out.push_back(0);
 }
+
+// AC table 0: the end-of-band runs EOB0 … EOB14 (symbols 0x00 … 0xE0), coded by their number in 4 bits.
+constexpr int kEobSymbols = 15;
+void AcTable(Bytes& out) {
+  Marker(out, 0xC4);
+  U16(out, 2 + 1 + 16 + kEobSymbols);
+  out.push_back(0x10);
+  out.insert(out.end(), {0, 0, 0, kEobSymbols});
+  out.insert(out.end(), 12, 0);
+  for (int n = 0; n < kEobSymbols; ++n) out.push_back(static_cast<std::uint8_t>(n << 4));
+}
+
+// Entropy-coded bits, most significant first, with a 0 stuffed after every 0xFF byte.
+class BitWriter {
+ public:
+  explicit BitWriter(Bytes& out) : out_(out) {}
+  void Put(std::uint32_t bits, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+      byte_ = static_cast<std::uint8_t>(byte_ << 1 | ((bits >> i) & 1u));
+      if (++filled_ == 8) {
+        out_.push_back(byte_);
+        if (byte_ == 0xFF) out_.push_back(0);
+        byte_ = 0;
+        filled_ = 0;
+      }
+    }
+  }
+  void Flush() {  // pads the last byte with ones
+    while (filled_ != 0) Put(1, 1);
+  }
+
+ private:
+  Bytes& out_;
+  std::uint8_t byte_ = 0;
+  int filled_ = 0;
+};
 
 void Scan(Bytes& out, int ss, int se, int ah, int al) {
   Marker(out, 0xDA);
@@ -78,11 +115,25 @@ Bytes ScanBombJpeg(int width, int height, int scans) {
   out.push_back(1);     // component 1
   out.push_back(0x11);  // 1 × 1 sampling
   out.push_back(0);     // quantisation table 0
-  OneCodeTable(out, 0);
-  OneCodeTable(out, 1);
+  DcTable(out);
+  AcTable(out);
+  const std::int64_t blocks = GreyBlocks(width, height);
   Scan(out, 0, 0, 0, 1);  // DC first scan: one '0' bit a block
-  out.insert(out.end(), static_cast<std::size_t>((GreyBlocks(width, height) + 7) / 8), 0);
-  for (int s = 1; s < scans; ++s) Scan(out, 1, 63, 1, 0);  // AC refinement, no data
+  out.insert(out.end(), static_cast<std::size_t>((blocks + 7) / 8), 0);
+  for (int s = 1; s < scans; ++s) {
+    // AC refinement: every block in end-of-band runs of up to 32767 blocks. libjpeg still looks at each of
+    // the 63 coefficients of every block in a run for a correction bit.
+    Scan(out, 1, 63, 1, 0);
+    BitWriter bits(out);
+    for (std::int64_t left = blocks; left > 0;) {
+      const auto run = static_cast<std::uint32_t>(std::min<std::int64_t>(left, 32767));
+      const int n = std::bit_width(run) - 1;  // EOBn: a run of 2^n plus n more bits
+      bits.Put(static_cast<std::uint32_t>(n), 4);
+      bits.Put(run - (1u << n), n);
+      left -= run;
+    }
+    bits.Flush();
+  }
   Marker(out, 0xD9);
   return out;
 }

@@ -11,8 +11,9 @@ namespace hostile {
 using Bytes = std::vector<std::uint8_t>;
 
 // A progressive greyscale JPEG of width × height: one DC scan coding every coefficient as 0 (one bit a block),
-// then scans − 1 AC refinement scans that hold no data at all. Each scan still covers every block of the
-// picture, so the decoding work is scans × blocks for a file of about blocks / 8 bytes.
+// then scans − 1 AC refinement scans, each a few end-of-band runs that cover every block in some twenty bytes.
+// The decoding work is scans × blocks for a file of about blocks / 8 + 30 × scans bytes (49 KB for 501 scans
+// over 4096 × 4096, the attack's file).
 Bytes ScanBombJpeg(int width, int height, int scans);
 
 // Blocks of 8 × 8 pixels in a greyscale picture of width × height: the work of one of ScanBombJpeg's scans.
