@@ -9,7 +9,7 @@ namespace pellarin::web {
 
 inline constexpr int kOverlaySide = 40;
 inline constexpr int kLoopFrames = 17;                 // frames 1 … 17 play in an endless loop
-inline constexpr std::uint32_t kOverlayColor = 0x336699;  // TColor $336699: red 153, green 102, blue 51
+inline constexpr std::uint32_t kOverlayColor = 0x996633;  // 0xRRGGBB of TColor $336699: red 153, green 102, blue 51
 
 struct OverlayFrames {
   int frame_ms = 0;                               // how long each frame stays
