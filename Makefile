@@ -42,6 +42,8 @@ bench: build
 	cd $(BUILD) && ctest -L bench --output-on-failure || true
 	@scripts/run-benchmarks $(BUILD)
 	@scripts/measure --build $(BUILD)
+	@$(MAKE) --no-print-directory web
+	@bench/web_page.py --build-web build-web --tour $(BUILD)/tests/web/web_tour
 
 fuzz:
 	$(MAKE) FUZZ=1 build

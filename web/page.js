@@ -383,6 +383,9 @@
     running = true;
     Turn(() => core._pellarin_start(Math.floor(strip.width / kTile)));
     document.body.dataset.started = String(performance.now());
+    // The first board is on screen once the frame that draws it has been painted.
+    performance.mark('pellarin-board');
+    requestAnimationFrame(() => setTimeout(() => performance.mark('pellarin-board-painted')));
     requestAnimationFrame(Animate);
   }
 
