@@ -166,7 +166,7 @@
   function ShowWindow(form) {
     const first = !form.dataset.placed;
     form.hidden = false;
-    form.style.zIndex = String(++topmost);
+    if (form.matches('.dialog:not(.error)')) form.style.zIndex = String(++topmost);
     if (first) {
       form.dataset.placed = '1';
       const left = Math.max(0, (window.innerWidth - form.offsetWidth) / 2);
@@ -189,11 +189,12 @@
     $('Win-Label2').textContent = line;
   }
 
-  function MakeDraggable(form) {
+  // The secondary windows stay above the main window, which is never brought in front of them.
+  function MakeDraggable(form, raises = true) {
     const caption = form.querySelector('.caption');
     caption.addEventListener('pointerdown', (event) => {
       if (event.button !== 0 || event.target.closest('button')) return;
-      form.style.zIndex = String(++topmost);
+      if (raises) form.style.zIndex = String(++topmost);
       const dx = event.clientX - form.offsetLeft;
       const dy = event.clientY - form.offsetTop;
       const move = (e) => {
@@ -208,7 +209,7 @@
       caption.addEventListener('pointermove', move);
       caption.addEventListener('pointerup', up);
     });
-    form.addEventListener('pointerdown', () => { form.style.zIndex = String(++topmost); });
+    if (raises) form.addEventListener('pointerdown', () => { form.style.zIndex = String(++topmost); });
   }
 
   // Closing the main window ends Pellarin: every window goes, the piece stops, and the page says so.
@@ -224,6 +225,7 @@
     $('ErrorBox-text').textContent = text;
     box.dataset.placed = '';
     box.onclose = then;
+    document.body.classList.add('modal');
     ShowWindow(box);
     box.querySelector('button').focus();
   }
@@ -237,6 +239,7 @@
   $('ErrorBox').querySelector('button').addEventListener('click', () => {
     const box = $('ErrorBox');
     box.hidden = true;
+    document.body.classList.remove('modal');
     if (box.onclose) box.onclose();
   });
 
@@ -251,7 +254,7 @@
       if (ok) { event.preventDefault(); ok.click(); }
     });
   }
-  MakeDraggable(form1);
+  MakeDraggable(form1, false);
   $('Memo1').value = kHelpText.join('\n');
 
   // ---- the main window's controls ---------------------------------------------------------------------

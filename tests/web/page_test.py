@@ -144,6 +144,12 @@ class PageTest(unittest.TestCase):
     def click_cell(self, cell):
         self.driver.find_element("css selector", f'.cell[data-cell="{cell}"]').click()
 
+    def topmost_form_over(self, window):
+        """The window whose pixels show at a point in the top of `window`'s client area."""
+        return self.driver.execute_script("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return document.elementFromPoint(r.left + r.width / 2, r.top + 30).closest('.form').id""", window)
+
     def visible(self, element_id):
         return self.driver.execute_script(f"return !document.getElementById('{element_id}').hidden")
 
@@ -208,6 +214,9 @@ class PageTest(unittest.TestCase):
                 if end:
                     self.assertEqual((shown["end"]["headline"], shown["end"]["line"]), end)
                     self.assertEqual(shown["end"]["score"], str(len(jumps)))
+                    # A click on the main window leaves the end-of-game window above it.
+                    self.driver.find_element("id", "Form1-caption").click()
+                    self.assertEqual(self.topmost_form_over("Win"), "Win")
 
     def test_covered_and_uncovered_cells_take_no_clicks(self):
         self.open_page()
@@ -272,11 +281,15 @@ class PageTest(unittest.TestCase):
                         "return [document.getElementById('Edit1').value, document.getElementById('Edit2').value]")
                     self.assertEqual(values, [s for s in about if "example.org" in s])
                 # The board goes on taking clicks while the window is open, once the player has moved it aside.
-                self.driver.execute_script(f"document.getElementById('{window}').style.left = '600px'")
+                self.driver.execute_script(f"document.getElementById('{window}').style.left = '500px'")
                 self.click_cell(18)
                 self.assertEqual(self.board()["score"], "1")
-                # Opening it again leaves one window; OK hides it.
+                # It stays above the main window, which the click went to.
+                self.assertEqual(self.topmost_form_over(window), window)
+                # Opening it again leaves one window, where the player put it; OK hides it.
+                self.driver.execute_script(f"document.getElementById('{window}').style.left = '0px'")
                 open_window()
+                self.assertEqual(self.driver.execute_script(f"return document.getElementById('{window}').style.left"), "0px")
                 self.assertEqual(len(self.driver.find_elements("css selector", f"#{window}")), 1)
                 self.driver.find_element("css selector", f"#{window} .bitbtn.ok").click()
                 self.assertFalse(self.visible(window))
