@@ -70,7 +70,7 @@ WEB_PORT ?= 8014
 
 web:
 	@scripts/install-deps --web
-	@emcmake cmake -S web -B build-web $(if $(filter 1,$(WERROR)),-DPELLARIN_WERROR=ON) > build-web.configure.log 2>&1 \
+	@emcmake cmake -S web -B build-web -DPELLARIN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) > build-web.configure.log 2>&1 \
 	  || { cat build-web.configure.log; exit 1; }
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS) -- --no-print-directory
 
