@@ -294,6 +294,29 @@ class PageTest(unittest.TestCase):
                 self.driver.find_element("css selector", f"#{window} .bitbtn.ok").click()
                 self.assertFalse(self.visible(window))
 
+    def test_window_keys(self):
+        from selenium.webdriver.common.keys import Keys
+        cases = [
+            # name, button that opens the window, window, focus on opening, key, window still open afterwards
+            ("Enter on Help's OK", "BitBtn1", "Help", None, Keys.ENTER, False),
+            ("Enter in the help text", "BitBtn1", "Help", "Memo1", Keys.ENTER, True),
+            ("Escape in the help window", "BitBtn1", "Help", None, Keys.ESCAPE, True),
+            ("Enter in the About e-mail box", "Image65", "AboutBox", None, Keys.ENTER, False),
+            ("typing into the e-mail box", "Image65", "AboutBox", None, "x", True),
+        ]
+        for name, opener, window, focus, key, stays in cases:
+            with self.subTest(name):
+                self.open_page()
+                self.driver.find_element("id", opener).click()
+                if focus:
+                    self.driver.find_element("id", focus).click()
+                expected_focus = {"Help": "BUTTON", "AboutBox": "INPUT"}[window] if not focus else "TEXTAREA"
+                self.assertEqual(self.driver.switch_to.active_element.tag_name.upper(), expected_focus)
+                self.driver.switch_to.active_element.send_keys(key)
+                self.assertEqual(self.visible(window), stays)
+                self.assertEqual(self.driver.execute_script("return document.getElementById('Edit1').value"),
+                                 "pellarin@example.org")
+
     def test_about_picture_tooltip(self):
         self.open_page()
         picture = self.driver.find_element("id", "Image65")
