@@ -14,6 +14,7 @@
 namespace {
 
 pellarin::web::WebScreen game;
+bool started = false;             // the first game has been started
 pellarin::web::OverlayFrames overlay;
 std::vector<std::uint8_t> input;  // bytes the script hands over (the clip file)
 std::string text;                 // the last text asked for
@@ -67,10 +68,11 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_jpeg_error() {
 EMSCRIPTEN_KEEPALIVE void pellarin_start(std::int32_t tile_count) {
   game.ClearOps();
   game.SetTileCount(tile_count);
-  if (game.Score < 0 && game.CurrentCell == pellarin::kNoCell) {
-    game.CoverAll();
-  } else {
+  if (started) {
     NewGame();
+  } else {
+    started = true;
+    game.CoverAll();  // from the state at program load, as the desktop program's LoadPic does
   }
 }
 
@@ -92,8 +94,6 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_op_count() {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pellarin_score_caption() { return game.ScoreCaption().c_str(); }
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_score() { return game.Score; }
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_reachable(std::int32_t cell) { return game.IsReachable(cell) ? 1 : 0; }
 
 // "Cell 18, row 3, column 2, reachable".
 EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {
