@@ -391,8 +391,13 @@ class PageTest(unittest.TestCase):
             with self.subTest(name):
                 self.open_page()
                 self.click_cell(18)
+                requests = ("return performance.getEntriesByType('resource')"
+                            ".filter((r) => !r.name.endsWith('/graphics')).length")
+                before = self.driver.execute_script(requests)
                 give(photo)
                 self.wait_for(lambda: self.board()["score"] == "0")
+                # The photo stays in the browser: reading it, the page asked nothing of the server.
+                self.assertEqual(self.driver.execute_script(requests), before)
                 shown = self.board()
                 tiles = [c["tile"] for c in shown["cells"]]
                 # The faces are the game's own; cell 1 shows the top-left quarter of the centre square.
