@@ -272,9 +272,9 @@ std::string CorpusName(const testing::TestParamInfo<CorpusFile>& info) {
 INSTANTIATE_TEST_SUITE_P(Corpora, CorpusFileAsData, testing::ValuesIn(CorpusFiles()), CorpusName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFileAsData);
 
-// Processes named `names` whose environment holds DISPLAY=`display`: a D-Bus session bus that a client of this
-// display autolaunched (dbus-launch and its dbus-daemon) carries the display it was started for.
-std::vector<pid_t> ProcessesOfDisplay(const std::string& display_name, const std::vector<std::string>& names) {
+// Processes named `names` whose environment holds `var` exactly: a D-Bus session bus that a program
+// autolaunched (dbus-launch and its dbus-daemon) inherits that program's environment.
+std::vector<pid_t> ProcessesWithVariable(const std::string& var, const std::vector<std::string>& names) {
   std::vector<pid_t> found;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
@@ -285,30 +285,29 @@ std::vector<pid_t> ProcessesOfDisplay(const std::string& display_name, const std
     std::getline(std::ifstream(entry.path() / "comm"), comm);
     if (std::find(names.begin(), names.end(), comm) == names.end()) continue;
     std::ifstream environ(entry.path() / "environ");
-    std::string var;
-    while (std::getline(environ, var, '\0'))
-      if (var == "DISPLAY=" + display_name) found.push_back(static_cast<pid_t>(std::stoi(pid)));
+    std::string text;
+    while (std::getline(environ, text, '\0'))
+      if (text == var) found.push_back(static_cast<pid_t>(std::stoi(pid)));
   }
   return found;
 }
 
 // With no session bus in the environment and none at $XDG_RUNTIME_DIR/bus, nothing may start one for the
 // display (Qt's accessibility bridge would, through libdbus's X11 autolaunch): a game that ends leaves no
-// process of its making behind.
+// process of its making behind. The game's environment carries a mark of this run, which anything it
+// starts inherits.
 TEST(NoSessionBus, AGameThatEndsLeavesNoProcessBehind) {
   ASSERT_NE(display, nullptr) << x_environment->Why();
-  const std::vector<std::string> bus_programs = {"dbus-launch", "dbus-daemon"};
-  // Display numbers are reused: a bus left by an earlier server of the same number is not this game's.
-  const auto before = ProcessesOfDisplay(display->Name(), bus_programs);
+  const std::string mark = std::to_string(getpid()) + "." + std::to_string(Clock::now().time_since_epoch().count());
   const fs::path dir = MakeWorkDir("no-session-bus");
-  const Outcome o = RunProgram(dir, 3000ms, {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""}});
+  const Outcome o = RunProgram(dir, 3000ms, {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""},
+                                             {"PELLARIN_TEST_RUN", mark}});
   EXPECT_TRUE(o.closed) << o.log;
   EXPECT_EQ(o.exit_code, 0) << o.log;
   std::this_thread::sleep_for(500ms);  // a daemon forked at exit would have been started by now
-  auto left = ProcessesOfDisplay(display->Name(), bus_programs);
-  std::erase_if(left, [&](pid_t pid) { return std::find(before.begin(), before.end(), pid) != before.end(); });
-  EXPECT_TRUE(left.empty()) << left.size() << " bus processes left for " << display->Name();
-  for (const pid_t pid : left) kill(pid, SIGTERM);  // started by this test's game for its private display
+  const auto left = ProcessesWithVariable("PELLARIN_TEST_RUN=" + mark, {"dbus-launch", "dbus-daemon"});
+  EXPECT_TRUE(left.empty()) << left.size() << " bus processes left by the game";
+  for (const pid_t pid : left) kill(pid, SIGTERM);  // the game's own, for this test's private display
   fs::remove_all(dir);
 }
 
