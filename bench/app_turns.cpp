@@ -22,7 +22,7 @@ const std::vector<std::int32_t>& Tour() {
   return jumps;
 }
 
-// One jump of a complete tour per iteration: CurrentCell, then Check, as a cell's click handler does.
+// One jump of a complete tour per iteration, through CellClick as a cell's click handler plays it.
 // A new game starts (untimed) after the 63rd jump.
 void BM_Turn(benchmark::State& state) {
   const auto& tour = Tour();
@@ -36,10 +36,9 @@ void BM_Turn(benchmark::State& state) {
       next = 0;
       state.ResumeTiming();
     }
-    Form1->CurrentCell = tour[next++];
-    Form1->Check();
+    Form1->CellClick(tour[next++]);
   }
-  if (Form1->Score != static_cast<std::int32_t>(next)) state.SkipWithError("the turns did not all count");
+  if (Form1->Score() != static_cast<std::int32_t>(next)) state.SkipWithError("the turns did not all count");
 }
 BENCHMARK(BM_Turn);
 
@@ -57,8 +56,7 @@ void BM_TurnAndRepaint(benchmark::State& state) {
       next = 0;
       state.ResumeTiming();
     }
-    Form1->CurrentCell = tour[next++];
-    Form1->Check();
+    Form1->CellClick(tour[next++]);
     QApplication::processEvents();
   }
 }
@@ -70,12 +68,11 @@ void BM_WholeGame(benchmark::State& state) {
   for (auto _ : state) {
     Form1->PlayAgain();
     for (std::int32_t cell : tour) {
-      Form1->CurrentCell = cell;
-      Form1->Check();
+      Form1->CellClick(cell);
     }
     QApplication::processEvents();
   }
-  if (Form1->Score != 63) state.SkipWithError("the tour did not win");
+  if (Form1->Score() != 63) state.SkipWithError("the tour did not win");
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 

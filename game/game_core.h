@@ -35,11 +35,13 @@ class GameCore {
  public:
   virtual ~GameCore() = default;
 
-  // The game state with its values at program load.
-  MoveSlots Moves{1};
-  std::int32_t Score = -1;
-  std::int32_t CurrentCell = kNoCell;
-  VisitedFlags Visited{0};
+  // The game state, read-only: the core is its one writer. Views, tools, benchmarks and tests read
+  // it here and play only through the click handlers (CellClick, Image1Click … Image64Click) and
+  // PlayAgain.
+  const MoveSlots& Moves() const { return moves_; }
+  std::int32_t Score() const { return score_; }
+  std::int32_t CurrentCell() const { return current_cell_; }
+  const VisitedFlags& Visited() const { return visited_; }
 
   // Game operations.
   void CoverAll();
@@ -56,10 +58,16 @@ class GameCore {
   void DrawButton(std::int32_t cell, std::int32_t face);
   void MakeActive(std::int32_t cell);
   void StopActive(std::int32_t cell);
-  bool LeavesAlone(std::int32_t cell) const { return !IsCell(cell) || Visited[cell] != 0; }
+  bool LeavesAlone(std::int32_t cell) const { return !IsCell(cell) || visited_[cell] != 0; }
 
-  // Click handlers: a click on cell k plays a turn onto k; Play starts a new game.
+  // Click handlers: a click on cell k plays a turn onto k (CurrentCell := k, then Check); Play
+  // starts a new game. There is no legality test: only reachable cells take clicks on the screen.
   void CellClick(std::int32_t k);
+
+  // Image1Click … Image64Click by cell number, for the view that delivers the clicks:
+  // (game.*GameCore::CellHandler(k))() runs the handler of cell k.
+  using CellHandlerFn = void (GameCore::*)();
+  static CellHandlerFn CellHandler(std::int32_t k);
   PELLARIN_CELL_HANDLERS_ROW(1, 2, 3, 4, 5, 6, 7, 8)
   PELLARIN_CELL_HANDLERS_ROW(9, 10, 11, 12, 13, 14, 15, 16)
   PELLARIN_CELL_HANDLERS_ROW(17, 18, 19, 20, 21, 22, 23, 24)
@@ -72,7 +80,7 @@ class GameCore {
 
   // Queries derived from the state, for views and tools.
   bool InMoves(std::int32_t cell) const;
-  bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !Visited[cell] && InMoves(cell); }
+  bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !visited_[cell] && InMoves(cell); }
   bool IsOver() const;  // no slot of Moves names an unvisited cell
 
  protected:
@@ -87,6 +95,13 @@ class GameCore {
   virtual void SetScoreCaption(const std::string& text) = 0;
   virtual void ShowEndWindow() = 0;                        // opens the end-of-game window, not modal
   virtual void InitEndWindow(std::int32_t score) = 0;      // the end-of-game window's WinInit
+
+ private:
+  // The game state with its values at program load.
+  MoveSlots moves_{1};
+  std::int32_t score_ = -1;
+  std::int32_t current_cell_ = kNoCell;
+  VisitedFlags visited_{0};
 };
 
 #undef PELLARIN_CELL_HANDLERS_ROW

@@ -25,8 +25,8 @@ TEST(CoverAll, CoversEveryCellThenLandsOnCellOne) {
   Append(expected, {"fetch 1", "show 18", "enable 18", "fetch 1", "show 11", "enable 11"});
   expected.push_back("caption 0");
   EXPECT_EQ(game.calls, expected);
-  EXPECT_EQ(game.Score, 0);
-  EXPECT_EQ(game.CurrentCell, 1);
+  EXPECT_EQ(game.Score(), 0);
+  EXPECT_EQ(game.CurrentCell(), 1);
 }
 
 TEST(Check, FirstJumpOntoEighteenCoversThenLandsThenOffersTheUnvisitedCandidates) {
@@ -45,9 +45,9 @@ TEST(Check, FirstJumpOntoEighteenCoversThenLandsThenOffersTheUnvisitedCandidates
       "fetch 1", "show 12", "enable 12", "fetch 1", "show 3", "enable 3",
       "caption 1"};
   EXPECT_EQ(game.calls, expected);
-  EXPECT_EQ(game.Score, 1);
-  EXPECT_EQ(game.CurrentCell, 18);
-  EXPECT_EQ(game.Visited[18], 1);
+  EXPECT_EQ(game.Score(), 1);
+  EXPECT_EQ(game.CurrentCell(), 18);
+  EXPECT_EQ(game.Visited()[18], 1);
 }
 
 TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
@@ -78,7 +78,7 @@ TEST(HaveWon, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit
   ASSERT_GE(game.calls.size(), 4u);
   const Calls tail(game.calls.end() - 4, game.calls.end());
   EXPECT_EQ(tail, (Calls{"caption 7", "overlay off", "end window", "win init 7"}));
-  EXPECT_EQ(game.Score, 7);
+  EXPECT_EQ(game.Score(), 7);
   EXPECT_TRUE(game.IsOver());
   // 57's candidates are 42 and 51, both visited: nothing was offered.
   EXPECT_EQ(game.Count("enable 42") + game.Count("enable 51"), 0u);
@@ -121,6 +121,18 @@ TEST(VisitedRule, AnUnvisitedCellIsPaintedAndSwitched) {
   game.StopActive(40);
   EXPECT_EQ(game.calls, (Calls{"fetch 1", "show 40", "enable 40", "disable 40"}));
   EXPECT_EQ(game.cells[40].tile, kReachableFace) << "StopActive must keep the reachable face";
+}
+
+// The board view runs a cell's click through GameCore::CellHandler: each entry must be the handler
+// of its own cell.
+TEST(CellHandler, EachCellsHandlerPlaysATurnOntoThatCell) {
+  for (int k = 1; k <= kCellCount; ++k) {
+    RecordingScreen game;  // as loaded: no cell visited yet, so any cell may be landed on
+    (game.*GameCore::CellHandler(k))();
+    EXPECT_EQ(game.CurrentCell(), k) << "handler " << k;
+    EXPECT_EQ(game.Visited()[k], 1) << "handler " << k;
+    EXPECT_EQ(game.overlay_cell, k) << "handler " << k;
+  }
 }
 
 }  // namespace

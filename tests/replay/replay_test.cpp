@@ -43,10 +43,10 @@ class RefusedJumps : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedJumps, LeaveTheGameAsItWas) {
   TextGame game;
   for (int cell : GetParam().before) ASSERT_EQ(game.Jump(cell), "");
-  const int score = game.Score;
+  const int score = game.Score();
   const std::string reason = game.Jump(GetParam().cell);
   EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << reason;
-  EXPECT_EQ(game.Score, score);
+  EXPECT_EQ(game.Score(), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
