@@ -12,6 +12,7 @@
 
 #include "animate.h"
 #include "avi.h"
+#include "board_view.h"
 #include "tile_set.h"
 
 extern char** environ;
@@ -88,9 +89,9 @@ BENCHMARK(BM_DjpegProcess)->Unit(benchmark::kMicrosecond);
 void BM_OpenClip(benchmark::State& state) {
   for (auto _ : state) {
     auto overlay = std::make_unique<forms::TAnimate>();
-    overlay->SetFileName("pellarin.vid");
-    overlay->SetStopFrame(17);
-    overlay->SetColor(3368601);
+    overlay->SetFileName(pellarin::kClipFile);
+    overlay->SetStopFrame(pellarin::kOverlayFrames);
+    overlay->SetColor(pellarin::kOverlayColor);
     overlay->SetActive(true);
     benchmark::DoNotOptimize(overlay->FrameCount());
   }

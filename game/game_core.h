@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "board_art.h"
 #include "cells.h"
 #include "jump_table.h"
 
 namespace pellarin {
 
 // Faces an unvisited cell can show; each is also the tile index of that face.
-enum Face : std::int32_t { kCoveredFace = 0, kReachableFace = 1 };
-
-// Tile index of the picture piece of a cell.
-constexpr std::int32_t PieceTile(std::int32_t cell) { return cell + 1; }
+enum Face : std::int32_t { kCoveredFace = kCoveredTile, kReachableFace = kReachableTile };
 
 using MoveSlots = OneBased<std::int32_t, kMaxJumps>;
 using VisitedFlags = OneBased<std::uint8_t, kCellCount>;

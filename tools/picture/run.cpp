@@ -39,7 +39,7 @@ QImage ReadFaces(const fs::path& path) {
   } catch (const Failure& failure) {
     throw Failure(std::string("faces file: ") + failure.what());
   }
-  if (faces.width() < kFaceTiles * kTile || faces.height() < kTile)
+  if (faces.width() < StripLeft(kFaceTiles) || faces.height() < kTilePixels)
     throw Failure("faces file '" + path.string() + "' is " + Size(faces) +
                   " pixels; the game's graphics file holds its two faces in the first 80 x 40");
   return faces;
