@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "fixtures.h"
+#include "knights_tour.h"
 #include "test_board.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(Game, AClickOnAReachableCellPlaysOneTurn) {
 }
 
 TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
-  for (int cell : {18, 33, 27, 42, 36, 51, 57}) Click(cell);
+  for (int cell : pellarin::kShortestGame) Click(cell);
   EXPECT_EQ(form->Score(), 7);
   EXPECT_EQ(form->caption, "7");
   EXPECT_EQ(form->end_windows, 1);

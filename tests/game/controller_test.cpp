@@ -1,6 +1,7 @@
 // Tests of the controller's call sequences: a new game, one turn, the end of a game, the visited-cell rule.
 #include <gtest/gtest.h>
 
+#include "knights_tour.h"
 #include "recording_screen.h"
 
 namespace pellarin {
@@ -67,9 +68,10 @@ TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
 TEST(HaveWon, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit) {
   RecordingScreen game;
   game.CoverAll();
-  for (int cell : {18, 33, 27, 42, 36, 51}) {
-    game.CellClick(cell);
-    ASSERT_FALSE(game.IsOver()) << "over after jumping onto " << cell;
+  static_assert(kShortestGame.back() == 57);
+  for (auto cell = kShortestGame.begin(); cell + 1 != kShortestGame.end(); ++cell) {
+    game.CellClick(*cell);
+    ASSERT_FALSE(game.IsOver()) << "over after jumping onto " << *cell;
     ASSERT_EQ(game.end_window_opens, 0);
   }
   game.Forget();

@@ -132,7 +132,7 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
 
   RecordingScreen game;
   game.CoverAll();
-  for (int cell : {18, 33, 27}) game.CellClick(cell);
+  for (int cell : {18, 33, 27}) game.CellClick(cell);  // a game under way
   auto expect_start_state = [&](const char* when) {
     SCOPED_TRACE(when);
     EXPECT_EQ(game.Moves(), fresh.Moves());
@@ -151,7 +151,7 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
   game.BitBtn3Click();
   expect_start_state("Play in mid-game");
 
-  for (int cell : {18, 33, 27, 42, 36, 51, 57}) game.CellClick(cell);
+  for (int cell : kShortestGame) game.CellClick(cell);
   ASSERT_TRUE(game.IsOver());
   game.Forget();
   game.BitBtn3Click();

@@ -23,8 +23,6 @@ void ExpectStartState() {
   for (int k = 1; k <= 64; ++k) EXPECT_EQ(Form1->Board().Image(k).isEnabled(), k == 11 || k == 18) << "cell " << k;
 }
 
-const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
-
 // Each opener shows one window; a second use leaves that one window where it was.
 struct Opener {
   const char* name;
@@ -96,9 +94,9 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
 TEST_F(HandlersTest, ShortGameEndsWithTheLostMessage) {
   ProvideData();
   RunProgram([] {
-    for (std::size_t i = 0; i < kShortGame.size(); ++i) {
+    for (std::size_t i = 0; i < kShortestGame.size(); ++i) {
       EXPECT_FALSE(Win->isVisible()) << "the game ended early, after jump " << i;
-      ClickCell(kShortGame[i]);
+      ClickCell(kShortestGame[i]);
     }
     EXPECT_EQ(Form1->Label1->Caption(), "7");
     EXPECT_FALSE(Form1->Animate1.isVisible());
@@ -125,7 +123,7 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     // Then a lost game: the window says so, nothing of the won one is left.
     Click(Form1->BitBtn3);
     EXPECT_TRUE(Win->isVisible());
-    for (int cell : kShortGame) ClickCell(cell);
+    for (int cell : kShortestGame) ClickCell(cell);
     EXPECT_EQ(Win->Label4->Caption(), "7");
     EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
   });
@@ -154,7 +152,7 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
 TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
   ProvideData();
   RunProgram([] {
-    for (int cell : kShortGame) ClickCell(cell);
+    for (int cell : kShortestGame) ClickCell(cell);
     Click(Form1->BitBtn1);
     Click(Form1->Image65);
     ASSERT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
