@@ -136,7 +136,7 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
   const int code = RunProgram([&] {
     forms::Application->SetErrorReporter(
         [&](const QString& title, const QString& text) { boxes.emplace_back(title, text); });
-    Form1->BitBtn1->OnClick = [](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); };
+    Form1->BitBtn1->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
     Click(Form1->BitBtn1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Pellarin");
