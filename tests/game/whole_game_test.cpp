@@ -11,55 +11,10 @@
 namespace pellarin {
 namespace {
 
-using testing::ModelCell;
+using testing::ExpectInvariants;
+using testing::ReachableCells;
 using testing::RecordingScreen;
-
-std::vector<int> RowOfJumps(int cell) {
-  const JumpRow& row = kJumpTable[static_cast<size_t>(cell)];
-  return {row.cells.begin(), row.cells.begin() + row.count};
-}
-
-// The invariants that hold between two events, checked against the modelled screen.
-void ExpectInvariants(const RecordingScreen& game) {
-  SCOPED_TRACE("score " + std::to_string(game.Score()) + ", current cell " + std::to_string(game.CurrentCell()));
-  int visited = 0;
-  bool any_reachable = false;
-  for (int cell = 1; cell <= kCellCount; ++cell) {
-    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
-    const bool candidate = game.InMoves(cell);
-    if (game.Visited()[cell]) {
-      ++visited;
-      EXPECT_EQ(shown.tile, PieceTile(cell)) << "visited cell " << cell;
-      EXPECT_FALSE(shown.enabled) << "visited cell " << cell;
-    } else if (candidate) {
-      any_reachable = true;
-      EXPECT_EQ(shown.tile, kReachableFace) << "reachable cell " << cell;
-      EXPECT_TRUE(shown.enabled && shown.hand) << "reachable cell " << cell;
-    } else {
-      EXPECT_EQ(shown.tile, kCoveredFace) << "covered cell " << cell;
-      EXPECT_FALSE(shown.enabled) << "covered cell " << cell;
-    }
-  }
-  EXPECT_EQ(game.Score(), visited - 1);
-  std::vector<int> moves;
-  for (int cell : game.Moves()) {
-    if (cell != kNoCell) moves.push_back(cell);
-  }
-  EXPECT_EQ(moves, RowOfJumps(game.CurrentCell()));
-  EXPECT_EQ(game.caption, std::to_string(game.Score()));
-  EXPECT_EQ(game.overlay_cell, game.CurrentCell());
-  EXPECT_EQ(game.overlay_visible, any_reachable);
-  EXPECT_EQ(game.IsOver(), !any_reachable);
-  if (!any_reachable) {
-    EXPECT_EQ(game.end_window_score, game.Score());
-  }
-}
-
-std::vector<int> ReachableCells(const RecordingScreen& game) {
-  std::vector<int> cells;
-  for (int cell = 1; cell <= kCellCount; ++cell) if (game.IsReachable(cell)) cells.push_back(cell);
-  return cells;
-}
+using testing::RowOfJumps;
 
 TEST(WholeGame, StartStateShowsCellOneUncoveredAndElevenAndEighteenReachable) {
   RecordingScreen game;
