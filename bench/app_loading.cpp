@@ -23,11 +23,11 @@ namespace {
 void BM_LoadTiles(benchmark::State& state) {
   for (auto _ : state) {
     pellarin::TileSet tiles;
-    tiles.Load("graphics");
+    tiles.Load(pellarin::kStripFile);
     benchmark::DoNotOptimize(tiles.ImageList1.Count());
   }
   pellarin::TileSet tiles;
-  tiles.Load("graphics");
+  tiles.Load(pellarin::kStripFile);
   state.counters["tiles"] = tiles.ImageList1.Count();
 }
 BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
@@ -37,7 +37,7 @@ BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
 void BM_LibjpegDecode(benchmark::State& state) {
   const bool four_bytes = state.range(0) == 1;
   for (auto _ : state) {
-    FILE* in = std::fopen("graphics", "rb");
+    FILE* in = std::fopen(pellarin::kStripFile, "rb");
     if (in == nullptr) {
       state.SkipWithError("cannot open graphics");
       break;
@@ -101,7 +101,7 @@ BENCHMARK(BM_OpenClip)->Unit(benchmark::kMicrosecond);
 // The clip reader alone.
 void BM_ReadClipFile(benchmark::State& state) {
   for (auto _ : state) {
-    media::Clip clip = media::ReadClipFile("pellarin.vid", 17);
+    media::Clip clip = media::ReadClipFile(pellarin::kClipFile, pellarin::kOverlayFrames);
     benchmark::DoNotOptimize(clip.frames.data());
   }
 }

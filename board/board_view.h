@@ -17,9 +17,6 @@
 
 namespace pellarin {
 
-// The clip the overlay plays, by its bare name in the working directory.
-inline constexpr const char* kClipFile = "pellarin.vid";
-
 // The overlay's Color: the brown the clip's background is drawn in, $336699.
 inline constexpr forms::TColor kOverlayColor = forms::RgbColor(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
 

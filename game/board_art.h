@@ -7,6 +7,11 @@
 
 namespace pellarin {
 
+// The data files, by their bare names: the program reads them from its working directory and the
+// data tools write them.
+inline constexpr const char* kStripFile = "graphics";     // the JPEG tile strip
+inline constexpr const char* kClipFile = "pellarin.vid";  // the piece's AVI clip
+
 // The board panel: 8 × 8 cells of 40 × 40 pixels, 320 × 320 in all; the hidden picture has this size.
 inline constexpr int kBoardPixels = kBoardSide * kCellPixels;
 
