@@ -2,8 +2,6 @@
 #include "game_core.h"
 
 #include <algorithm>
-#include <array>
-#include <cassert>
 
 namespace pellarin {
 
@@ -107,32 +105,6 @@ void GameCore::PlayAgain() {
 void GameCore::CellClick(std::int32_t k) {
   current_cell_ = k;
   Check();
-}
-
-namespace {
-
-#define PELLARIN_HANDLER_ROW(a, b, c, d, e, f, g, h)                                                      \
-  &GameCore::Image##a##Click, &GameCore::Image##b##Click, &GameCore::Image##c##Click, &GameCore::Image##d##Click, \
-      &GameCore::Image##e##Click, &GameCore::Image##f##Click, &GameCore::Image##g##Click, &GameCore::Image##h##Click,
-
-// kCellHandlers[k - 1] is the click handler of cell k.
-constexpr std::array<GameCore::CellHandlerFn, kCellCount> kCellHandlers{
-    PELLARIN_HANDLER_ROW(1, 2, 3, 4, 5, 6, 7, 8)
-    PELLARIN_HANDLER_ROW(9, 10, 11, 12, 13, 14, 15, 16)
-    PELLARIN_HANDLER_ROW(17, 18, 19, 20, 21, 22, 23, 24)
-    PELLARIN_HANDLER_ROW(25, 26, 27, 28, 29, 30, 31, 32)
-    PELLARIN_HANDLER_ROW(33, 34, 35, 36, 37, 38, 39, 40)
-    PELLARIN_HANDLER_ROW(41, 42, 43, 44, 45, 46, 47, 48)
-    PELLARIN_HANDLER_ROW(49, 50, 51, 52, 53, 54, 55, 56)
-    PELLARIN_HANDLER_ROW(57, 58, 59, 60, 61, 62, 63, 64)};
-
-#undef PELLARIN_HANDLER_ROW
-
-}  // namespace
-
-GameCore::CellHandlerFn GameCore::CellHandler(std::int32_t k) {
-  assert(IsCell(k));
-  return kCellHandlers[static_cast<std::size_t>(k - 1)];
 }
 
 }  // namespace pellarin

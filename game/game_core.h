@@ -1,6 +1,8 @@
 // The game: its four state variables and the turn cycle, reaching the screen only through pure virtual operations.
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -16,16 +18,16 @@ enum Face : std::int32_t { kCoveredFace = kCoveredTile, kReachableFace = kReacha
 using MoveSlots = OneBased<std::int32_t, kMaxJumps>;
 using VisitedFlags = OneBased<std::uint8_t, kCellCount>;
 
-// Generates Image1Click … Image64Click, each the click handler of one cell.
-#define PELLARIN_CELL_HANDLERS_ROW(a, b, c, d, e, f, g, h)                                          \
-  void Image##a##Click() { CellClick(a); }                                                          \
-  void Image##b##Click() { CellClick(b); }                                                          \
-  void Image##c##Click() { CellClick(c); }                                                          \
-  void Image##d##Click() { CellClick(d); }                                                          \
-  void Image##e##Click() { CellClick(e); }                                                          \
-  void Image##f##Click() { CellClick(f); }                                                          \
-  void Image##g##Click() { CellClick(g); }                                                          \
-  void Image##h##Click() { CellClick(h); }
+// Calls X(k) for every cell k, 1 … 64: the one list behind Image1Click … Image64Click and their table.
+#define PELLARIN_EACH_CELL(X) \
+  X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) \
+  X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) \
+  X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) \
+  X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) \
+  X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) \
+  X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) \
+  X(49) X(50) X(51) X(52) X(53) X(54) X(55) X(56) \
+  X(57) X(58) X(59) X(60) X(61) X(62) X(63) X(64)
 
 // The game core. The main window derives from it and provides the screen operations; the core
 // owns no timer, never waits and never draws: it only answers calls.
@@ -65,15 +67,11 @@ class GameCore {
   // Image1Click … Image64Click by cell number, for the view that delivers the clicks:
   // (game.*GameCore::CellHandler(k))() runs the handler of cell k.
   using CellHandlerFn = void (GameCore::*)();
-  static CellHandlerFn CellHandler(std::int32_t k);
-  PELLARIN_CELL_HANDLERS_ROW(1, 2, 3, 4, 5, 6, 7, 8)
-  PELLARIN_CELL_HANDLERS_ROW(9, 10, 11, 12, 13, 14, 15, 16)
-  PELLARIN_CELL_HANDLERS_ROW(17, 18, 19, 20, 21, 22, 23, 24)
-  PELLARIN_CELL_HANDLERS_ROW(25, 26, 27, 28, 29, 30, 31, 32)
-  PELLARIN_CELL_HANDLERS_ROW(33, 34, 35, 36, 37, 38, 39, 40)
-  PELLARIN_CELL_HANDLERS_ROW(41, 42, 43, 44, 45, 46, 47, 48)
-  PELLARIN_CELL_HANDLERS_ROW(49, 50, 51, 52, 53, 54, 55, 56)
-  PELLARIN_CELL_HANDLERS_ROW(57, 58, 59, 60, 61, 62, 63, 64)
+  static constexpr CellHandlerFn CellHandler(std::int32_t k);
+#define PELLARIN_CELL_HANDLER(k) \
+  void Image##k##Click() { CellClick(k); }
+  PELLARIN_EACH_CELL(PELLARIN_CELL_HANDLER)
+#undef PELLARIN_CELL_HANDLER
   void BitBtn3Click() { PlayAgain(); }
 
   // Queries derived from the state, for views and tools.
@@ -102,6 +100,15 @@ class GameCore {
   VisitedFlags visited_{0};
 };
 
-#undef PELLARIN_CELL_HANDLERS_ROW
+// kCellHandlers[k - 1] is the click handler of cell k.
+#define PELLARIN_HANDLER_ENTRY(k) &GameCore::Image##k##Click,
+inline constexpr std::array<GameCore::CellHandlerFn, kCellCount> kCellHandlers{PELLARIN_EACH_CELL(PELLARIN_HANDLER_ENTRY)};
+#undef PELLARIN_HANDLER_ENTRY
+#undef PELLARIN_EACH_CELL
+
+constexpr GameCore::CellHandlerFn GameCore::CellHandler(std::int32_t k) {
+  assert(IsCell(k));
+  return kCellHandlers[static_cast<std::size_t>(k - 1)];
+}
 
 }  // namespace pellarin
