@@ -6,13 +6,11 @@
 #include <string>
 
 #include "bitmap.h"
+#include "board_art.h"
 #include "image_list.h"
 #include "jpeg_image.h"
 
 namespace pellarin {
-
-// The file the strip is read from, by its bare name in the working directory.
-inline constexpr const char* kStripFile = "graphics";
 
 // The bounds the strip is read and decoded within; the fuzz target and the tests use the same. The strip is
 // 2640 × 40 (about 60 KB); these accept any strip of up to 4 Mi pixels (a 65536 × 64 one, say) in a file of up
@@ -29,7 +27,7 @@ inline constexpr forms::JpegLimits kStripLimits{
 class TileSet {
  public:
   // 40 × 40 images, no mask; empty until Load.
-  forms::TImageList ImageList1{40, 40};
+  forms::TImageList ImageList1{kTilePixels, kTilePixels};
   // The scratch bitmap: created by Load, then 40 × 40 after every fetch.
   std::unique_ptr<forms::TBitmap> TileBuffer;
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -33,9 +34,19 @@ constexpr long kMaxDecoderMemory = 512L << 20;
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name, std::size_t max_bytes) {
   try {
     return media::ReadRegularFile(name, max_bytes);
-  } catch (const media::FileReadError&) {
-    throw EFOpenError("Cannot open file " + name);
+  } catch (const media::FileReadError& e) {
+    throw EFOpenError("Cannot open file " + name, e.what());
   }
+}
+
+// Gives an error raised for the file `name` its detail: the folder, the file and the reason, which is the
+// detail the raiser gave (the reader's or libjpeg's words) or else the message.
+void AddFileDetail(Exception& error, const std::string& name) {
+  const std::string reason = error.Detail().empty() ? error.Message() : error.Detail();
+  const std::string file = std::filesystem::path(name).filename().string();
+  const bool unread = dynamic_cast<const EFOpenError*>(&error) != nullptr;
+  error.SetDetail(FileDetail(name, unread ? "cannot read picture '" + file + "': " + reason
+                                          : "picture '" + file + "' cannot be decoded: " + reason));
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------
@@ -49,6 +60,7 @@ struct ErrorManager {
   std::jmp_buf jump;
   Failure failure;
   int code;
+  char text[JMSG_LENGTH_MAX];  // libjpeg's words for the fatal error
 };
 
 // The work bound: libjpeg calls the monitor before it decodes each row of a scan's MCUs, and after reading
@@ -63,6 +75,7 @@ struct WorkMonitor {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
   err->failure = Failure::kLibrary;
   err->code = cinfo->err->msg_code;
+  (*cinfo->err->format_message)(cinfo, err->text);
   std::longjmp(err->jump, 1);
 }
 
@@ -106,6 +119,7 @@ void Prepare(jpeg_decompress_struct* cinfo, ErrorManager* err) {
   err->pub.output_message = OnOutputMessage;
   err->failure = Failure::kNone;
   err->code = 0;
+  err->text[0] = '\0';
 }
 
 Header ToHeader(const jpeg_decompress_struct& cinfo) {
@@ -114,13 +128,14 @@ Header ToHeader(const jpeg_decompress_struct& cinfo) {
 }
 
 // Parses the header of `data`. Returns Failure::kNone and fills `header`, or the failure.
-Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code) {
+Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code, std::string* words) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   Prepare(&cinfo, &err);
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
+    *words = err.text;
     return err.failure;
   }
   jpeg_create_decompress(&cinfo);
@@ -135,7 +150,7 @@ Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, 
 // counting the work into `work`. Returns Failure::kNone, or the failure; `*too_large` tells a picture
 // refused for its size.
 Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& limits, QImage* out, int* code,
-               bool* too_large, Header* header, JpegWork* work) {
+               std::string* words, bool* too_large, Header* header, JpegWork* work) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   WorkMonitor monitor;
@@ -146,6 +161,7 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
+    *words = err.text;
     return err.failure;
   }
   jpeg_create_decompress(&cinfo);
@@ -179,13 +195,13 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
   return Failure::kNone;
 }
 
-[[noreturn]] void Raise(Failure failure, int code, const JpegLimits& limits) {
+[[noreturn]] void Raise(Failure failure, int code, const std::string& words, const JpegLimits& limits) {
   if (failure == Failure::kTooManyScans)
     throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scans) + " scans");
   if (failure == Failure::kTooManyBlocks)
     throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scan_blocks) +
                 " blocks to decode over all scans");
-  throw EJPEG("JPEG error #" + std::to_string(code));
+  throw EJPEG("JPEG error #" + std::to_string(code), words);
 }
 
 [[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {
@@ -198,18 +214,27 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
 QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, JpegWork* work) {
   QImage pixels;
   int code = 0;
+  std::string words;
   bool too_large = false;
   Header header{0, 0, false, false};
   JpegWork counted;
   const Failure failure =
-      Decode(bytes.data(), bytes.size(), limits, &pixels, &code, &too_large, &header, &counted);
+      Decode(bytes.data(), bytes.size(), limits, &pixels, &code, &words, &too_large, &header, &counted);
   if (work) *work = counted;
-  if (failure != Failure::kNone) Raise(failure, code, limits);
+  if (failure != Failure::kNone) Raise(failure, code, words, limits);
   if (too_large) RaiseTooLarge(header.width, header.height, limits.max_pixels);
   return pixels;
 }
 
-void TJPEGImage::LoadFromFile(const std::string& name) { LoadFromMemory(ReadWholeFile(name, limits_.max_file_bytes)); }
+void TJPEGImage::LoadFromFile(const std::string& name) {
+  try {
+    LoadFromMemory(ReadWholeFile(name, limits_.max_file_bytes));
+  } catch (Exception& error) {
+    AddFileDetail(error, name);
+    throw;
+  }
+  file_name_ = name;
+}
 
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
@@ -218,12 +243,14 @@ void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
                 std::to_string(limits_.max_file_bytes) + ")");
   if (!bytes.empty()) {
     int code = 0;
-    const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code);
-    if (failure != Failure::kNone) Raise(failure, code, limits_);
+    std::string words;
+    const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code, &words);
+    if (failure != Failure::kNone) Raise(failure, code, words, limits_);
     if (static_cast<std::int64_t>(header.width) * header.height > limits_.max_pixels)
       RaiseTooLarge(header.width, header.height, limits_.max_pixels);
   }
   data_.assign(bytes.begin(), bytes.end());
+  file_name_.clear();
   width_ = header.width;
   height_ = header.height;
   grayscale_ = header.grayscale;
@@ -231,6 +258,15 @@ void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
 }
 
 void TJPEGImage::AssignTo(TBitmap& target) const {
+  try {
+    DecodeInto(target);
+  } catch (Exception& error) {
+    if (!file_name_.empty()) AddFileDetail(error, file_name_);
+    throw;
+  }
+}
+
+void TJPEGImage::DecodeInto(TBitmap& target) const {
   last_work_ = JpegWork{};
   target.SetImage(DecodeJpeg(data_, limits_, &last_work_));
 }
