@@ -49,8 +49,9 @@ void GameFixture::SetUp() {
   fs::create_directory(workdir_);
   strip_ = DecodeStrip(std::string(PELLARIN_DATA_DIR) + "/graphics");
   ASSERT_EQ(strip_.width(), 66 * 40) << "data/graphics should decode to a strip of 66 tiles";
-  session_ = XSession::Start(dir_);
-  ASSERT_NE(session_, nullptr);
+  std::string why;
+  session_ = XSession::Start(dir_, why);
+  ASSERT_NE(session_, nullptr) << why;
 }
 
 void GameFixture::TearDown() {

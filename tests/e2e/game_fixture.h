@@ -9,10 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "child_process.h"
 #include "x_session.h"
 
 namespace e2e {
+
+using pellarin::test_support::Child;
+using pellarin::test_support::Output;
+using pellarin::test_support::Run;
+using pellarin::test_support::WaitFor;
+using pellarin::test_support::WindowGeometry;
+using pellarin::test_support::XSession;
 
 // Where the main window's controls lie, in its client area.
 inline constexpr int kBoardLeft = 40, kBoardTop = 32;

@@ -59,7 +59,7 @@ std::vector<std::vector<std::uint32_t>> FfmpegFrames(const fs::path& clip, int w
 class WithFfmpeg : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+    ASSERT_TRUE(HaveFfmpeg()) << "ffmpeg is not installed (scripts/install-deps installs it)";
     dir_ = fs::temp_directory_path() / ("pellarin-ffmpeg-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
