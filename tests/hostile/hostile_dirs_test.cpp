@@ -266,7 +266,6 @@ std::string CorpusName(const testing::TestParamInfo<CorpusFile>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpora, CorpusFileAsData, testing::ValuesIn(CorpusFiles()), CorpusName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFileAsData);
 
 }  // namespace
 
