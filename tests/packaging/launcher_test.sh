@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Starts the game the way a desktop does from the installed launcher (its Exec= in its Path=) under Xvfb with
-# openbox, sees the main window and no error box, closes it with Alt+C and expects exit code 0. Then the same
-# command from a folder without data must bring up the start-up error box: the launcher's Path= is what
-# lets the game find its files.
+# openbox (scripts/x-session), sees the main window and no error box, closes it with Alt+C and expects exit
+# code 0. Then the same command from a folder without data must bring up the start-up error box: the
+# launcher's Path= is what lets the game find its files.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 build_dir=$1 source_dir=$2 game=$3 picture=$4 id=$5
 require_game_and_data "$source_dir" "$game" "$picture"
-for tool in Xvfb openbox xdotool xprop; do
+for tool in Xvfb openbox xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
 done
+# The checks run inside a private X session of their own.
+if [ -z "${PELLARIN_LAUNCHER_TEST_IN_SESSION:-}" ]; then
+  PELLARIN_LAUNCHER_TEST_IN_SESSION=1 exec "$source_dir/scripts/x-session" -- bash "$0" "$@"
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellarin-launcher-test.XXXXXX")
 pids=()
@@ -41,16 +45,6 @@ wait_for() {
   return 1
 }
 
-# A private display: Xvfb picks a free number and writes it to fd 5.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 20 test -s "$work/display" || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# xprop exits 0 also while the property is unset, so look for the window id it names once openbox manages.
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for 20 wm_ready || { echo "FAIL: openbox did not start"; exit 1; }
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
