@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 #include "x_session.h"
 
 namespace e2e {
@@ -67,6 +68,7 @@ class GameFixture : public ::testing::Test {
   // Polls the screen until the board agrees with the model; records the differences as a failure if it never does.
   void ExpectBoard(const BoardModel& model, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
+  std::unique_ptr<pellarin::test_support::ScratchDir> scratch_;
   std::string dir_;      // everything of this test: logs, shots, the working directory
   std::string workdir_;  // the program's working directory
   std::unique_ptr<XSession> session_;

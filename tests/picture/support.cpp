@@ -1,4 +1,4 @@
-// Scratch folders, running the tool, and generated pictures for the picture tool's tests.
+// Running the tool, and generated pictures for the picture tool's tests.
 #include "support.h"
 
 #include <cmath>
@@ -18,24 +18,6 @@
 #include "jpeg_writer.h"
 
 namespace pellarin::picture::test {
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (fs::temp_directory_path() / "pellarin-picture-test.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::vector<std::string> ScratchDir::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env) {
   std::vector<std::string> argv{PELLARIN_PICTURE_EXE};
