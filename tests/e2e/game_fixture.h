@@ -16,6 +16,7 @@
 namespace e2e {
 
 using pellarin::test_support::Child;
+using pellarin::test_support::Env;
 using pellarin::test_support::Output;
 using pellarin::test_support::Run;
 using pellarin::test_support::WaitFor;
