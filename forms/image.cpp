@@ -14,20 +14,30 @@
 namespace forms {
 namespace {
 
-// The accessible face of a TImage: its name from the view's provider, a button while it takes clicks.
+// The accessible face of a TImage: its name from the view's provider; while it takes clicks, a
+// button whose one action, Press, clicks it.
 class ImageAccessible : public QAccessibleWidget {
  public:
   explicit ImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
 
   QString text(QAccessible::Text t) const override {
-    const TImage* image = static_cast<const TImage*>(widget());
-    if (t == QAccessible::Name && image->AccessibleName()) return image->AccessibleName()();
+    if (t == QAccessible::Name && Image()->AccessibleName()) return Image()->AccessibleName()();
     return QAccessibleWidget::text(t);
   }
-  QAccessible::Role role() const override {
-    const TImage* image = static_cast<const TImage*>(widget());
-    return image->OnClick() && image->isEnabled() ? QAccessible::Button : QAccessible::Graphic;
+  QAccessible::Role role() const override { return TakesClicks() ? QAccessible::Button : QAccessible::Graphic; }
+
+  QStringList actionNames() const override {
+    return TakesClicks() ? QStringList{pressAction()} : QStringList{};
   }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && TakesClicks() && Image()->isVisible()) Image()->Click();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  TImage* Image() const { return static_cast<TImage*>(widget()); }
+  // As for the mouse: only an enabled view with a handler is clicked.
+  bool TakesClicks() const { return Image()->OnClick() && Image()->isEnabled(); }
 };
 
 QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject* object) {
@@ -100,8 +110,10 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   left_pressed_ = false;
   const QPointF at = event->position();
   if (!rect().contains(QPoint(qFloor(at.x()), qFloor(at.y())))) return;
-  RunHandler(on_click_, this);  // an error raised by the handler goes to the error box here
+  Click();
 }
+
+void TImage::Click() { RunHandler(on_click_, this); }
 
 // The second press of a double click starts no new click: a double click gives one OnClick.
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
