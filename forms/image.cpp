@@ -3,12 +3,12 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
+#include "accessible.h"
 #include "application.h"
 
 namespace forms {
@@ -47,19 +47,10 @@ QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject*
   return nullptr;
 }
 
-// Qt drops its accessibility factories with the application object, so the factory goes in once
-// for each application.
-void InstallImageAccessibleFactory() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || app->property("forms.TImageAccessible").toBool()) return;
-  QAccessible::installFactory(ImageAccessibleFactory);
-  app->setProperty("forms.TImageAccessible", true);
-}
-
 }  // namespace
 
 TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
-  InstallImageAccessibleFactory();
+  InstallAccessibleFactory("TImage", ImageAccessibleFactory);
   setCursor(ToCursorShape(cursor_));
 }
 
