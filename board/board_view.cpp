@@ -93,8 +93,9 @@ void BoardView::NoteChange(std::int32_t cell) {
   QMetaObject::invokeMethod(panel_.data(), [this] { AnnounceChanges(); }, Qt::QueuedConnection);
 }
 
-void BoardView::AnnounceChanges() {
+std::vector<std::int32_t> BoardView::AnnounceChanges() {
   announcement_queued_ = false;
+  std::vector<std::int32_t> announced;
   for (std::int32_t k = 1; k <= kCellCount; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     if (!changed_[i]) continue;
@@ -104,7 +105,9 @@ void BoardView::AnnounceChanges() {
     if (name == announced_[i]) continue;
     announced_[i] = name;
     forms::AnnounceChange(&view);
+    announced.push_back(k);
   }
+  return announced;
 }
 
 void BoardView::MoveOverlay(std::int32_t cell) {

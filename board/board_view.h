@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "animate.h"
 #include "cells.h"
@@ -61,8 +62,9 @@ class BoardView {
   // Assistive technology hears of a cell whose accessible name (its state in the game) has
   // changed: after the handler that changed cells has returned, when the event loop next runs,
   // every cell changed by ShowTileBuffer, EnableCell or DisableCell whose name differs from the
-  // one last announced sends its name- and state-changed events. AnnounceChanges does it now.
-  void AnnounceChanges();
+  // one last announced sends its name- and state-changed events. AnnounceChanges does it now and
+  // returns the cells it announced.
+  std::vector<std::int32_t> AnnounceChanges();
 
  private:
   void NoteChange(std::int32_t cell);
