@@ -11,6 +11,7 @@ the About picture. It stops everything it started and fails if any of it is left
 Usage: screen_reader_play.py PROGRAM DATA_DIR
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -29,6 +30,16 @@ MARK_VARIABLE = "PELLARIN_SCREEN_READER_TEST"
 
 class Failure(Exception):
     pass
+
+
+def die_with_parent():
+    """In a child before exec: it gets SIGTERM when this test ends, even if the test is killed."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+def stop_on_sigterm(signum, frame):
+    raise Failure(f"stopped by signal {signum}")
 
 
 def check(condition, what):
@@ -78,7 +89,7 @@ class Session:
     def start(self, name, args, **kwargs):
         log = open(os.path.join(self.work, name + ".log"), "wb")
         child = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                 **kwargs)
+                                 preexec_fn=die_with_parent, **kwargs)
         log.close()
         self.children.append((name, child))
         return child
@@ -315,6 +326,8 @@ def main():
         print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
         return 1
 
+    # A test stopped from outside (CTest's timeout) still stops what it started.
+    signal.signal(signal.SIGTERM, stop_on_sigterm)
     work = tempfile.mkdtemp(prefix="pellarin-screen-reader-")
     session = Session(work)
     failure = None
