@@ -20,7 +20,7 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
-target_link_libraries(picture_tool PUBLIC jpeg_writer Qt6::Gui)
+target_link_libraries(picture_tool PUBLIC game jpeg_writer Qt6::Gui)
 target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
 set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include "board_art.h"
 #include "run.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::filesystem::path InstalledFaces() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    const auto beside = (self.parent_path() / PELLARIN_DATA_FROM_BINDIR / "graphics").lexically_normal();
+    const auto beside = (self.parent_path() / PELLARIN_DATA_FROM_BINDIR / pellarin::kStripFile).lexically_normal();
     if (std::filesystem::is_regular_file(beside, ec)) return beside;
   }
   return PELLARIN_INSTALLED_FACES;

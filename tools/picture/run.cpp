@@ -15,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "pellarin-picture";
-constexpr const char* kStripName = "graphics";
 
 std::string Size(const QImage& image) {
   return std::to_string(image.width()) + " x " + std::to_string(image.height());
@@ -25,9 +24,9 @@ std::string Size(const QImage& image) {
 fs::path FindFaces(const Options& options, const fs::path& installed_faces) {
   if (!options.faces.empty()) return options.faces;
   std::error_code ec;
-  if (fs::is_regular_file(kStripName, ec)) return kStripName;
+  if (fs::is_regular_file(kStripFile, ec)) return kStripFile;
   if (!installed_faces.empty() && fs::is_regular_file(installed_faces, ec)) return installed_faces;
-  throw Failure(std::string("cannot find the game's faces: there is no '") + kStripName +
+  throw Failure(std::string("cannot find the game's faces: there is no '") + kStripFile +
                 "' in the current directory nor '" + installed_faces.string() +
                 "'; name the game's own graphics file with --faces FILE");
 }
@@ -39,7 +38,7 @@ QImage ReadFaces(const fs::path& path) {
   } catch (const Failure& failure) {
     throw Failure(std::string("faces file: ") + failure.what());
   }
-  if (faces.width() < kFaceTiles * kTile || faces.height() < kTile)
+  if (faces.width() < StripLeft(kFaceTiles) || faces.height() < kTilePixels)
     throw Failure("faces file '" + path.string() + "' is " + Size(faces) +
                   " pixels; the game's graphics file holds its two faces in the first 80 x 40");
   return faces;
@@ -48,7 +47,7 @@ QImage ReadFaces(const fs::path& path) {
 fs::path OutputPath(const Options& options) {
   std::error_code ec;
   fs::path output = options.output;
-  if (fs::is_directory(output, ec)) output /= kStripName;
+  if (fs::is_directory(output, ec)) output /= kStripFile;
   if (!options.force && NameTaken(output))
     throw Failure("'" + output.string() + "' already exists; give --force to replace it");
   return output;
