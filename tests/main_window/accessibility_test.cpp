@@ -98,9 +98,9 @@ struct BoardSnapshot {
 };
 
 BoardSnapshot Snapshot() {
-  BoardSnapshot s{Form1->Score, Form1->CurrentCell, {}, {}, {}, Win->isVisible()};
+  BoardSnapshot s{Form1->Score(), Form1->CurrentCell(), {}, {}, {}, Win->isVisible()};
   for (int k = 1; k <= 64; ++k) {
-    s.visited.push_back(Form1->Visited[k]);
+    s.visited.push_back(Form1->Visited()[k]);
     s.names << NameOf(&Form1->Board().Image(k));
     s.pictures.push_back(Form1->Board().Image(k).Picture().Image());
   }
@@ -133,7 +133,7 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
                 Press(&Form1->Board().Image(k));
                 pressed.push_back(Snapshot());
               }
-              EXPECT_EQ(Form1->Score, 7);
+              EXPECT_EQ(Form1->Score(), 7);
               EXPECT_TRUE(Win->isVisible());
               for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&Form1->Board().Image(cell)).isEmpty());
 
