@@ -10,19 +10,22 @@
 #include "animate.h"
 #include "board_view.h"
 #include "avi.h"
+#include "bench_main.h"
 #include "bitmap.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
 #include "jpeg_image.h"
+#include "offscreen.h"
 #include "tile_set.h"
 
 namespace {
 
 using fixtures::Bytes;
 
+// A data file, by its bare name in the data folder (the working directory).
 Bytes ReadData(const char* name) {
-  std::ifstream in(std::string(PELLARIN_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -144,10 +147,9 @@ BENCHMARK(BM_Clip_HugeEmptyFrames)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  pellarin::test_support::UseOffscreenPlatform();
+  if (!pellarin::bench::EnterDataDir("bench_hostile")) return 1;
   benchmark::Initialize(&argc, argv);
   QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pellarin::bench::RunBenchmarks();
 }
