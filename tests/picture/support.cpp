@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -38,7 +40,10 @@ std::vector<std::string> ScratchDir::Names() const {
   return names;
 }
 
-Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env) {
+fs::path BuiltTool() { return PELLARIN_PICTURE_EXE; }
+
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env,
+                const fs::path& program) {
   ScratchDir streams;
   const fs::path out_file = streams / "out";
   const fs::path err_file = streams / "err";
@@ -51,19 +56,28 @@ Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const
     std::vector<std::string> settings(env);
     for (auto& setting : settings) putenv(setting.data());
     std::vector<char*> argv;
-    std::string program = PELLARIN_PICTURE_EXE;
-    argv.push_back(program.data());
+    std::string path = program.empty() ? BuiltTool().string() : program.string();
+    argv.push_back(path.data());
     std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  bool killed = false;
+  for (int waited_ms = 0;; waited_ms += 10) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (waited_ms >= 60000 && !killed) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+    usleep(10000);
   }
   Outcome outcome;
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.exit_code = WIFEXITED(status) && !killed ? WEXITSTATUS(status) : -1;
   outcome.out = ReadBytes(out_file);
   outcome.err = ReadBytes(err_file);
   return outcome;
@@ -116,6 +130,27 @@ void WriteJpeg(const fs::path& path, const QImage& image, int orientation) {
 }
 
 void WriteText(const fs::path& path, const std::string& text) { WriteBytes(path, text); }
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+  // Markers from the start: FF xx and a two-byte length, up to a start-of-frame (C0 ... CF, but not C4, C8, CC).
+  for (std::size_t at = 2; at + 9 < jpeg.size();) {
+    if (jpeg[at] != 0xFF) throw std::runtime_error("not a marker");
+    const int marker = jpeg[at + 1];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      jpeg[at + 5] = std::uint8_t(height >> 8);
+      jpeg[at + 6] = std::uint8_t(height);
+      jpeg[at + 7] = std::uint8_t(width >> 8);
+      jpeg[at + 8] = std::uint8_t(width);
+      return jpeg;
+    }
+    at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+  }
+  throw std::runtime_error("no start-of-frame marker");
+}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -1,0 +1,50 @@
+// Decoding a JPEG photo from memory with libjpeg, within bounds on its memory and on its work.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include <QImage>
+
+#include "jpeg_image.h"
+
+namespace pellarin::picture {
+
+// What one photo may cost. libjpeg keeps every DCT coefficient of a multi-scan (progressive or
+// non-interleaved) file in memory, 128 bytes per 8 x 8 block of each component, whatever the output scale;
+// and it touches every block once per scan.
+struct JpegLimits {
+  // libjpeg's own memory for one picture: a file needing more is refused from its header, and libjpeg is
+  // held to it while decoding. 512 MiB is a progressive photo of about 200 megapixels.
+  std::int64_t max_decoder_bytes = std::int64_t{512} << 20;
+  // Scans begun, as for the game's strip.
+  int max_scans = forms::TJPEGImage::kMaxScans;
+  // Decoding work, in blocks x scans begun: a 50-megapixel progressive photo of ten scans is 12 million;
+  // 2^25 is decoded in about a second even when every scan is a cheap refinement.
+  std::int64_t max_block_scans = std::int64_t{1} << 25;
+  // The decoded pixels (4 bytes each, at the reduced scale): the same bound Qt puts on its images.
+  std::int64_t max_output_bytes = std::int64_t{256} << 20;
+};
+
+// What a decode counted, as far as it got.
+struct JpegCounts {
+  int width = 0;                        // from the header
+  int height = 0;
+  std::int64_t blocks = 0;              // 8 x 8 blocks of all components
+  std::int64_t decoder_bytes = 0;       // the coefficient memory a multi-scan file asks for, else 0
+  int scans = 0;                        // the highest scan number libjpeg began
+  std::int64_t block_scans = 0;         // blocks x scans, the work bound's measure
+  bool started = false;                 // decompression began (the header passed every check)
+  int scale_denominator = 1;            // the picture was decoded at 1 / scale_denominator of its size
+};
+
+// The photo decoded at the largest of 1/8, 1/4, 1/2, 1/1 of its size that keeps at least `kept_side` pixels
+// on its shorter side, in Format_RGB32, its Exif orientation applied and its embedded ICC profile set as its
+// colour space. Refused with Failure (what() is the reason alone, without the file's name): a file that is
+// not a whole JPEG (cut short, or damaged data that libjpeg would paper over), one over a limit, one that
+// libjpeg cannot decode. `counts`, when given, receives what was counted, also when the photo is refused.
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits = {},
+                  JpegCounts* counts = nullptr);
+
+}  // namespace pellarin::picture
