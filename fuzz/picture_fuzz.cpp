@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every refusal is one of ours; and none came after more work than the bounds allow.
   }
   assert(counts.scans <= limits.max_scans + 1);
-  assert(counts.block_scans - counts.blocks <= limits.max_block_scans);
+  assert(counts.scan_blocks - counts.blocks <= limits.max_scan_blocks);
   assert(!counts.started || counts.decoder_bytes <= limits.max_decoder_bytes);
   if (photo.isNull()) return 0;
   assert(photo.width() > 0 && photo.height() > 0);

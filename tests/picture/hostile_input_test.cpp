@@ -146,7 +146,7 @@ TEST_P(JpegBoundTest, RefusedWithinTheCountedBound) {
     EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
   }
   EXPECT_LE(counts.scans, kLimits.max_scans + 1);
-  EXPECT_LE(counts.block_scans - counts.blocks, kLimits.max_block_scans);  // no scan begun past the bound
+  EXPECT_LE(counts.scan_blocks - counts.blocks, kLimits.max_scan_blocks);  // no scan begun past the bound
   EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kLimits.max_decoder_bytes);
   c.check(counts);
 }
@@ -179,9 +179,9 @@ const BoundCase kBoundCases[] = {
     {"ManyScansOfManyBlocks", ManyScansOfManyBlocks, "more decoding work than allowed",
      [](const JpegCounts& c) {
        EXPECT_EQ(c.blocks, 425 * 425);
-       EXPECT_EQ(c.scans, kLimits.max_block_scans / c.blocks + 1);  // stopped as the first scan over began
+       EXPECT_EQ(c.scans, kLimits.max_scan_blocks / c.blocks + 1);  // stopped as the first scan over began
        EXPECT_LT(c.scans, 190);
-       EXPECT_GT(c.block_scans, kLimits.max_block_scans);
+       EXPECT_GT(c.scan_blocks, kLimits.max_scan_blocks);
      }},
     {"TruncatedBaseline", [] { return Truncated(false); }, "cut short or damaged",
      [](const JpegCounts& c) { EXPECT_TRUE(c.started); }},
@@ -193,7 +193,8 @@ const BoundCase kBoundCases[] = {
     {"WholeProgressiveDecodes", [] { return Jpeg(800, 600, {.progressive = true}); }, "",
      [](const JpegCounts& c) {
        EXPECT_EQ(c.scans, 10);
-       EXPECT_EQ(c.block_scans, 10 * c.blocks);
+       // libjpeg's simple progression: DC first and refined over all three components, eight AC scans of one.
+       EXPECT_EQ(c.scan_blocks, 2 * c.blocks + 8 * c.blocks / 3);
        EXPECT_EQ(c.decoder_bytes, 3 * 100 * 75 * 128);
      }},
 };

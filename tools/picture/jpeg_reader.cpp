@@ -75,6 +75,16 @@ void OnEmitMessage(j_common_ptr cinfo, int level) {
 
 void OnOutputMessage(j_common_ptr) {}
 
+// The blocks the scan that libjpeg has just begun covers: its one component's, or its MCUs times the blocks in
+// one MCU when it interleaves several.
+std::int64_t ScanBlocks(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.comps_in_scan == 1) {
+    const jpeg_component_info& comp = *cinfo.cur_comp_info[0];
+    return std::int64_t{comp.width_in_blocks} * comp.height_in_blocks;
+  }
+  return std::int64_t{cinfo.MCUs_per_row} * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
+}
+
 // Called by libjpeg before each piece of input it consumes: a new scan is counted before any of its data is.
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
@@ -83,9 +93,9 @@ void OnProgress(j_common_ptr cinfo) {
   const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
   if (scan <= counts.scans) return;
   counts.scans = scan;
-  counts.block_scans = counts.blocks * scan;
+  counts.scan_blocks += ScanBlocks(*reinterpret_cast<j_decompress_ptr>(cinfo));
   if (scan > progress->limits->max_scans) StopWith(cinfo, Stop::kTooManyScans);
-  if (counts.block_scans > progress->limits->max_block_scans) StopWith(cinfo, Stop::kTooMuchWork);
+  if (counts.scan_blocks > progress->limits->max_scan_blocks) StopWith(cinfo, Stop::kTooMuchWork);
 }
 
 // Which bound the header alone breaks, before libjpeg allocates anything large.
@@ -131,7 +141,7 @@ void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, QRgb* out) {
   }
 }
 
-void Run(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts,
+void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts,
          QImage* image, Outcome* outcome) {
   jpeg_decompress_struct cinfo;
   Guard guard;
@@ -173,7 +183,7 @@ void Run(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& l
   jpeg_calc_output_dimensions(&cinfo);
   const std::int64_t output_bytes = std::int64_t{cinfo.output_width} * cinfo.output_height * 4;
   outcome->too_large = counts->decoder_bytes > limits.max_decoder_bytes ? TooLarge::kDecoderMemory
-                       : counts->blocks > limits.max_block_scans        ? TooLarge::kWork
+                       : counts->blocks > limits.max_scan_blocks        ? TooLarge::kWork
                        : output_bytes > limits.max_output_bytes         ? TooLarge::kOutput
                                                                         : TooLarge::kNo;
   if (outcome->too_large != TooLarge::kNo) {
@@ -223,7 +233,7 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const Jpeg
   c = JpegCounts{};
   QImage image;
   Outcome outcome;
-  Run(bytes, kept_side, limits, &c, &image, &outcome);
+  DecodeWithLibjpeg(bytes, kept_side, limits, &c, &image, &outcome);
   QByteArray icc;
   if (outcome.icc) {
     icc = QByteArray(reinterpret_cast<const char*>(outcome.icc), static_cast<qsizetype>(outcome.icc_size));
@@ -237,7 +247,7 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const Jpeg
                     " to decode, more than the " + Megabytes(limits.max_decoder_bytes) + " allowed");
     case TooLarge::kWork:
       throw Failure(size + " the JPEG is too large to decode (" + std::to_string(c.blocks) +
-                    " blocks, at most " + std::to_string(limits.max_block_scans) + ")");
+                    " blocks, at most " + std::to_string(limits.max_scan_blocks) + ")");
     case TooLarge::kOutput:
       throw Failure(size + " it is larger than the " + Megabytes(limits.max_output_bytes) +
                     " a picture may take");
@@ -254,8 +264,9 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const Jpeg
     case Stop::kTooManyScans:
       throw Failure("the JPEG has more than " + std::to_string(limits.max_scans) + " scans");
     case Stop::kTooMuchWork:
-      throw Failure(size + " and " + std::to_string(c.scans) + " scans the JPEG would take more decoding work than allowed (" +
-                    std::to_string(c.block_scans) + " blocks x scans, at most " + std::to_string(limits.max_block_scans) + ")");
+      throw Failure(size + " and " + std::to_string(c.scans) +
+                    " scans the JPEG would take more decoding work than allowed (" + std::to_string(c.scan_blocks) +
+                    " blocks over its scans, at most " + std::to_string(limits.max_scan_blocks) + ")");
   }
   if (!icc.isEmpty()) {
     const QColorSpace space = QColorSpace::fromIccProfile(icc);

@@ -13,16 +13,17 @@ namespace pellarin::picture {
 
 // What one photo may cost. libjpeg keeps every DCT coefficient of a multi-scan (progressive or
 // non-interleaved) file in memory, 128 bytes per 8 x 8 block of each component, whatever the output scale;
-// and it touches every block once per scan.
+// and each scan visits every block it covers again.
 struct JpegLimits {
   // libjpeg's own memory for one picture: a file needing more is refused from its header, and libjpeg is
-  // held to it while decoding. 512 MiB is a progressive photo of about 200 megapixels.
+  // held to it while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
   std::int64_t max_decoder_bytes = std::int64_t{512} << 20;
   // Scans begun, as for the game's strip.
   int max_scans = forms::TJPEGImage::kMaxScans;
-  // Decoding work, in blocks x scans begun: a 50-megapixel progressive photo of ten scans is 12 million;
-  // 2^25 is decoded in about a second even when every scan is a cheap refinement.
-  std::int64_t max_block_scans = std::int64_t{1} << 25;
+  // Decoding work: the blocks the scans cover, summed as each scan begins (a one-component scan covers that
+  // component's blocks, an interleaved scan its MCUs times the blocks of one). A 50-megapixel progressive photo
+  // is about 6 million; 2^25 is decoded in well under a second even when every scan is a cheap refinement.
+  std::int64_t max_scan_blocks = std::int64_t{1} << 25;
   // The decoded pixels (4 bytes each, at the reduced scale): the same bound Qt puts on its images.
   std::int64_t max_output_bytes = std::int64_t{256} << 20;
 };
@@ -34,7 +35,7 @@ struct JpegCounts {
   std::int64_t blocks = 0;              // 8 x 8 blocks of all components
   std::int64_t decoder_bytes = 0;       // the coefficient memory a multi-scan file asks for, else 0
   int scans = 0;                        // the highest scan number libjpeg began
-  std::int64_t block_scans = 0;         // blocks x scans, the work bound's measure
+  std::int64_t scan_blocks = 0;         // the blocks those scans cover, the work bound's measure
   bool started = false;                 // decompression began (the header passed every check)
   int scale_denominator = 1;            // the picture was decoded at 1 / scale_denominator of its size
 };

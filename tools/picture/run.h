@@ -9,7 +9,7 @@
 namespace pellarin::picture {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // unreadable or too small input, no faces, output exists, write failed
+inline constexpr int kExitFailure = 1;  // unreadable, refused or too small input, no faces or clip, output taken, write failed
 inline constexpr int kExitUsage = 2;    // a command line that does not parse
 
 inline constexpr int kJpegQuality = 92;
