@@ -1,11 +1,10 @@
 // fuzz_picture: arbitrary bytes as pellarin-picture's photo: format by content, the bounded JPEG decoder, Qt's PNG
 // reader behind its size check, then the hidden picture made from what was read.
+#include <QImage>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include <QImage>
 
 #include "failure.h"
 #include "jpeg_reader.h"

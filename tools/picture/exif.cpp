@@ -1,11 +1,10 @@
 // Reading the Exif orientation from a TIFF structure with every offset checked, and applying it to a QImage.
 #include "exif.h"
 
+#include <QTransform>
 #include <algorithm>
 #include <iterator>
 #include <optional>
-
-#include <QTransform>
 
 namespace pellarin::picture {
 namespace {
@@ -68,14 +67,22 @@ int ExifOrientation(std::span<const std::uint8_t> app1) {
 QImage TurnUpright(const QImage& image, int orientation) {
   // Exif 2 … 8: mirror (left-right) and flip (top-bottom) come first, then a quarter turn clockwise.
   switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(false, true).transformed(QTransform().rotate(90));
-    case 6: return image.transformed(QTransform().rotate(90));
-    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
+    case 2:
+      return image.mirrored(true, false);
+    case 3:
+      return image.mirrored(true, true);
+    case 4:
+      return image.mirrored(false, true);
+    case 5:
+      return image.mirrored(false, true).transformed(QTransform().rotate(90));
+    case 6:
+      return image.transformed(QTransform().rotate(90));
+    case 7:
+      return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8:
+      return image.transformed(QTransform().rotate(270));
+    default:
+      return image;
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,9 @@ class Failure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A file's name as every message shows it: 'name'.
+inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // "at W x H pixels", the way every size refusal names the picture's size.
 inline std::string AtSize(long long width, long long height) {

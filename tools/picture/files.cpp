@@ -2,6 +2,11 @@
 // ending signals held back while a temporary name exists outside the handler's care.
 #include "files.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -9,11 +14,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pellarin::picture {
 namespace {
@@ -24,8 +24,6 @@ constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT}
 // A temporary name: short, so that it fits in any folder that accepts the target's own name.
 constexpr char kTempPrefix[] = ".pellarin-picture-";
 constexpr int kTempRandomChars = 6;
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 [[noreturn]] void FailWriting(const std::filesystem::path& path, int error) {
   if (error == EEXIST) throw Failure(Quoted(path) + " already exists; give --force to replace it");
@@ -258,8 +256,8 @@ void CheckReplaceable(const std::filesystem::path& path) {
   throw Failure(Quoted(path) + " is " + kind + ", not a regular file; it is never replaced");
 }
 
-void WriteWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool replace,
-                TempFile temp, const WriteObserver& observer) {
+void WriteWhole(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool replace, TempFile temp,
+                const WriteObserver& observer) {
   if (replace) CheckReplaceable(path);
   if (temp == TempFile::kUnnamed && WriteUnnamed(path, bytes, replace, observer)) return;
   WriteNamed(path, bytes, replace, observer);

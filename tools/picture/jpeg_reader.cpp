@@ -9,8 +9,9 @@
 #include <cstring>
 #include <string>
 
-// jpeglib.h needs FILE and size_t declared first; jerror.h needs jpeglib.h's configuration for its list.
+// jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+// jerror.h after it: its list of codes depends on jpeglib.h's configuration.
 #include <jerror.h>
 
 #include <QByteArray>
@@ -105,9 +106,9 @@ struct Outcome {
   Stop stop = Stop::kNone;
   TooLarge too_large = TooLarge::kNo;
   int orientation = 1;
-  int code = 0;                       // libjpeg's message code, for a stop of libjpeg's own
+  int code = 0;                        // libjpeg's message code, for a stop of libjpeg's own
   char message[JMSG_LENGTH_MAX] = {};  // and its words
-  JOCTET* icc = nullptr;  // malloc'ed by libjpeg, freed by the caller in every case
+  JOCTET* icc = nullptr;               // malloc'ed by libjpeg, freed by the caller in every case
   unsigned int icc_size = 0;
 };
 
@@ -122,8 +123,9 @@ void CountBlocks(const jpeg_decompress_struct& cinfo, JpegCounts* counts) {
     buffered += RoundUp(comp.width_in_blocks, comp.h_samp_factor) * RoundUp(comp.height_in_blocks, comp.v_samp_factor);
   }
   counts->blocks = blocks;
-  counts->decoder_bytes =
-      jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo)) ? buffered * DCTSIZE2 * std::int64_t{sizeof(JCOEF)} : 0;
+  counts->decoder_bytes = jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))
+                              ? buffered * DCTSIZE2 * std::int64_t{sizeof(JCOEF)}
+                              : 0;
 }
 
 int ScaleDenominator(const jpeg_decompress_struct& cinfo, int kept_side) {
@@ -142,7 +144,7 @@ void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, QRgb* out) {
 }
 
 void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts,
-         QImage* image, Outcome* outcome) {
+                       QImage* image, Outcome* outcome) {
   jpeg_decompress_struct cinfo;
   Guard guard;
   Progress progress;
@@ -224,7 +226,6 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
   jpeg_destroy_decompress(&cinfo);
 }
 
-
 }  // namespace
 
 QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts) {
@@ -241,26 +242,28 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const Jpeg
   }
   const std::string size = AtSize(c.width, c.height);
   switch (outcome.too_large) {
-    case TooLarge::kNo: break;
+    case TooLarge::kNo:
+      break;
     case TooLarge::kDecoderMemory:
       throw Failure(size + " this multi-scan JPEG would need " + Megabytes(c.decoder_bytes) +
                     " to decode, more than the " + Megabytes(limits.max_decoder_bytes) + " allowed");
     case TooLarge::kWork:
-      throw Failure(size + " the JPEG is too large to decode (" + std::to_string(c.blocks) +
-                    " blocks, at most " + std::to_string(limits.max_scan_blocks) + ")");
+      throw Failure(size + " the JPEG is too large to decode (" + std::to_string(c.blocks) + " blocks, at most " +
+                    std::to_string(limits.max_scan_blocks) + ")");
     case TooLarge::kOutput:
-      throw Failure(size + " it is larger than the " + Megabytes(limits.max_output_bytes) +
-                    " a picture may take");
+      throw Failure(size + " it is larger than the " + Megabytes(limits.max_output_bytes) + " a picture may take");
   }
   const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
   switch (outcome.stop) {
-    case Stop::kNone: break;
+    case Stop::kNone:
+      break;
     case Stop::kLibrary:
       if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
         throw Failure(size + " the JPEG needs more than the " + Megabytes(limits.max_decoder_bytes) +
                       " allowed to decode");
       throw Failure("the JPEG cannot be decoded" + library);
-    case Stop::kDamaged: throw Failure("the JPEG is cut short or damaged" + library);
+    case Stop::kDamaged:
+      throw Failure("the JPEG is cut short or damaged" + library);
     case Stop::kTooManyScans:
       throw Failure("the JPEG has more than " + std::to_string(limits.max_scans) + " scans");
     case Stop::kTooMuchWork:

@@ -1,11 +1,10 @@
 // Decoding a JPEG photo from memory with libjpeg, within bounds on its memory and on its work.
 #pragma once
 
+#include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-#include <QImage>
 
 #include "jpeg_image.h"
 
@@ -30,14 +29,14 @@ struct JpegLimits {
 
 // What a decode counted, as far as it got.
 struct JpegCounts {
-  int width = 0;                        // from the header
+  int width = 0;  // from the header
   int height = 0;
-  std::int64_t blocks = 0;              // 8 x 8 blocks of all components
-  std::int64_t decoder_bytes = 0;       // the coefficient memory a multi-scan file asks for, else 0
-  int scans = 0;                        // the highest scan number libjpeg began
-  std::int64_t scan_blocks = 0;         // the blocks those scans cover, the work bound's measure
-  bool started = false;                 // decompression began (the header passed every check)
-  int scale_denominator = 1;            // the picture was decoded at 1 / scale_denominator of its size
+  std::int64_t blocks = 0;         // 8 x 8 blocks of all components
+  std::int64_t decoder_bytes = 0;  // the coefficient memory a multi-scan file asks for, else 0
+  int scans = 0;                   // the highest scan number libjpeg began
+  std::int64_t scan_blocks = 0;    // the blocks those scans cover, the work bound's measure
+  bool started = false;            // decompression began (the header passed every check)
+  int scale_denominator = 1;       // the picture was decoded at 1 / scale_denominator of its size
 };
 
 // The photo decoded at the largest of 1/8, 1/4, 1/2, 1/1 of its size that keeps at least `kept_side` pixels

@@ -1,12 +1,11 @@
 // pellarin-picture: makes a Pellarin "graphics" strip from a picture of the player's own.
+#include <QtGlobal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <QtGlobal>
 
 #include "player_folder.h"
 #include "run.h"
@@ -33,7 +32,7 @@ void Silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 int main(int argc, char** argv) {
   qInstallMessageHandler(Silence);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const pellarin::picture::Places places{InstalledData(),
-                                         pellarin::picture::PlayerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))};
+  const pellarin::picture::Places places{
+      InstalledData(), pellarin::picture::PlayerFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))};
   return pellarin::picture::Run(args, places, std::cout, std::cerr);
 }

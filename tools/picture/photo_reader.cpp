@@ -2,15 +2,14 @@
 // first, JPEG through DecodeJpeg, then conversion to sRGB.
 #include "photo_reader.h"
 
-#include <algorithm>
-#include <iterator>
-#include <string>
-#include <vector>
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
 #include <QImageReader>
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "failure.h"
 #include "regular_file.h"
@@ -40,7 +39,6 @@ bool PngComplete(std::span<const std::uint8_t> bytes) {
 
 std::int64_t AllocationLimitBytes() { return std::int64_t{QImageReader::allocationLimit()} << 20; }
 
-
 QImage DecodePng(std::span<const std::uint8_t> bytes) {
   if (!PngComplete(bytes)) throw Failure("the PNG is cut short or damaged");
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -66,7 +64,8 @@ QImage DecodePng(std::span<const std::uint8_t> bytes) {
 
 PictureFormat FormatOf(std::span<const std::uint8_t> bytes) {
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureFormat::kJpeg;
-  if (bytes.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
+  if (bytes.size() >= sizeof kPngSignature &&
+      std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
     return PictureFormat::kPng;
   return PictureFormat::kOther;
 }
@@ -80,7 +79,9 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
       image = DecodeJpeg(bytes, kKeptSide, limits, jpeg_counts);
       break;
     }
-    case PictureFormat::kPng: image = DecodePng(bytes); break;
+    case PictureFormat::kPng:
+      image = DecodePng(bytes);
+      break;
     case PictureFormat::kOther:
       throw Failure(bytes.empty() ? "the file is empty" : "not a JPEG or PNG picture");
   }
@@ -93,7 +94,7 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
 }
 
 QImage ReadPicture(const std::filesystem::path& path) {
-  const std::string quoted = "'" + path.string() + "'";
+  const std::string quoted = Quoted(path);
   std::vector<std::uint8_t> bytes;
   try {
     bytes = media::ReadRegularFile(path.string(), kMaxPictureFileBytes);

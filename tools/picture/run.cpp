@@ -2,13 +2,13 @@
 // beside it in the player's own folder), or takes the player's picture away again.
 #include "run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "avi.h"
 #include "files.h"
@@ -26,11 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "pellarin-picture";
 
-std::string Size(const QImage& image) {
-  return std::to_string(image.width()) + " x " + std::to_string(image.height());
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Size(const QImage& image) { return std::to_string(image.width()) + " x " + std::to_string(image.height()); }
 
 // The strip whose faces are kept: --faces, else ./graphics, else the one installed with the game.
 fs::path FindFaces(const Options& options, const Places& places) {
@@ -70,14 +66,15 @@ fs::path OutputPath(const Options& options, const Places& places) {
   fs::path output = options.output.empty() ? NeedPlayerFolder(places) / kStripName : fs::path(options.output);
   if (!options.output.empty() && fs::is_directory(output, ec)) output /= kStripName;
   CheckReplaceable(output);
-  if (!options.force && NameTaken(output)) throw Failure(Quoted(output) + " already exists; give --force to replace it");
+  if (!options.force && NameTaken(output))
+    throw Failure(Quoted(output) + " already exists; give --force to replace it");
   return output;
 }
 
 std::vector<std::uint8_t> MakeStrip(const Options& options, const Places& places) {
   const QImage photo = ReadPicture(options.input);
   if (photo.width() < kMinimumSide || photo.height() < kMinimumSide)
-    throw Failure("'" + options.input + "' is " + Size(photo) + " pixels; the picture needs at least " +
+    throw Failure(Quoted(options.input) + " is " + Size(photo) + " pixels; the picture needs at least " +
                   std::to_string(kMinimumSide) + " x " + std::to_string(kMinimumSide));
   const QImage faces = ReadFaces(FindFaces(options, places));
   const QImage strip = ComposeStrip(faces, MakePicture(photo));
@@ -121,8 +118,7 @@ void FillPlayerFolder(const Options& options, const Places& places, const fs::pa
   try {
     clip = media::ReadRegularFile(clip_source.string(), media::ClipLimits{}.max_file_bytes);
   } catch (const media::FileReadError& e) {
-    throw Failure("cannot read the game's clip " + Quoted(clip_source) + ": " + e.what() +
-                  "; is Pellarin installed?");
+    throw Failure("cannot read the game's clip " + Quoted(clip_source) + ": " + e.what() + "; is Pellarin installed?");
   }
   Undo undo;
   std::error_code ec;
