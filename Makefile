@@ -42,6 +42,8 @@ bench: build
 	cd $(BUILD) && ctest -L bench --output-on-failure || true
 	@scripts/run-benchmarks $(BUILD)
 	@scripts/measure --build $(BUILD)
+	@$(MAKE) --no-print-directory web
+	@bench/web_page.py --build-web build-web --tour $(BUILD)/tests/web/web_tour
 
 fuzz:
 	$(MAKE) FUZZ=1 build
@@ -62,5 +64,19 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# make web: the page in build-web/ (emscripten); make run-web: serves it on 127.0.0.1 and prints the address.
+WEB_PORT ?= 8014
+.PHONY: web run-web
+
+web:
+	@scripts/install-deps --web
+	@emcmake cmake -S web -B build-web -DPELLARIN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) > build-web.configure.log 2>&1 \
+	  || { cat build-web.configure.log; exit 1; }
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS) -- --no-print-directory
+
+run-web: web
+	@echo "Pellarin: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT)
+
 clean:
-	rm -rf build build-asan build-fuzz build*.configure.log
+	rm -rf build build-asan build-fuzz build-web build*.configure.log

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+# What the page costs: the size of its own files, navigation to the first painted board, click to answered turn.
+#
+# Usage: bench/web_page.py [--build-web DIR] [--tour PROGRAM] [--runs N] [--json FILE]
+#
+# Method:
+# - Size: the bytes of the page's own files (wasm, scripts, styles, page, artwork) as served, without the two data
+#   files "graphics" and "pellarin.vid". Budget 300 KB.
+# - First board: the page served by a Python static server on 127.0.0.1, opened in headless Chromium with a fresh
+#   profile; from the navigation's start (the page's time origin) to the mark the page sets once the frame that
+#   draws the first game has been painted (a task queued from that frame's requestAnimationFrame). The first run has
+#   an empty cache; the others reload in the same browser. Budget 300 ms.
+# - Click: a whole tour clicked through the driver (real input events). For each click, from the event's time stamp
+#   to the end of the page's handler (the turn is drawn), and to the painted frame that shows it. Budget: one frame
+#   (16.7 ms at 60 Hz) for the handler.
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+import browser  # noqa: E402
+
+SIZE_BUDGET = 300 * 1024
+BOARD_BUDGET_MS = 300.0
+FRAME_MS = 1000.0 / 60
+
+WAIT_FOR_BOARD = """
+const done = arguments[arguments.length - 1];
+const look = () => {
+  const painted = performance.getEntriesByName('pellarin-board-painted');
+  if (painted.length) return done(painted[0].startTime);
+  setTimeout(look, 5);
+};
+look();
+"""
+
+LISTEN_TO_CLICKS = """
+window.clickTimes = [];
+window.addEventListener('click', (event) => {
+  const handled = performance.now();
+  const entry = {handled: handled - event.timeStamp};
+  window.clickTimes.push(entry);
+  requestAnimationFrame(() => setTimeout(() => { entry.painted = performance.now() - event.timeStamp; }));
+});
+"""
+
+
+def page_bytes(build_web):
+    total, files = 0, {}
+    for root, _, names in os.walk(build_web):
+        for name in names:
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, build_web)
+            if rel.split(os.sep)[0] in ("CMakeFiles", "game", "media") or rel in browser.DATA_FILES:
+                continue
+            if not (rel in browser.PAGE_FILES or rel.startswith("art" + os.sep)):
+                continue
+            files[rel] = os.path.getsize(path)
+            total += files[rel]
+    return total, files
+
+
+def tour(program):
+    """The game's knight's tour from the corner, as tests/web/print_tour prints it."""
+    cells = subprocess.run([program], capture_output=True, text=True, check=True).stdout.split()
+    return [int(c) for c in cells]
+
+
+def summary(values):
+    return {"median": statistics.median(values), "max": max(values), "min": min(values), "n": len(values)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-web", default=os.path.join(HERE, "..", "build-web"))
+    parser.add_argument("--tour", default=os.path.join(HERE, "..", "build", "tests", "web", "web_tour"))
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--json")
+    args = parser.parse_args()
+
+    total, files = page_bytes(args.build_web)
+    print(f"page files: {total / 1024:.1f} KB (budget {SIZE_BUDGET // 1024} KB)")
+    for name, size in sorted(files.items(), key=lambda item: -item[1]):
+        print(f"  {name:24} {size / 1024:7.1f} KB")
+
+    cells = tour(args.tour)[1:]
+    results = {"page_bytes": total, "files": files}
+    with browser.page_folder(args.build_web) as folder, browser.serve(folder) as url, browser.chromium(900, 700) as driver:
+        board = []
+        for run in range(args.runs):
+            driver.get(url)
+            board.append(driver.execute_async_script(WAIT_FOR_BOARD))
+        results["first_board_cold_ms"] = board[0]
+        results["first_board_warm_ms"] = summary(board[1:]) if len(board) > 1 else None
+        print(f"first painted board: {board[0]:.1f} ms with an empty cache; "
+              + (f"median {statistics.median(board[1:]):.1f} ms, max {max(board[1:]):.1f} ms over {len(board) - 1} reloads"
+                 if len(board) > 1 else "")
+              + f" (budget {BOARD_BUDGET_MS:.0f} ms)")
+
+        driver.execute_script(LISTEN_TO_CLICKS)
+        for cell in cells:
+            driver.find_element("css selector", f'.cell[data-cell="{cell}"]').click()
+        driver.execute_async_script("const done = arguments[0]; setTimeout(done, 100);")
+        times = driver.execute_script("return window.clickTimes")
+        handled = [t["handled"] for t in times]
+        painted = [t["painted"] for t in times if "painted" in t]
+        results["click_handled_ms"] = summary(handled)
+        results["click_painted_ms"] = summary(painted)
+        print(f"click to turn drawn: median {statistics.median(handled):.2f} ms, max {max(handled):.2f} ms over "
+              f"{len(handled)} clicks (budget one frame, {FRAME_MS:.1f} ms)")
+        print(f"click to painted frame: median {statistics.median(painted):.1f} ms, max {max(painted):.1f} ms")
+        score = driver.find_element("id", "Label1").text
+        assert score == "63", f"the tour ended with score {score}"
+
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump(results, f, indent=2)
+    within = total < SIZE_BUDGET and board[0] < BOARD_BUDGET_MS and max(handled) < FRAME_MS
+    print("within budget" if within else "OVER BUDGET")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,448 @@
+#!/usr/bin/python3
+# The page in headless Chromium: start state against the strip's tiles, games against pellarin-replay, windows, errors, photos.
+import argparse
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+ARGS = None
+
+# Reads what the board shows: for each cell the strip tile its pixels equal (-1 for none), whether it takes
+# clicks, its cursor and its name; the score, the overlay and the end-of-game window.
+READ_BOARD = """
+const done = arguments[arguments.length - 1];
+(async () => {
+  const strip = await createImageBitmap(await (await fetch('graphics')).blob());
+  const sheet = new OffscreenCanvas(strip.width, 40).getContext('2d');
+  sheet.drawImage(strip, 0, 0);
+  const tileCount = Math.floor(strip.width / 40);
+  const tiles = [];
+  for (let t = 0; t < tileCount; ++t) tiles.push(sheet.getImageData(t * 40, 0, 40, 40).data);
+  const board = document.getElementById('tiles').getContext('2d');
+  const out = {cells: [], score: document.getElementById('Label1').textContent};
+  for (let k = 1; k <= 64; ++k) {
+    const x = 40 * ((k - 1) % 8), y = 40 * Math.floor((k - 1) / 8);
+    const pixels = board.getImageData(x, y, 40, 40).data;
+    let tile = -1;
+    for (let t = 0; t < tileCount && tile < 0; ++t) {
+      let same = true;
+      for (let i = 0; i < pixels.length && same; ++i) same = pixels[i] === tiles[t][i];
+      if (same) tile = t;
+    }
+    const button = document.querySelector(`.cell[data-cell="${k}"]`);
+    out.cells.push({tile, enabled: !button.disabled, cursor: getComputedStyle(button).cursor,
+                    name: button.getAttribute('aria-label'), role: button.tagName});
+  }
+  const overlay = document.getElementById('Animate1');
+  out.overlay = {visible: !overlay.hidden, left: parseInt(overlay.style.left), top: parseInt(overlay.style.top),
+                 corner: Array.from(overlay.getContext('2d').getImageData(0, 0, 1, 1).data.slice(0, 3))};
+  const win = document.getElementById('Win');
+  out.end = {visible: !win.hidden, headline: document.getElementById('Win-Label1').textContent,
+             line: document.getElementById('Win-Label2').textContent,
+             score: document.getElementById('Win-Label4').textContent};
+  done(out);
+})().catch((e) => done({error: String(e)}));
+"""
+
+
+def replay_board(cells):
+    """pellarin-replay's board after the jumps: per cell 'uncovered', 'reachable' or 'covered', the score,
+    and whether the game is over."""
+    out = subprocess.run([ARGS.replay, *map(str, cells)], capture_output=True, text=True, check=True).stdout
+    rows = out.splitlines()[:8]
+    states = []
+    for row in rows:
+        for token in re.findall(r"..(?: |$)", row + " "):
+            token = token.strip()
+            states.append("reachable" if token == "**" else "covered" if token == ".." else "uncovered")
+    assert len(states) == 64, out
+    score = int(re.search(r"Score: (\d+)", out).group(1))
+    return states, score, "Game over" in out
+
+
+def desktop_strings(path, after=""):
+    """The string literals of a desktop window's source, in order, from the first line holding `after` on."""
+    with open(os.path.join(ARGS.source, path), encoding="utf-8") as f:
+        text = f.read()
+    text = text[text.index(after):]
+    return [bytes(s, "utf-8").decode("unicode_escape") for s in re.findall(r'QStringLiteral\("((?:[^"\\]|\\.)*)"\)', text)]
+
+
+def png(width, height, pixel):
+    """A PNG of the given size whose pixel (x, y) is pixel(x, y), an (r, g, b) triple."""
+    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+# A 300 x 200 photo: red and blue margins round a 200 x 200 centre square of four coloured quarters.
+QUARTERS = {(0, 0): (250, 200, 0), (1, 0): (0, 160, 60), (0, 1): (120, 0, 160), (1, 1): (20, 20, 20)}
+RED, BLUE = (255, 0, 0), (0, 0, 255)
+
+
+def photo_pixel(x, y):
+    if x < 50:
+        return RED
+    if x >= 250:
+        return BLUE
+    return QUARTERS[((x - 50) // 100, y // 100)]
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._stack = []
+        cls.root = tempfile.TemporaryDirectory(prefix="pellarin-pages-")
+        cls.folders = {}
+        cls._enter = lambda cm: cls._stack.append(cm) or cm.__enter__()
+        cls.url = cls._enter(browser.serve(cls.root.name))
+        cls.driver = cls._enter(browser.chromium(900, 700))
+
+    @classmethod
+    def tearDownClass(cls):
+        for cm in reversed(cls._stack):
+            cm.__exit__(None, None, None)
+        cls.root.cleanup()
+
+    def open_page(self, variant="whole", leave_out=(), replace=None):
+        """Opens the page served from a copy of build-web with some data files left out or replaced."""
+        if variant not in self.folders:
+            target = os.path.join(self.root.name, variant)
+            cm = browser.page_folder(ARGS.build_web, leave_out, replace)
+            folder = cm.__enter__()
+            self._stack.append(cm)
+            os.symlink(folder, target)
+            self.folders[variant] = target
+        self.driver.get(f"{self.url}{variant}/index.html")
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            state = self.driver.execute_script(
+                "return [document.body.dataset.started || '', !document.getElementById('ErrorBox').hidden]")
+            if state[0] or state[1]:
+                return
+            time.sleep(0.02)
+        self.fail("the page neither started a game nor reported an error")
+
+    def board(self):
+        result = self.driver.execute_async_script(READ_BOARD)
+        self.assertNotIn("error", result)
+        return result
+
+    def click_cell(self, cell):
+        self.driver.find_element("css selector", f'.cell[data-cell="{cell}"]').click()
+
+    def topmost_form_over(self, window):
+        """The window whose pixels show at a point in the top of `window`'s client area."""
+        return self.driver.execute_script("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            return document.elementFromPoint(r.left + r.width / 2, r.top + 30).closest('.form').id""", window)
+
+    def visible(self, element_id):
+        return self.driver.execute_script(f"return !document.getElementById('{element_id}').hidden")
+
+    def assert_matches_replay(self, jumps):
+        """The board shows what the desktop game core shows after the same jumps."""
+        states, score, over = replay_board(jumps)
+        shown = self.board()
+        self.assertEqual(shown["score"], str(score))
+        for k, (cell, state) in enumerate(zip(shown["cells"], states), start=1):
+            expected_tile = {"covered": 0, "reachable": 1, "uncovered": k + 1}[state]
+            self.assertEqual(cell["tile"], expected_tile, f"cell {k}")
+            self.assertEqual(cell["enabled"], state == "reachable", f"cell {k}")
+            self.assertEqual(cell["cursor"], "pointer" if state == "reachable" else "default", f"cell {k}")
+            self.assertEqual(cell["role"], "BUTTON")
+            self.assertEqual(cell["name"], f"Cell {k}, row {(k - 1) // 8 + 1}, column {(k - 1) % 8 + 1}, {state}")
+        self.assertEqual(shown["overlay"]["visible"], not over)
+        last = jumps[-1] if jumps else 1
+        self.assertEqual((shown["overlay"]["left"], shown["overlay"]["top"]), (40 * ((last - 1) % 8), 40 * ((last - 1) // 8)))
+        self.assertEqual(shown["end"]["visible"], over)
+        return shown
+
+    # ---- the board ----------------------------------------------------------------------------------
+
+    def test_start_state(self):
+        self.open_page()
+        shown = self.assert_matches_replay([])
+        self.assertEqual(shown["overlay"]["corner"], [153, 102, 51], "the clip's background is keyed to $336699")
+        # Over cell 1 the pointer belongs to the piece; the page opens with the focus on Help.
+        top = self.driver.execute_script(
+            "const r = document.getElementById('tiles').getBoundingClientRect();"
+            "return document.elementFromPoint(r.left + 20, r.top + 20).id")
+        self.assertEqual(top, "Animate1")
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "BitBtn1")
+
+    def test_the_piece_plays_the_clip(self):
+        self.open_page()
+        seen = set()
+        deadline = time.time() + 3
+        while time.time() < deadline and len(seen) < 3:
+            seen.add(self.driver.execute_script(
+                "return document.getElementById('Animate1').toDataURL()"))
+            time.sleep(0.05)
+        self.assertGreaterEqual(len(seen), 3, "the overlay shows the clip's frames one after another")
+
+    def test_games(self):
+        tour = [int(line) for line in subprocess.run([ARGS.tour], capture_output=True, text=True, check=True).stdout.split()]
+        self.assertEqual(len(tour), 64)
+        won, lost = [desktop_strings("app/end_window.cpp", "::WinInit")[i:i + 2] for i in (0, 2)]
+        cases = [
+            # name, jumps, end-of-game texts (headline, line) or None while the game goes on
+            ("first jump", [18], None),
+            ("three jumps", [11, 28, 45], None),
+            ("seven jumps end a game", [18, 33, 27, 42, 36, 51, 57], tuple(lost)),
+            ("a whole tour", tour[1:], tuple(won)),
+        ]
+        for name, jumps, end in cases:
+            with self.subTest(name):
+                self.open_page()
+                for cell in jumps:
+                    self.click_cell(cell)
+                shown = self.assert_matches_replay(jumps)
+                if end:
+                    self.assertEqual((shown["end"]["headline"], shown["end"]["line"]), end)
+                    self.assertEqual(shown["end"]["score"], str(len(jumps)))
+                    # A click on the main window leaves the end-of-game window above it.
+                    self.driver.find_element("id", "Form1-caption").click()
+                    self.assertEqual(self.topmost_form_over("Win"), "Win")
+
+    def test_covered_and_uncovered_cells_take_no_clicks(self):
+        self.open_page()
+        for cell in (1, 2, 64):
+            self.driver.execute_script(f"document.querySelector('.cell[data-cell=\"{cell}\"]').click()")
+        self.assert_matches_replay([])
+
+    def test_play(self):
+        cases = [
+            # name, jumps before, how Play is pressed
+            ("button in the middle of a game", [18, 33], lambda: self.driver.find_element("id", "BitBtn3").click()),
+            ("Alt+P after the end", [18, 33, 27, 42, 36, 51, 57], lambda: self.keys("p", alt=True)),
+            ("P with the focus on Help, twice", [11], lambda: (self.keys("p"), self.keys("p"))),
+        ]
+        for name, jumps, press in cases:
+            with self.subTest(name):
+                self.open_page()
+                for cell in jumps:
+                    self.click_cell(cell)
+                self.driver.execute_script("document.getElementById('BitBtn1').focus()")
+                end_open = self.visible("Win")
+                press()
+                states, _, _ = replay_board([])
+                shown = self.board()
+                self.assertEqual(shown["score"], "0")
+                self.assertEqual([c["tile"] for c in shown["cells"]],
+                                 [{"covered": 0, "reachable": 1, "uncovered": k + 2}[s] for k, s in enumerate(states)])
+                self.assertTrue(shown["overlay"]["visible"])
+                self.assertEqual(self.visible("Win"), end_open, "Play leaves the end-of-game window as it was")
+
+    def keys(self, key, alt=False):
+        self.driver.execute_script(
+            "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', "
+            "{key: arguments[0], altKey: arguments[1], bubbles: true}))", key, alt)
+
+    # ---- windows ------------------------------------------------------------------------------------
+
+    def test_help_and_about(self):
+        help_lines = desktop_strings("app/help_window.cpp")[:35]
+        about = desktop_strings("app/about_window.cpp", "ProductName->SetCaption")
+        cases = [
+            # name, how it is opened, window, caption, texts it shows
+            ("Help button", lambda: self.driver.find_element("id", "BitBtn1").click(), "Help", "Pellarin - Help", None),
+            ("Alt+H", lambda: self.keys("h", alt=True), "Help", "Pellarin - Help", None),
+            ("About picture", lambda: self.driver.find_element("id", "Image65").click(), "AboutBox", "About",
+             [s for s in about if not s.startswith(":/")][:6]),
+        ]
+        for name, open_window, window, caption, texts in cases:
+            with self.subTest(name):
+                self.open_page()
+                open_window()
+                self.assertTrue(self.visible(window))
+                self.assertEqual(self.driver.find_element("id", f"{window}-caption").text, caption)
+                if window == "Help":
+                    self.assertEqual(self.driver.execute_script("return document.getElementById('Memo1').value"),
+                                     "\n".join(help_lines))
+                else:
+                    shown = self.driver.find_element("id", window).text
+                    for text in texts:
+                        self.assertIn(text, shown)
+                    values = self.driver.execute_script(
+                        "return [document.getElementById('Edit1').value, document.getElementById('Edit2').value]")
+                    self.assertEqual(values, [s for s in about if "example.org" in s])
+                # The board goes on taking clicks while the window is open, once the player has moved it aside.
+                self.driver.execute_script(f"document.getElementById('{window}').style.left = '500px'")
+                self.click_cell(18)
+                self.assertEqual(self.board()["score"], "1")
+                # It stays above the main window, which the click went to.
+                self.assertEqual(self.topmost_form_over(window), window)
+                # Opening it again leaves one window, where the player put it; OK hides it.
+                self.driver.execute_script(f"document.getElementById('{window}').style.left = '0px'")
+                open_window()
+                self.assertEqual(self.driver.execute_script(f"return document.getElementById('{window}').style.left"), "0px")
+                self.assertEqual(len(self.driver.find_elements("css selector", f"#{window}")), 1)
+                self.driver.find_element("css selector", f"#{window} .bitbtn.ok").click()
+                self.assertFalse(self.visible(window))
+
+    def test_window_keys(self):
+        from selenium.webdriver.common.keys import Keys
+        cases = [
+            # name, button that opens the window, window, focus on opening, key, window still open afterwards
+            ("Enter on Help's OK", "BitBtn1", "Help", None, Keys.ENTER, False),
+            ("Enter in the help text", "BitBtn1", "Help", "Memo1", Keys.ENTER, True),
+            ("Escape in the help window", "BitBtn1", "Help", None, Keys.ESCAPE, True),
+            ("Enter in the About e-mail box", "Image65", "AboutBox", None, Keys.ENTER, False),
+            ("typing into the e-mail box", "Image65", "AboutBox", None, "x", True),
+        ]
+        for name, opener, window, focus, key, stays in cases:
+            with self.subTest(name):
+                self.open_page()
+                self.driver.find_element("id", opener).click()
+                if focus:
+                    self.driver.find_element("id", focus).click()
+                expected_focus = {"Help": "BUTTON", "AboutBox": "INPUT"}[window] if not focus else "TEXTAREA"
+                self.assertEqual(self.driver.switch_to.active_element.tag_name.upper(), expected_focus)
+                self.driver.switch_to.active_element.send_keys(key)
+                self.assertEqual(self.visible(window), stays)
+                self.assertEqual(self.driver.execute_script("return document.getElementById('Edit1').value"),
+                                 "pellarin@example.org")
+
+    def test_about_picture_tooltip(self):
+        self.open_page()
+        picture = self.driver.find_element("id", "Image65")
+        self.assertEqual(picture.get_attribute("title"), "About")
+        self.assertEqual(picture.value_of_css_property("cursor"), "pointer")
+
+    def test_close_ends_pellarin(self):
+        for name, close in (("button", lambda: self.driver.find_element("id", "BitBtn2").click()),
+                            ("Alt+C", lambda: self.keys("c", alt=True))):
+            with self.subTest(name):
+                self.open_page()
+                self.driver.find_element("id", "BitBtn1").click()
+                close()
+                shown = self.driver.execute_script(
+                    "return [...document.querySelectorAll('.form')].filter((f) => !f.hidden).length")
+                self.assertEqual(shown, 0)
+                self.assertTrue(self.visible("ended"))
+
+    # ---- failed start-ups ---------------------------------------------------------------------------
+
+    def test_startup_errors(self):
+        cases = [
+            # variant, files left out, files replaced, kind, message, main window behind the box
+            ("missing-graphics", ["graphics"], {}, "EFOpenError", "Cannot open file graphics", True),
+            ("text-as-graphics", [], {"graphics": b"hello\n"}, "EJPEG", "JPEG error #53", True),
+            ("empty-graphics", [], {"graphics": b""}, "EJPEG", "JPEG error #42", True),
+            ("missing-clip", ["pellarin.vid"], {}, "Exception", "Cannot open AVI", False),
+            ("clip-not-a-clip", [], {"pellarin.vid": b"RIFF....AVI LIST"}, "Exception", "Cannot open AVI", False),
+            ("nothing-there", ["graphics", "pellarin.vid"], {}, "Exception", "Cannot open AVI", False),
+        ]
+        for variant, leave_out, replace, kind, message, behind in cases:
+            with self.subTest(variant):
+                self.open_page(variant, leave_out, replace)
+                self.assertTrue(self.visible("ErrorBox"))
+                self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Application Error")
+                text = self.driver.find_element("id", "ErrorBox-text").text
+                self.assertIn(f"Exception {kind}.", text)
+                self.assertIn(message, text)
+                self.assertEqual(self.visible("Form1"), behind)
+                # No game started: no cell takes clicks and no cell shows a tile.
+                self.assertEqual(self.driver.execute_script("return document.querySelectorAll('.cell:enabled').length"), 0)
+                self.assertEqual(self.driver.execute_script("return document.body.dataset.started || ''"), "")
+                self.driver.find_element("css selector", "#ErrorBox button").click()
+                self.assertTrue(self.visible("ended"))
+                self.assertFalse(self.visible("Form1"))
+
+    # ---- a photo of the player's own ----------------------------------------------------------------
+
+    def test_photo(self):
+        folder = tempfile.mkdtemp(prefix="pellarin-photo-")
+        photo = os.path.join(folder, "photo.png")
+        with open(photo, "wb") as f:
+            f.write(png(300, 200, photo_pixel))
+        tiny = os.path.join(folder, "tiny.png")
+        with open(tiny, "wb") as f:
+            f.write(png(63, 80, lambda x, y: (9, 9, 9)))
+
+        def choose(path):
+            self.driver.find_element("id", "photo-file").send_keys(path)
+
+        def drop(path):
+            with open(path, "rb") as f:
+                data = list(f.read())
+            self.driver.execute_script("""
+              const file = new File([new Uint8Array(arguments[0])], 'photo.png', {type: 'image/png'});
+              const transfer = new DataTransfer();
+              transfer.items.add(file);
+              document.getElementById('Panel1').dispatchEvent(
+                  new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));""", data)
+
+        for name, give in (("file button", choose), ("dropped", drop)):
+            with self.subTest(name):
+                self.open_page()
+                self.click_cell(18)
+                requests = ("return performance.getEntriesByType('resource')"
+                            ".filter((r) => !r.name.endsWith('/graphics')).length")
+                before = self.driver.execute_script(requests)
+                give(photo)
+                self.wait_for(lambda: self.board()["score"] == "0")
+                # The photo stays in the browser: reading it, the page asked nothing of the server.
+                self.assertEqual(self.driver.execute_script(requests), before)
+                shown = self.board()
+                tiles = [c["tile"] for c in shown["cells"]]
+                # The faces are the game's own; cell 1 shows the top-left quarter of the centre square.
+                self.assertEqual([k for k, t in enumerate(tiles, 1) if t == 1], [11, 18])
+                self.assertEqual(tiles.count(0), 61)
+                self.assertEqual(tiles[0], -1, "cell 1 shows a piece of the photo, not of the strip")
+                self.assertEqual(self.pixel(20, 20), list(QUARTERS[(0, 0)]))
+                # A jump uncovers the photo's piece there: cell 18 lies in the top-left quarter too.
+                self.click_cell(18)
+                self.assertEqual(self.pixel(60, 100), list(QUARTERS[(0, 0)]))
+                # Cell 64 would show the bottom-right quarter; the margins never appear.
+        with self.subTest("too small"):
+            self.open_page()
+            choose(tiny)
+            self.wait_for(lambda: self.visible("ErrorBox"))
+            self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
+            self.assertIn("at least 64 x 64", self.driver.find_element("id", "ErrorBox-text").text)
+            self.driver.find_element("css selector", "#ErrorBox button").click()
+            self.assertTrue(self.visible("Form1"), "a refused photo leaves the game as it was")
+            self.assertEqual(self.board()["cells"][10]["tile"], 1)
+
+    def pixel(self, x, y):
+        return self.driver.execute_script(
+            "return Array.from(document.getElementById('tiles').getContext('2d').getImageData(arguments[0], arguments[1], 1, 1)"
+            ".data.slice(0, 3))", x, y)
+
+    def wait_for(self, condition, seconds=5):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if condition():
+                return
+            time.sleep(0.05)
+        self.fail("timed out")
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-web", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--replay", required=True)
+    parser.add_argument("--tour", required=True)
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
