@@ -63,10 +63,10 @@ Bytes BigBaselineStart() { return WithFrameSize(Jpeg(64, 64, {.grey = true}), 20
 // 570 scans, one per coefficient and bit plane.
 Bytes ManyScans() { return Jpeg(64, 64, {.progressive = true, .many_scans = true}); }
 
-// 190 cheap scans of a 3400 x 3400 grey picture (180,625 blocks): the scan count holds, the work does not.
+// 190 cheap scans of a 2400 x 2400 grey picture (90,000 blocks): the scan count holds, the work does not.
 const Bytes& ManyScansOfManyBlocks() {
   static const Bytes bytes = fixtures::EncodeJpeg(
-      3400, 3400, [](int, int) { return 0xFF808080u; }, {.grey = true, .progressive = true, .quality = 50, .many_scans = true});
+      2400, 2400, [](int, int) { return 0xFF808080u; }, {.grey = true, .progressive = true, .quality = 50, .many_scans = true});
   return bytes;
 }
 
@@ -178,7 +178,7 @@ const BoundCase kBoundCases[] = {
      }},
     {"ManyScansOfManyBlocks", ManyScansOfManyBlocks, "more decoding work than allowed",
      [](const JpegCounts& c) {
-       EXPECT_EQ(c.blocks, 425 * 425);
+       EXPECT_EQ(c.blocks, 300 * 300);
        EXPECT_EQ(c.scans, kLimits.max_scan_blocks / c.blocks + 1);  // stopped as the first scan over began
        EXPECT_LT(c.scans, 190);
        EXPECT_GT(c.scan_blocks, kLimits.max_scan_blocks);

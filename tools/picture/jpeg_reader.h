@@ -21,8 +21,8 @@ struct JpegLimits {
   int max_scans = forms::TJPEGImage::kMaxScans;
   // Decoding work: the blocks the scans cover, summed as each scan begins (a one-component scan covers that
   // component's blocks, an interleaved scan its MCUs times the blocks of one). A 50-megapixel progressive photo
-  // is about 6 million; 2^25 is decoded in well under a second even when every scan is a cheap refinement.
-  std::int64_t max_scan_blocks = std::int64_t{1} << 25;
+  // is about 6 million; 2^24 cheap refinement scans take about half a second (bench_picture).
+  std::int64_t max_scan_blocks = std::int64_t{1} << 24;
   // The decoded pixels (4 bytes each, at the reduced scale): the same bound Qt puts on its images.
   std::int64_t max_output_bytes = std::int64_t{256} << 20;
 };
