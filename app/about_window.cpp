@@ -81,7 +81,7 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   BitBtn1->SetBounds(128, 192, 73, 33);
   BitBtn1->SetKind(forms::bkOK);
   BitBtn1->SetTabOrder(1);
-  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+  BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
 }
 
 // AboutBox is the one instance of this class, so hiding this window hides AboutBox.

@@ -61,7 +61,7 @@ TWin::TWin(QWidget* parent) : TForm(parent) {
   BitBtn1->SetBounds(136, 136, 73, 33);
   BitBtn1->SetKind(forms::bkOK);
   BitBtn1->SetTabOrder(0);
-  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+  BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
 }
 
 // Win is the one instance of this class, so hiding this window hides Win.

@@ -71,7 +71,7 @@ THelp::THelp(QWidget* parent) : TForm(parent) {
   BitBtn1->SetBounds(120, 296, 73, 33);
   BitBtn1->SetKind(forms::bkOK);
   BitBtn1->SetTabOrder(0);
-  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+  BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
 
   Memo1 = new forms::TMemo(this);
   Memo1->SetBounds(24, 8, 265, 265);

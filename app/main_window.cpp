@@ -81,7 +81,7 @@ void TForm1::CreateControls() {
   BitBtn1->SetKind(forms::bkHelp);
   Place(*BitBtn1, kBitBtn1);
   BitBtn1->SetTabOrder(1);
-  BitBtn1->OnClick = [this](QObject* sender) { BitBtn1Click(sender); };
+  BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
 
   // The score: left-aligned and sized to its text, so it widens to the right.
   Label1 = new forms::TLabel(this);
@@ -134,7 +134,7 @@ void TForm1::CreateControls() {
   BitBtn3->SetGlyph(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/play.png"))), 2);
   Place(*BitBtn3, kBitBtn3);
   BitBtn3->SetTabOrder(3);
-  BitBtn3->OnClick = [this](QObject* sender) { BitBtn3Click(sender); };
+  BitBtn3->SetOnClick([this](QObject* sender) { BitBtn3Click(sender); });
 }
 
 // Lowest first: the graphic controls in their order, then the windowed ones above all of them.

@@ -29,28 +29,10 @@ class TForm1 : public forms::TForm, public BoardGame {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Controls, by their names. The board's own live in its view.
+  // Controls, by their names. The board's own live in its view: Image1 … Image64 are Board().Image(k).
   forms::TPanel& Panel1;
   forms::TBevel* Bevel1;
   forms::TAnimate& Animate1;
-#define PELLARIN_IMAGE_REFS(a, b, c, d, e, f, g, h)                                                          \
-  forms::TImage& Image##a = Board().Image(a);                                                                \
-  forms::TImage& Image##b = Board().Image(b);                                                                \
-  forms::TImage& Image##c = Board().Image(c);                                                                \
-  forms::TImage& Image##d = Board().Image(d);                                                                \
-  forms::TImage& Image##e = Board().Image(e);                                                                \
-  forms::TImage& Image##f = Board().Image(f);                                                                \
-  forms::TImage& Image##g = Board().Image(g);                                                                \
-  forms::TImage& Image##h = Board().Image(h);
-  PELLARIN_IMAGE_REFS(1, 2, 3, 4, 5, 6, 7, 8)
-  PELLARIN_IMAGE_REFS(9, 10, 11, 12, 13, 14, 15, 16)
-  PELLARIN_IMAGE_REFS(17, 18, 19, 20, 21, 22, 23, 24)
-  PELLARIN_IMAGE_REFS(25, 26, 27, 28, 29, 30, 31, 32)
-  PELLARIN_IMAGE_REFS(33, 34, 35, 36, 37, 38, 39, 40)
-  PELLARIN_IMAGE_REFS(41, 42, 43, 44, 45, 46, 47, 48)
-  PELLARIN_IMAGE_REFS(49, 50, 51, 52, 53, 54, 55, 56)
-  PELLARIN_IMAGE_REFS(57, 58, 59, 60, 61, 62, 63, 64)
-#undef PELLARIN_IMAGE_REFS
   forms::TBitBtn* BitBtn1;  // Help
   forms::TLabel* Label1;    // the score
   forms::TBitBtn* BitBtn2;  // Close

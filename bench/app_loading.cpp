@@ -12,6 +12,7 @@
 
 #include "animate.h"
 #include "avi.h"
+#include "board_view.h"
 #include "tile_set.h"
 
 extern char** environ;
@@ -22,11 +23,11 @@ namespace {
 void BM_LoadTiles(benchmark::State& state) {
   for (auto _ : state) {
     pellarin::TileSet tiles;
-    tiles.Load("graphics");
+    tiles.Load(pellarin::kStripFile);
     benchmark::DoNotOptimize(tiles.ImageList1.Count());
   }
   pellarin::TileSet tiles;
-  tiles.Load("graphics");
+  tiles.Load(pellarin::kStripFile);
   state.counters["tiles"] = tiles.ImageList1.Count();
 }
 BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
@@ -36,7 +37,7 @@ BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
 void BM_LibjpegDecode(benchmark::State& state) {
   const bool four_bytes = state.range(0) == 1;
   for (auto _ : state) {
-    FILE* in = std::fopen("graphics", "rb");
+    FILE* in = std::fopen(pellarin::kStripFile, "rb");
     if (in == nullptr) {
       state.SkipWithError("cannot open graphics");
       break;
@@ -88,9 +89,9 @@ BENCHMARK(BM_DjpegProcess)->Unit(benchmark::kMicrosecond);
 void BM_OpenClip(benchmark::State& state) {
   for (auto _ : state) {
     auto overlay = std::make_unique<forms::TAnimate>();
-    overlay->SetFileName("pellarin.vid");
-    overlay->SetStopFrame(17);
-    overlay->SetColor(3368601);
+    overlay->SetFileName(pellarin::kClipFile);
+    overlay->SetStopFrame(pellarin::kOverlayFrames);
+    overlay->SetColor(pellarin::kOverlayColor);
     overlay->SetActive(true);
     benchmark::DoNotOptimize(overlay->FrameCount());
   }
@@ -100,7 +101,7 @@ BENCHMARK(BM_OpenClip)->Unit(benchmark::kMicrosecond);
 // The clip reader alone.
 void BM_ReadClipFile(benchmark::State& state) {
   for (auto _ : state) {
-    media::Clip clip = media::ReadClipFile("pellarin.vid", 17);
+    media::Clip clip = media::ReadClipFile(pellarin::kClipFile, pellarin::kOverlayFrames);
     benchmark::DoNotOptimize(clip.frames.data());
   }
 }

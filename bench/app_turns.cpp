@@ -22,43 +22,43 @@ const std::vector<std::int32_t>& Tour() {
   return jumps;
 }
 
-// One jump of a complete tour per iteration: CurrentCell, then Check, as a cell's click handler does.
-// A new game starts (untimed) after the 63rd jump.
-void BM_Turn(benchmark::State& state) {
-  const auto& tour = Tour();
-  Form1->PlayAgain();
-  std::size_t next = 0;
-  for (auto _ : state) {
-    if (next == tour.size()) {
-      state.PauseTiming();
+// Plays the tour's jumps one call at a time; after the 63rd it starts a new game, untimed, first.
+class TourPlayer {
+ public:
+  explicit TourPlayer(benchmark::State& state) : state_(state) {
+    Form1->PlayAgain();
+    QApplication::processEvents();
+  }
+  void Jump() {
+    if (next_ == Tour().size()) {
+      state_.PauseTiming();
       Form1->PlayAgain();
       QApplication::processEvents();
-      next = 0;
-      state.ResumeTiming();
+      next_ = 0;
+      state_.ResumeTiming();
     }
-    Form1->CurrentCell = tour[next++];
-    Form1->Check();
+    Form1->CellClick(Tour()[next_++]);
   }
-  if (Form1->Score != static_cast<std::int32_t>(next)) state.SkipWithError("the turns did not all count");
+  std::size_t JumpsThisGame() const { return next_; }
+
+ private:
+  benchmark::State& state_;
+  std::size_t next_ = 0;
+};
+
+// One jump of a complete tour per iteration, through CellClick as a cell's click handler plays it.
+void BM_Turn(benchmark::State& state) {
+  TourPlayer player(state);
+  for (auto _ : state) player.Jump();
+  if (Form1->Score() != static_cast<std::int32_t>(player.JumpsThisGame())) state.SkipWithError("the turns did not all count");
 }
 BENCHMARK(BM_Turn);
 
 // The same turn followed by the event loop's repaint of what it changed (offscreen backing store).
 void BM_TurnAndRepaint(benchmark::State& state) {
-  const auto& tour = Tour();
-  Form1->PlayAgain();
-  QApplication::processEvents();
-  std::size_t next = 0;
+  TourPlayer player(state);
   for (auto _ : state) {
-    if (next == tour.size()) {
-      state.PauseTiming();
-      Form1->PlayAgain();
-      QApplication::processEvents();
-      next = 0;
-      state.ResumeTiming();
-    }
-    Form1->CurrentCell = tour[next++];
-    Form1->Check();
+    player.Jump();
     QApplication::processEvents();
   }
 }
@@ -70,12 +70,11 @@ void BM_WholeGame(benchmark::State& state) {
   for (auto _ : state) {
     Form1->PlayAgain();
     for (std::int32_t cell : tour) {
-      Form1->CurrentCell = cell;
-      Form1->Check();
+      Form1->CellClick(cell);
     }
     QApplication::processEvents();
   }
-  if (Form1->Score != 63) state.SkipWithError("the tour did not win");
+  if (Form1->Score() != 63) state.SkipWithError("the tour did not win");
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 

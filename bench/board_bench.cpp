@@ -89,7 +89,7 @@ void BM_FetchTile(benchmark::State& state) {
   const long before = g_allocations.load();
   for (auto _ : state) {
     tiles.Fetch(index);
-    index = (index + 1) % 66;
+    index = (index + 1) % pellarin::kStripTiles;
     benchmark::DoNotOptimize(tiles.TileBuffer->Image().constBits());
   }
   state.counters["allocs_per_fetch"] = PerIteration(g_allocations.load() - before, state);
@@ -143,8 +143,8 @@ void BM_OpenClip(benchmark::State& state) {
   for (auto _ : state) {
     forms::TAnimate animate;
     animate.SetFileName(pellarin::kClipFile);
-    animate.SetStopFrame(17);
-    animate.SetColor(3368601);
+    animate.SetStopFrame(pellarin::kOverlayFrames);
+    animate.SetColor(pellarin::kOverlayColor);
     animate.SetActive(true);
     benchmark::DoNotOptimize(animate.FrameCount());
   }
@@ -156,8 +156,8 @@ void BM_OverlayFrame(benchmark::State& state) {
   forms::TAnimate animate;
   animate.resize(40, 40);
   animate.SetFileName(pellarin::kClipFile);
-  animate.SetStopFrame(17);
-  animate.SetColor(3368601);
+  animate.SetStopFrame(pellarin::kOverlayFrames);
+  animate.SetColor(pellarin::kOverlayColor);
   animate.SetActive(true);
   QImage surface(40, 40, QImage::Format_RGB32);
   for (auto _ : state) {

@@ -6,7 +6,8 @@
 namespace pellarin {
 
 BoardGame::BoardGame(QWidget* parent) : board_(parent) {
-  board_.SetOnCellClick([this](std::int32_t cell) { CellClick(cell); });
+  // A click on view k runs Image<k>Click.
+  board_.SetOnCellClick([this](std::int32_t cell) { (this->*CellHandler(cell))(); });
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) {
     board_.Image(cell).SetAccessibleName([this, cell] { return QString::fromStdString(CellDescription(*this, cell)); });
   }

@@ -9,7 +9,7 @@
 
 namespace pellarin {
 
-// Builds the BoardView in `parent` and wires a click on view k to CellClick(k). The parent only has
+// Builds the BoardView in `parent` and wires a click on view k to its handler Image<k>Click. The parent only has
 // to be a constructed QWidget: a window class may derive from its widget base first and from
 // BoardGame second and pass `this`. The screen operations of the board are forwarded to the view;
 // the score caption and the end-of-game window are left to the window that derives from this class.

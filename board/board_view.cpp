@@ -8,10 +8,6 @@ namespace pellarin {
 
 namespace {
 
-constexpr int kBoardPixels = kBoardSide * kCellPixels;
-constexpr forms::TColor kOverlayColor = 3368601;  // $336699: red 153, green 102, blue 51
-constexpr int kOverlayStopFrame = 17;
-
 // Deletes a half-built board when the constructor leaves by an exception.
 struct PanelGuard {
   QPointer<forms::TPanel>& panel;
@@ -45,7 +41,7 @@ BoardView::BoardView(QWidget* parent) {
   animate_->SetVisible(false);
   animate_->SetBounds(1, 8, kCellPixels, kCellPixels);
   animate_->SetFileName(kClipFile);
-  animate_->SetStopFrame(kOverlayStopFrame);
+  animate_->SetStopFrame(kOverlayFrames);
   animate_->SetRepetitions(0);
   animate_->SetColor(kOverlayColor);
   animate_->raise();

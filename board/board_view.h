@@ -9,6 +9,7 @@
 #include <string>
 
 #include "animate.h"
+#include "board_art.h"
 #include "cells.h"
 #include "image.h"
 #include "panel.h"
@@ -16,8 +17,8 @@
 
 namespace pellarin {
 
-// The clip the overlay plays, by its bare name in the working directory.
-inline constexpr const char* kClipFile = "pellarin.vid";
+// The overlay's Color: the brown the clip's background is drawn in, $336699.
+inline constexpr forms::TColor kOverlayColor = forms::RgbColor(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
 
 // Creates its widgets inside `parent` (which places Panel1): Panel1 320 × 320, then Image1 … Image64
 // at their cells, then Animate1 above them, hidden, which opens the clip as the last step, so a clip

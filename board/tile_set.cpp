@@ -1,6 +1,10 @@
 // TileSet: loading the strip into the image list and fetching tiles into TileBuffer.
 #include "tile_set.h"
 
+#include <filesystem>
+
+#include "errors.h"
+
 namespace pellarin {
 
 void TileSet::Load(const std::string& file) {
@@ -8,7 +12,18 @@ void TileSet::Load(const std::string& file) {
   decoder_ = std::make_unique<forms::TJPEGImage>();
   decoder_->LoadFromFile(file);
   TileBuffer->Assign(*decoder_);
-  ImageList1.Add(*TileBuffer, TileBuffer.get());
+  try {
+    ImageList1.Add(*TileBuffer, TileBuffer.get());
+  } catch (forms::Exception& error) {
+    // The list refuses a strip smaller than one tile; say which file, where and how large it is.
+    if (error.Detail().empty())
+      error.SetDetail(forms::FileDetail(
+          file, "picture '" + std::filesystem::path(file).filename().string() + "' is " +
+                    std::to_string(TileBuffer->Width()) + " x " + std::to_string(TileBuffer->Height()) +
+                    " pixels, smaller than one tile of " + std::to_string(ImageList1.Width()) + " x " +
+                    std::to_string(ImageList1.Height())));
+    throw;
+  }
 }
 
 void TileSet::Fetch(std::int32_t index) {

@@ -6,18 +6,16 @@
 #include <string>
 
 #include "bitmap.h"
+#include "board_art.h"
 #include "image_list.h"
 #include "jpeg_image.h"
 
 namespace pellarin {
 
-// The file the strip is read from, by its bare name in the working directory.
-inline constexpr const char* kStripFile = "graphics";
-
 class TileSet {
  public:
   // 40 × 40 images, no mask; empty until Load.
-  forms::TImageList ImageList1{40, 40};
+  forms::TImageList ImageList1{kTilePixels, kTilePixels};
   // The scratch bitmap: created by Load, then 40 × 40 after every fetch.
   std::unique_ptr<forms::TBitmap> TileBuffer;
 

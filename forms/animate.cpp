@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 #include "avi.h"
 #include "errors.h"
@@ -62,14 +63,16 @@ void TAnimate::Open() {
   media::Clip clip;
   try {
     clip = media::ReadClipFile(file_name_, last_wanted);
-  } catch (const media::ClipError&) {
-    throw Exception("Cannot open AVI");
+  } catch (const media::ClipError& e) {
+    throw Exception("Cannot open AVI", FileDetail(file_name_, e.what()));
   }
+  const std::string clip_name = "clip '" + std::filesystem::path(file_name_).filename().string() + "'";
   const int count = static_cast<int>(clip.frames.size());
-  if (count == 0 || clip.width <= 0 || clip.height <= 0) throw Exception("Cannot open AVI");
+  if (count == 0 || clip.width <= 0 || clip.height <= 0)
+    throw Exception("Cannot open AVI", FileDetail(file_name_, clip_name + " has no frame to play"));
   for (const auto& frame : clip.frames)
     if (frame.size() != static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height))
-      throw Exception("Cannot open AVI");
+      throw Exception("Cannot open AVI", FileDetail(file_name_, clip_name + " has a frame of the wrong size"));
 
   // A clip shorter than asked for plays the frames it has.
   const int first = std::clamp(start_frame_, 1, count);

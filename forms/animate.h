@@ -42,7 +42,7 @@ class TAnimate : public TControl<QWidget> {
 
   bool Active() const { return active_; }
   // true: opens the clip and starts playing from StartFrame; raises Exception("Cannot open AVI") when the
-  // clip cannot be opened or played. false: stops on the frame shown.
+  // clip cannot be opened or played, its detail the folder and the clip reader's reason. false: stops on the frame shown.
   void SetActive(bool active);
 
   // Number of frames that play in the loop (0 until a clip is open) and the clip's frame duration.

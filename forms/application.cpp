@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 
@@ -63,9 +64,20 @@ void TApplication::HandleException(const std::exception& error) {
   Report(title_.isEmpty() ? applicationName() : title_, QString::fromLocal8Bit(error.what()));
 }
 
+QString TApplication::StartupErrorText(const std::exception& error) {
+  QString text = QStringLiteral("Exception %1.\n\n%2").arg(ErrorKind(error), QString::fromLocal8Bit(error.what()));
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  if (own && !own->Detail().empty()) text += QStringLiteral("\n\n") + QString::fromLocal8Bit(own->Detail());
+  return text;
+}
+
 void TApplication::ShowStartupError(const std::exception& error) {
-  Report(QStringLiteral("Application Error"),
-         QStringLiteral("Exception %1.\n\n%2").arg(ErrorKind(error), QString::fromLocal8Bit(error.what())));
+  const QString title = QStringLiteral("Application Error");
+  const QString text = StartupErrorText(error);
+  // The same words for a terminal or a log, before the box waits for the player.
+  std::fprintf(stderr, "%s\n%s\n", qPrintable(title), qPrintable(text));
+  std::fflush(stderr);
+  Report(title, text);
 }
 
 void TApplication::Report(const QString& title, const QString& text) {

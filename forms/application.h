@@ -52,8 +52,12 @@ class TApplication : public QApplication {
   // The box for an error raised in an event handler: titled with Title(), its text the message.
   void HandleException(const std::exception& error);
   // The box for an error raised during start-up: titled "Application Error", naming the error's
-  // kind and giving its message. The caller then ends the program with exit code 1.
+  // kind and giving its message, then, for an error with a detail, a line with the folder of the file
+  // that failed and the reason. The title and text also go to standard error. The caller then ends
+  // the program with exit code 1.
   void ShowStartupError(const std::exception& error);
+  // That box's text.
+  static QString StartupErrorText(const std::exception& error);
 
   // Replaces the message box (used by tests); an empty reporter restores the box.
   void SetErrorReporter(TErrorReporter reporter) { reporter_ = std::move(reporter); }

@@ -105,7 +105,7 @@ void TBitBtn::Clicked() {
   }
   if (form && modal_result_ != 0) form->SetModalResult(modal_result_);
   // bkHelp: no control of the program has a help context, so the handler always runs.
-  RunHandler(OnClick, this);
+  RunHandler(on_click_, this);
 }
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <utility>
 
 #include "control.h"
 #include "types.h"
@@ -43,7 +44,9 @@ class TBitBtn : public TControl<QPushButton> {
 
   void SetTabOrder(int order);
 
-  TNotifyEvent OnClick;
+  // The click handler, as on every control that takes clicks.
+  const TNotifyEvent& OnClick() const { return on_click_; }
+  void SetOnClick(TNotifyEvent handler) { on_click_ = std::move(handler); }
 
   // The accelerator key of the caption (the letter after "&"), or 0.
   int AcceleratorKey() const;
@@ -59,6 +62,7 @@ class TBitBtn : public TControl<QPushButton> {
   QPixmap glyph_;
   int num_glyphs_ = 1;
   int modal_result_ = 0;
+  TNotifyEvent on_click_;
 };
 
 }  // namespace forms

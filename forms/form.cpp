@@ -144,8 +144,6 @@ void TForm::RestoreFocus() {
     focus_on_hide_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TForm::Hide() { hide(); }
-
 void TForm::Close() {
   if (Application && Application->MainForm() == this)
     Application->Terminate();

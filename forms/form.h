@@ -65,11 +65,8 @@ class TForm : public TControl<QWidget> {
   // Show: makes the window visible, brings it to the front and activates it; on a visible window
   // it only brings it to the front. Hide: invisible, keeping place, contents and focused control.
   // Close: on the application's main form it ends the event loop; on any other form it hides.
-  void Show();
-  void Hide();
+  void Show() override;
   void Close();
-  bool Visible() const { return isVisible(); }
-  void SetVisible(bool visible) { visible ? Show() : Hide(); }
 
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult result) { modal_result_ = result; }

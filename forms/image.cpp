@@ -68,7 +68,7 @@ void TImage::SetCursor(TCursor cursor) {
   setCursor(ToCursorShape(cursor));
 }
 
-void TImage::SetHint(const std::string& hint) {
+void TImage::SetHint(const QString& hint) {
   hint_ = hint;
   ApplyToolTip();
 }
@@ -78,7 +78,7 @@ void TImage::SetShowHint(bool show) {
   ApplyToolTip();
 }
 
-void TImage::ApplyToolTip() { setToolTip(show_hint_ ? QString::fromStdString(hint_) : QString()); }
+void TImage::ApplyToolTip() { setToolTip(show_hint_ ? hint_ : QString()); }
 
 void TImage::paintEvent(QPaintEvent*) {
   if (picture_.Empty()) return;

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <string>
 
 #include "bitmap.h"
 #include "control.h"
@@ -33,8 +32,8 @@ class TImage : public TControl<QWidget> {
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
 
-  std::string Hint() const { return hint_; }
-  void SetHint(const std::string& hint);
+  QString Hint() const { return hint_; }
+  void SetHint(const QString& hint);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool show);
 
@@ -63,7 +62,7 @@ class TImage : public TControl<QWidget> {
   TBitmap picture_;
   bool center_ = false;
   TCursor cursor_ = crDefault;
-  std::string hint_;
+  QString hint_;
   bool show_hint_ = false;
   bool left_pressed_ = false;
   TNotifyEvent on_click_;

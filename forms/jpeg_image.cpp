@@ -6,6 +6,7 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -33,9 +34,19 @@ constexpr long kMaxDecoderMemory = 512L << 20;
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
   try {
     return media::ReadRegularFile(name, TJPEGImage::kMaxFileBytes);
-  } catch (const media::FileReadError&) {
-    throw EFOpenError("Cannot open file " + name);
+  } catch (const media::FileReadError& e) {
+    throw EFOpenError("Cannot open file " + name, e.what());
   }
+}
+
+// Gives an error raised for the file `name` its detail: the folder, the file and the reason, which is the
+// detail the raiser gave (the reader's or libjpeg's words) or else the message.
+void AddFileDetail(Exception& error, const std::string& name) {
+  const std::string reason = error.Detail().empty() ? error.Message() : error.Detail();
+  const std::string file = std::filesystem::path(name).filename().string();
+  const bool unread = dynamic_cast<const EFOpenError*>(&error) != nullptr;
+  error.SetDetail(FileDetail(name, unread ? "cannot read picture '" + file + "': " + reason
+                                          : "picture '" + file + "' cannot be decoded: " + reason));
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------
@@ -49,6 +60,7 @@ struct ErrorManager {
   std::jmp_buf jump;
   Failure failure;
   int code;
+  char text[JMSG_LENGTH_MAX];  // libjpeg's words for the fatal error
 };
 
 struct ScanLimit {
@@ -60,6 +72,7 @@ struct ScanLimit {
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
   err->failure = Failure::kLibrary;
   err->code = cinfo->err->msg_code;
+  (*cinfo->err->format_message)(cinfo, err->text);
   std::longjmp(err->jump, 1);
 }
 
@@ -89,6 +102,7 @@ void Prepare(jpeg_decompress_struct* cinfo, ErrorManager* err, ScanLimit* limit)
   err->pub.output_message = OnOutputMessage;
   err->failure = Failure::kNone;
   err->code = 0;
+  err->text[0] = '\0';
   limit->pub.progress_monitor = OnProgress;
   limit->max_scans = TJPEGImage::kMaxScans;
 }
@@ -99,7 +113,7 @@ Header ToHeader(const jpeg_decompress_struct& cinfo) {
 }
 
 // Parses the header of `data`. Returns Failure::kNone and fills `header`, or the failure.
-Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code) {
+Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code, std::string* words) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   ScanLimit limit;
@@ -107,6 +121,7 @@ Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, 
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
+    *words = err.text;
     return err.failure;
   }
   jpeg_create_decompress(&cinfo);
@@ -121,7 +136,7 @@ Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, 
 // Decodes `data` into `out` (allocated here once the size is known and found within `max_pixels`).
 // Returns Failure::kNone, or the failure; `*too_large` tells a picture refused for its size.
 Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixels, QImage* out, int* code,
-               bool* too_large, Header* header) {
+               std::string* words, bool* too_large, Header* header) {
   jpeg_decompress_struct cinfo;
   ErrorManager err;
   ScanLimit limit;
@@ -129,6 +144,7 @@ Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixe
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
+    *words = err.text;
     return err.failure;
   }
   jpeg_create_decompress(&cinfo);
@@ -162,10 +178,10 @@ Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixe
   return Failure::kNone;
 }
 
-[[noreturn]] void Raise(Failure failure, int code) {
+[[noreturn]] void Raise(Failure failure, int code, const std::string& words) {
   if (failure == Failure::kTooManyScans)
     throw EJPEG("JPEG error: more than " + std::to_string(TJPEGImage::kMaxScans) + " scans");
-  throw EJPEG("JPEG error #" + std::to_string(code));
+  throw EJPEG("JPEG error #" + std::to_string(code), words);
 }
 
 [[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {
@@ -175,18 +191,28 @@ Failure Decode(const std::uint8_t* data, std::size_t size, std::int64_t max_pixe
 
 }  // namespace
 
-void TJPEGImage::LoadFromFile(const std::string& name) { LoadFromMemory(ReadWholeFile(name)); }
+void TJPEGImage::LoadFromFile(const std::string& name) {
+  try {
+    LoadFromMemory(ReadWholeFile(name));
+  } catch (Exception& error) {
+    AddFileDetail(error, name);
+    throw;
+  }
+  file_name_ = name;
+}
 
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
   if (!bytes.empty()) {
     int code = 0;
-    const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code);
-    if (failure != Failure::kNone) Raise(failure, code);
+    std::string words;
+    const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code, &words);
+    if (failure != Failure::kNone) Raise(failure, code, words);
     if (static_cast<std::int64_t>(header.width) * header.height > max_pixels_)
       RaiseTooLarge(header.width, header.height, max_pixels_);
   }
   data_.assign(bytes.begin(), bytes.end());
+  file_name_.clear();
   width_ = header.width;
   height_ = header.height;
   grayscale_ = header.grayscale;
@@ -194,12 +220,23 @@ void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
 }
 
 void TJPEGImage::AssignTo(TBitmap& target) const {
+  try {
+    DecodeInto(target);
+  } catch (Exception& error) {
+    if (!file_name_.empty()) AddFileDetail(error, file_name_);
+    throw;
+  }
+}
+
+void TJPEGImage::DecodeInto(TBitmap& target) const {
   QImage pixels;
   int code = 0;
+  std::string words;
   bool too_large = false;
   Header header{0, 0, false, false};
-  const Failure failure = Decode(data_.data(), data_.size(), max_pixels_, &pixels, &code, &too_large, &header);
-  if (failure != Failure::kNone) Raise(failure, code);
+  const Failure failure =
+      Decode(data_.data(), data_.size(), max_pixels_, &pixels, &code, &words, &too_large, &header);
+  if (failure != Failure::kNone) Raise(failure, code, words);
   if (too_large) RaiseTooLarge(header.width, header.height, max_pixels_);
   target.SetImage(std::move(pixels));
 }

@@ -28,6 +28,7 @@ class TJPEGImage {
   // Raises EFOpenError("Cannot open file <name>") when the file cannot be opened or read, is not a
   // regular file or is larger than kMaxFileBytes; EJPEG when the header cannot be parsed or claims a
   // picture over the pixel bound. An empty file loads: it holds nothing to parse, and decoding it fails.
+  // Errors about the file, here and when it is decoded, carry a FileDetail: its folder and the reason.
   void LoadFromFile(const std::string& name);
   // The same from bytes already in memory (copied).
   void LoadFromMemory(std::span<const std::uint8_t> bytes);
@@ -46,7 +47,10 @@ class TJPEGImage {
   void SetMaxPixels(std::int64_t pixels);
 
  private:
+  void DecodeInto(TBitmap& target) const;
+
   std::vector<std::uint8_t> data_;
+  std::string file_name_;  // the file data_ came from; empty for bytes given in memory
   int width_ = 0;
   int height_ = 0;
   bool grayscale_ = false;

@@ -22,12 +22,6 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
   AdjustBounds();
 }
 
-void TLabel::SetWidth(int width) {
-  wrap_width_ = width;
-  resize(width, height());
-  AdjustBounds();
-}
-
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
   AdjustBounds();

@@ -18,9 +18,9 @@ class TLabel : public TControl<QLabel> {
  public:
   explicit TLabel(QWidget* parent = nullptr);
 
-  // The given width is kept for word wrap even while the text is narrower.
-  void SetBounds(int left, int top, int width, int height);
-  void SetWidth(int width);
+  // The given width is kept for word wrap even while the text is narrower. SetLeft, SetTop,
+  // SetWidth and SetHeight come here too, so the size follows the text after each of them.
+  void SetBounds(int left, int top, int width, int height) override;
 
   QString Caption() const { return text(); }
   void SetCaption(const QString& caption);

@@ -40,8 +40,8 @@ void TPanel::SetBevelInner(TBevelCut cut) {
   update();
 }
 
-void TPanel::SetCaption(const std::string& caption) {
-  caption_ = QString::fromStdString(caption);
+void TPanel::SetCaption(const QString& caption) {
+  caption_ = caption;
   update();
 }
 

@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <string>
 
 #include "control.h"
 #include "types.h"
@@ -25,8 +24,8 @@ class TPanel : public TControl<QWidget> {
   void SetBevelOuter(TBevelCut cut);
   TBevelCut BevelInner() const { return bevel_inner_; }
   void SetBevelInner(TBevelCut cut);
-  std::string Caption() const { return caption_.toStdString(); }
-  void SetCaption(const std::string& caption);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

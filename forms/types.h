@@ -21,6 +21,11 @@ inline constexpr TColor clBtnFace = 0x8000000F;
 inline constexpr TColor clWindowText = 0x80000008;
 inline constexpr TColor clWindow = 0x80000005;
 
+// The TColor of a colour given by its red, green and blue parts.
+constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return TColor{red} | TColor{green} << 8 | TColor{blue} << 16;
+}
+
 inline constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
 
 // The palette role a system colour stands for.

@@ -6,10 +6,10 @@
 namespace pellarin {
 
 void GameCore::ShowMoves(std::int32_t cell) {
-  Moves.Fill(kNoCell);
+  moves_.Fill(kNoCell);
   if (!IsCell(cell)) return;
   const JumpRow& row = kJumpTable[static_cast<std::size_t>(cell)];
-  for (int slot = 1; slot <= row.count; ++slot) Moves[slot] = row.cells[static_cast<std::size_t>(slot - 1)];
+  for (int slot = 1; slot <= row.count; ++slot) moves_[slot] = row.cells[static_cast<std::size_t>(slot - 1)];
 }
 
 void GameCore::DrawButton(std::int32_t cell, std::int32_t face) {
@@ -29,7 +29,7 @@ void GameCore::StopActive(std::int32_t cell) {
 }
 
 void GameCore::Cover() {
-  for (std::int32_t cell : Moves) {
+  for (std::int32_t cell : moves_) {
     if (cell == kNoCell) continue;
     DrawButton(cell, kCoveredFace);
     StopActive(cell);
@@ -37,7 +37,7 @@ void GameCore::Cover() {
 }
 
 void GameCore::ChooseMove() {
-  for (std::int32_t cell : Moves) {
+  for (std::int32_t cell : moves_) {
     if (cell == kNoCell) continue;
     DrawButton(cell, kReachableFace);
     MakeActive(cell);
@@ -45,65 +45,65 @@ void GameCore::ChooseMove() {
 }
 
 void GameCore::MoveB() {
-  assert(IsCell(CurrentCell));
-  Score += 1;
-  FetchTile(PieceTile(CurrentCell));
-  MoveOverlay(CurrentCell);
-  ShowTileBuffer(CurrentCell);
-  Visited[CurrentCell] = 1;
+  assert(IsCell(current_cell_));
+  score_ += 1;
+  FetchTile(PieceTile(current_cell_));
+  MoveOverlay(current_cell_);
+  ShowTileBuffer(current_cell_);
+  visited_[current_cell_] = 1;
 }
 
 bool GameCore::InMoves(std::int32_t cell) const {
-  return IsCell(cell) && std::find(Moves.begin(), Moves.end(), cell) != Moves.end();
+  return IsCell(cell) && std::find(moves_.begin(), moves_.end(), cell) != moves_.end();
 }
 
 bool GameCore::IsOver() const {
-  return std::none_of(Moves.begin(), Moves.end(),
-                      [this](std::int32_t cell) { return cell != kNoCell && Visited[cell] == 0; });
+  return std::none_of(moves_.begin(), moves_.end(),
+                      [this](std::int32_t cell) { return cell != kNoCell && visited_[cell] == 0; });
 }
 
 void GameCore::HaveWon() {
   if (!IsOver()) return;
   HideOverlay();
   ShowEndWindow();
-  InitEndWindow(Score);
+  InitEndWindow(score_);
 }
 
 void GameCore::Check() {
   Cover();
   MoveB();
-  ShowMoves(CurrentCell);
+  ShowMoves(current_cell_);
   ChooseMove();
-  SetScoreCaption(std::to_string(Score));
+  SetScoreCaption(std::to_string(score_));
   HaveWon();
-  assert(Score + 1 == std::count(Visited.begin(), Visited.end(), std::uint8_t{1}));
+  assert(score_ + 1 == std::count(visited_.begin(), visited_.end(), std::uint8_t{1}));
 }
 
 void GameCore::CoverAll() {
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) {
-    Visited[cell] = 0;
+    visited_[cell] = 0;
     DrawButton(cell, kCoveredFace);
     StopActive(cell);
   }
-  CurrentCell = 1;
+  current_cell_ = 1;
   ShowOverlay();
   Cover();
   MoveB();
-  ShowMoves(CurrentCell);
+  ShowMoves(current_cell_);
   ChooseMove();
-  SetScoreCaption(std::to_string(Score));
-  assert(Score == 0);
+  SetScoreCaption(std::to_string(score_));
+  assert(score_ == 0);
 }
 
 void GameCore::PlayAgain() {
-  CurrentCell = 1;
-  Moves.Fill(1);
-  Score = -1;
+  current_cell_ = 1;
+  moves_.Fill(1);
+  score_ = -1;
   CoverAll();
 }
 
 void GameCore::CellClick(std::int32_t k) {
-  CurrentCell = k;
+  current_cell_ = k;
   Check();
 }
 

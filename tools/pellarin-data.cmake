@@ -9,7 +9,7 @@ file(GLOB pellarin_data_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/da
 list(FILTER pellarin_data_sources EXCLUDE REGEX "/main\\.cpp$")
 add_library(pellarin_data_art STATIC ${pellarin_data_sources})
 target_include_directories(pellarin_data_art PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/data)
-target_link_libraries(pellarin_data_art PUBLIC media Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+target_link_libraries(pellarin_data_art PUBLIC game media Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)

@@ -25,7 +25,7 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
 # forms for the game's JPEG limits (TJPEGImage), media for the non-blocking file read and the clip's size bound.
-target_link_libraries(picture_tool PUBLIC jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG)
+target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG)
 target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
 set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 

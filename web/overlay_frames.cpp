@@ -31,7 +31,7 @@ void PutPixel(std::vector<std::uint8_t>& out, int x, int y, std::uint32_t rgb) {
 }  // namespace
 
 OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes) {
-  const media::Clip clip = media::ReadClip(clip_bytes, kLoopFrames);
+  const media::Clip clip = media::ReadClip(clip_bytes, kOverlayFrames);
   if (clip.frames.empty() || clip.width <= 0 || clip.height <= 0) throw media::ClipError("clip without frames");
   const std::size_t pixels = static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height);
   for (const auto& frame : clip.frames)
@@ -43,7 +43,7 @@ OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes) {
   // Where the frame's top-left corner lands in the square; negative when the frame is larger.
   const int left = (kOverlaySide - clip.width) / 2;
   const int top = (kOverlaySide - clip.height) / 2;
-  const auto count = std::min<std::size_t>(clip.frames.size(), kLoopFrames);
+  const auto count = std::min<std::size_t>(clip.frames.size(), kOverlayFrames);
   for (std::size_t n = 0; n < count; ++n) {
     const auto& frame = clip.frames[n];
     std::vector<std::uint8_t> square(static_cast<std::size_t>(kOverlaySide) * kOverlaySide * 4);

@@ -5,11 +5,15 @@
 #include <span>
 #include <vector>
 
+#include "board_art.h"
+
 namespace pellarin::web {
 
-inline constexpr int kOverlaySide = 40;
-inline constexpr int kLoopFrames = 17;                 // frames 1 … 17 play in an endless loop
-inline constexpr std::uint32_t kOverlayColor = 0x996633;  // 0xRRGGBB of TColor $336699: red 153, green 102, blue 51
+// The overlay is one cell; it plays frames 1 … kOverlayFrames, its background in the overlay's brown
+// (board_art.h), here as 0xRRGGBB.
+inline constexpr int kOverlaySide = kCellPixels;
+inline constexpr std::uint32_t kOverlayColor =
+    std::uint32_t{kOverlayBrown.red} << 16 | std::uint32_t{kOverlayBrown.green} << 8 | kOverlayBrown.blue;
 
 struct OverlayFrames {
   int frame_ms = 0;                               // how long each frame stays

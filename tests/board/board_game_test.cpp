@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "fixtures.h"
+#include "knights_tour.h"
 #include "test_board.h"
 
 namespace {
@@ -38,7 +39,7 @@ class Game : public testing::Test {
 };
 
 TEST_F(Game, TheFirstGameShowsWhatTheRulesSay) {
-  EXPECT_EQ(form->Score, 0);
+  EXPECT_EQ(form->Score(), 0);
   EXPECT_EQ(form->caption, "0");
   for (int cell = 1; cell <= 64; ++cell) {
     const bool reachable = cell == 11 || cell == 18;
@@ -98,9 +99,9 @@ class NoTurnGesture : public Game, public testing::WithParamInterface<NoTurn> {}
 
 TEST_P(NoTurnGesture, RunsNoHandler) {
   GetParam().gesture(Window());
-  EXPECT_EQ(form->Score, 0);
+  EXPECT_EQ(form->Score(), 0);
   EXPECT_EQ(form->caption, "0");
-  EXPECT_EQ(form->CurrentCell, 1);
+  EXPECT_EQ(form->CurrentCell(), 1);
   EXPECT_TRUE(View(11).Enabled());
   EXPECT_TRUE(View(18).Enabled());
 }
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Game, AClickOnAReachableCellPlaysOneTurn) {
   Click(18);
-  EXPECT_EQ(form->Score, 1);
+  EXPECT_EQ(form->Score(), 1);
   EXPECT_EQ(form->caption, "1");
   EXPECT_EQ(TileOf(18), 19);
   EXPECT_EQ(form->Board().Animate1().geometry(), QRect(40, 80, 40, 40));
@@ -135,12 +136,12 @@ TEST_F(Game, AClickOnAReachableCellPlaysOneTurn) {
   EXPECT_EQ(TileOf(1), 2) << "visited cell 1 keeps its piece";
   EXPECT_FALSE(View(1).Enabled());
   Click(18);  // the overlay stands on 18 now
-  EXPECT_EQ(form->Score, 1);
+  EXPECT_EQ(form->Score(), 1);
 }
 
 TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
-  for (int cell : {18, 33, 27, 42, 36, 51, 57}) Click(cell);
-  EXPECT_EQ(form->Score, 7);
+  for (int cell : pellarin::kShortestGame) Click(cell);
+  EXPECT_EQ(form->Score(), 7);
   EXPECT_EQ(form->caption, "7");
   EXPECT_EQ(form->end_windows, 1);
   EXPECT_EQ(form->end_score, 7);
@@ -153,7 +154,7 @@ TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
   EXPECT_EQ(form->caption, "0");
   EXPECT_EQ(TileOf(57), 0);
   Click(11);
-  EXPECT_EQ(form->Score, 1);
+  EXPECT_EQ(form->Score(), 1);
 }
 
 TEST(GameClip, AMissingClipAbandonsTheWindowsConstruction) {

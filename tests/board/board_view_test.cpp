@@ -1,4 +1,4 @@
-// BoardView: where its widgets stand, the overlay's stored settings, the cell and overlay operations, clicks by number.
+// BoardView: where its widgets stand, the overlay's place and loop, the cell and overlay operations, clicks by number.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -57,15 +57,10 @@ TEST_F(View, NoTwoViewsOverlapAndTogetherTheyCoverThePanel) {
   EXPECT_EQ(board->Panel1().parentWidget(), &parent);
 }
 
-TEST_F(View, TheOverlayHasItsStoredSettingsAndLiesAboveTheCells) {
+TEST_F(View, TheOverlayStartsHiddenAtItsStoredPlaceAboveTheCells) {
   forms::TAnimate& overlay = board->Animate1();
   EXPECT_EQ(overlay.geometry(), QRect(1, 8, 40, 40));
-  EXPECT_EQ(overlay.FileName(), "pellarin.vid");
-  EXPECT_EQ(overlay.StartFrame(), 1);
-  EXPECT_EQ(overlay.StopFrame(), 17);
-  EXPECT_EQ(overlay.Repetitions(), 0);
-  EXPECT_EQ(overlay.Color(), 3368601u);
-  EXPECT_TRUE(overlay.Active());
+  EXPECT_TRUE(overlay.Active()) << "the clip plays from the board's creation on";
   EXPECT_FALSE(overlay.isVisibleTo(&parent));
   EXPECT_EQ(board->Panel1().children().last(), &overlay) << "the overlay must be the topmost child";
   for (int k = 1; k <= 64; ++k) {
@@ -73,6 +68,24 @@ TEST_F(View, TheOverlayHasItsStoredSettingsAndLiesAboveTheCells) {
     ASSERT_EQ(board->Image(k).Cursor(), forms::crDefault);
     ASSERT_TRUE(board->Image(k).Picture().Empty());
   }
+}
+
+// The overlay plays frames 1 … 17 of "pellarin.vid" without end: frames after the 17th never show.
+TEST(ViewClip, PlaysTheFirstSeventeenFramesInAnEndlessLoop) {
+  fixtures::ScopedWorkDir dir;
+  fixtures::WriteFile("pellarin.vid", TestClip(20));
+  QWidget parent;
+  BoardView board(&parent);
+  forms::TAnimate& overlay = board.Animate1();
+  EXPECT_EQ(overlay.FrameCount(), 17);
+  EXPECT_EQ(overlay.CurrentFrame(), 1);
+  for (int round = 0; round < 3; ++round) {
+    for (int frame = 1; frame <= 17; ++frame) {
+      ASSERT_EQ(overlay.CurrentFrame(), frame) << "round " << round;
+      overlay.AdvanceFrames(1);
+    }
+  }
+  EXPECT_EQ(overlay.CurrentFrame(), 1) << "the loop goes on after the third round";
 }
 
 TEST_F(View, EnableAndDisableSetStateAndCursor) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "avi.h"
+#include "board_art.h"
 #include "jpeg_decode.h"
 #include "test_files.h"
 
@@ -23,16 +24,17 @@ namespace {
 using test_support::DecodedJpeg;
 using test_support::DecodeJpeg;
 
-constexpr int kTile = 40;
-constexpr std::uint32_t kBrown = 0xFF996633;  // red 153, green 102, blue 51
+// The overlay's brown as 0xAARRGGBB: the clip's background must be exactly it.
+constexpr std::uint32_t kBrown =
+    0xFF000000u | std::uint32_t{kOverlayBrown.red} << 16 | std::uint32_t{kOverlayBrown.green} << 8 | kOverlayBrown.blue;
 
 double Luma(int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; }
 
 // The luminance of one 40 x 40 tile of the decoded strip.
 std::vector<double> TileLuma(const DecodedJpeg& strip, int tile) {
   std::vector<double> luma;
-  for (int y = 0; y < kTile; ++y) {
-    for (int x = tile * kTile; x < (tile + 1) * kTile; ++x) {
+  for (int y = 0; y < kTilePixels; ++y) {
+    for (int x = tile * kTilePixels; x < (tile + 1) * kTilePixels; ++x) {
       const std::uint8_t* p = &strip.rgb[(std::size_t(y) * std::size_t(strip.width) + std::size_t(x)) * 3];
       luma.push_back(Luma(p[0], p[1], p[2]));
     }
@@ -67,8 +69,8 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
 // Distinct colours of one tile after dropping each channel to 4 bits: counts real drawing, not JPEG ringing.
 int CoarseColours(const DecodedJpeg& strip, int tile) {
   std::set<int> colours;
-  for (int y = 0; y < kTile; ++y) {
-    for (int x = tile * kTile; x < (tile + 1) * kTile; ++x) {
+  for (int y = 0; y < kTilePixels; ++y) {
+    for (int x = tile * kTilePixels; x < (tile + 1) * kTilePixels; ++x) {
       const std::uint8_t* p = &strip.rgb[(std::size_t(y) * std::size_t(strip.width) + std::size_t(x)) * 3];
       colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
     }
@@ -87,8 +89,8 @@ class DataStrip : public testing::Test {
 };
 
 TEST_F(DataStrip, IsABaselineColourJpegOf66TilesOneRowHigh) {
-  EXPECT_EQ(strip_->width, 66 * kTile);
-  EXPECT_EQ(strip_->height, kTile);
+  EXPECT_EQ(strip_->width, kStripWidth);
+  EXPECT_EQ(strip_->height, kTilePixels);
   EXPECT_EQ(strip_->components, 3);
   EXPECT_FALSE(strip_->progressive);
 }

@@ -16,15 +16,15 @@ namespace {
 QRgb SquareColour(int row, int column) { return qRgb(20 + column * 30, 20 + row * 30, (row * 8 + column) % 2 ? 220 : 40); }
 
 QImage TestPicture() {
-  QImage picture(kPictureSide, kPictureSide, QImage::Format_RGB32);
-  for (int y = 0; y < kPictureSide; ++y) {
-    for (int x = 0; x < kPictureSide; ++x) picture.setPixel(x, y, SquareColour(y / kTile, x / kTile));
+  QImage picture(kBoardPixels, kBoardPixels, QImage::Format_RGB32);
+  for (int y = 0; y < kBoardPixels; ++y) {
+    for (int x = 0; x < kBoardPixels; ++x) picture.setPixel(x, y, SquareColour(y / kTilePixels, x / kTilePixels));
   }
   return picture;
 }
 
 QImage Flat(QRgb colour) {
-  QImage tile(kTile, kTile, QImage::Format_RGB32);
+  QImage tile(kTilePixels, kTilePixels, QImage::Format_RGB32);
   tile.fill(colour);
   return tile;
 }
@@ -38,12 +38,12 @@ TEST(DataStripLayout, FacesFirstThenThePictureRowByRow) {
   for (int cell = 1; cell <= 64; ++cell) {
     const int tile = cell + 1;
     const QRgb want = SquareColour((cell - 1) / 8, (cell - 1) % 8);
-    EXPECT_EQ(strip.pixel(tile * kTile, 0), want) << "tile " << tile;
-    EXPECT_EQ(strip.pixel(tile * kTile + 39, 39), want) << "tile " << tile;
+    EXPECT_EQ(strip.pixel(tile * kTilePixels, 0), want) << "tile " << tile;
+    EXPECT_EQ(strip.pixel(tile * kTilePixels + 39, 39), want) << "tile " << tile;
   }
-  EXPECT_EQ(strip.pixel(9 * kTile, 0), SquareColour(0, 7));
-  EXPECT_EQ(strip.pixel(58 * kTile, 0), SquareColour(7, 0));
-  EXPECT_EQ(strip.pixel(65 * kTile, 0), SquareColour(7, 7));
+  EXPECT_EQ(strip.pixel(9 * kTilePixels, 0), SquareColour(0, 7));
+  EXPECT_EQ(strip.pixel(58 * kTilePixels, 0), SquareColour(7, 0));
+  EXPECT_EQ(strip.pixel(65 * kTilePixels, 0), SquareColour(7, 7));
 }
 
 // Neighbouring tiles of very different colour must not bleed into each other through the JPEG: the encoder

@@ -1,6 +1,9 @@
-// End to end: every way of closing the main window ends the program with exit code 0; failed start-ups end with 1.
+// End to end: every way of closing the main window ends the program with exit code 0; failed start-ups end with 1,
+// telling on standard error what the box tells; a start without a display ends with 1 and says why.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdlib.h>
 
 #include "game_fixture.h"
 
@@ -42,7 +45,15 @@ struct BrokenStart {
   std::vector<std::string> files;  // the data files that are there
   const char* bad_graphics;        // if set, the contents written as "graphics"
   bool main_window_shown;
+  const char* reason;              // what standard error says went wrong, after the folder
 };
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class StartupErrorTest : public GameFixture, public ::testing::WithParamInterface<BrokenStart> {};
 
@@ -61,15 +72,60 @@ TEST_P(StartupErrorTest, ShowsTheErrorBoxThenExitsWithOne) {
   session_->Key(*box, "Return");
   EXPECT_EQ(WaitExit(), 1);
   EXPECT_TRUE(session_->Windows("^Pellarin$").empty());
+  // The box's words on standard error: its title, and the line naming the folder in full and the reason.
+  const std::string err = ReadAll(dir_ + "/pellarin.log");
+  EXPECT_NE(err.find("Application Error\nException "), std::string::npos) << err;
+  const std::string line = "In the folder " + std::filesystem::canonical(workdir_).string() + ": " + GetParam().reason;
+  EXPECT_NE(err.find(line), std::string::npos) << "expected \"" << line << "\" in:\n" << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Startup, StartupErrorTest,
-    ::testing::Values(BrokenStart{"MissingGraphics", {"pellarin.vid"}, nullptr, true},
-                      BrokenStart{"GraphicsNotAJpeg", {"pellarin.vid"}, "not a picture\n", true},
-                      BrokenStart{"MissingClip", {"graphics"}, nullptr, false},
-                      BrokenStart{"NoDataAtAll", {}, nullptr, false}),
+    ::testing::Values(
+        BrokenStart{"MissingGraphics", {"pellarin.vid"}, nullptr, true, "cannot read picture 'graphics': not found"},
+        BrokenStart{"GraphicsNotAJpeg", {"pellarin.vid"}, "not a picture\n", true,
+                    "picture 'graphics' cannot be decoded: Not a JPEG file"},
+        BrokenStart{"MissingClip", {"graphics"}, nullptr, false, "cannot read clip 'pellarin.vid': not found"},
+        BrokenStart{"NoDataAtAll", {}, nullptr, false, "cannot read clip 'pellarin.vid': not found"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Starts with no display to open: no DISPLAY at all, and one where no X server listens.
+struct NoDisplay {
+  const char* name;
+  bool set;            // DISPLAY names a display (that nothing serves) rather than being unset
+  const char* words;   // what standard error says
+};
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplay> {};
+
+TEST_P(NoDisplayTest, SaysSoOnStandardErrorAndExitsWithOne) {
+  namespace fs = std::filesystem;
+  std::string dir = (fs::temp_directory_path() / "pellarin-nodisplay-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  for (const char* name : {"graphics", "pellarin.vid"})
+    fs::copy_file(fs::path(PELLARIN_DATA_DIR) / name, fs::path(dir) / name);
+  // A display number with neither a socket nor a lock file: no server there.
+  int number = 4242;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+         fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+    ++number;
+  const Env env{{"DISPLAY", GetParam().set ? ":" + std::to_string(number) : ""},
+                {"QT_QPA_PLATFORM", ""}, {"WAYLAND_DISPLAY", ""}};
+  Child game = Child::Start({PELLARIN_EXE}, env, dir, dir + "/pellarin.log");
+  ASSERT_GT(game.Pid(), 0);
+  const auto code = game.Wait(std::chrono::seconds(20));
+  const std::string err = ReadAll(dir + "/pellarin.log");
+  EXPECT_EQ(code, 1) << "not the exit code of a program that ended itself (134 is abort); it said:\n" << err;
+  EXPECT_NE(err.find(GetParam().words), std::string::npos) << err;
+  EXPECT_NE(err.find("needs a graphical desktop"), std::string::npos) << err;
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, NoDisplayTest,
+                         ::testing::Values(NoDisplay{"Unset", false, "pellarin: no display to open: DISPLAY is not set"},
+                                           NoDisplay{"NobodyThere", true, "pellarin: cannot open the display \":"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
-
 // Where the end-of-game window's texts lie in its client area, and how they are set.
 const QRect kHeadline(24, 16, 205, 28);
 const QRect kSecondLine(24, 56, 205, 24);
@@ -101,7 +99,7 @@ class WindowsTest : public GameFixture {
 TEST_F(WindowsTest, ShortGameEndsLostAndPlayLeavesTheWindowOpen) {
   StartInCorner();
   BoardModel model;
-  for (int cell : kShortGame) {
+  for (int cell : pellarin::kShortestGame) {
     ClickCell(cell);
     model.path.push_back(cell);
   }
@@ -173,7 +171,7 @@ class PlacementTest : public WindowsTest, public ::testing::WithParamInterface<S
   void ClickOnMain(Point p) { ClickAt(p); }
   void LoseAGame() {
     ClickAt(kPlayButton);
-    for (int cell : kShortGame) ClickCell(cell);
+    for (int cell : pellarin::kShortestGame) ClickCell(cell);
   }
 };
 
@@ -244,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverything) {
   StartInCorner();
-  for (int cell : kShortGame) ClickCell(cell);
+  for (int cell : pellarin::kShortestGame) ClickCell(cell);
   ASSERT_FALSE(Opened("^Pellarin - Finished$", 520, 420).empty());
   ClickAt(kHelpButton);
   ASSERT_FALSE(Opened("^Pellarin - Help$", 520, 0).empty());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -136,6 +137,7 @@ struct FailCase {
   Step step;                   // which step raises
   std::string kind;
   std::function<std::string()> message;
+  std::string reason;  // how the detail goes on after "In the folder <working directory>: "
 };
 
 Bytes CorruptHuffmanTable() {
@@ -161,25 +163,35 @@ void MakeSparseFile(const std::string& path, off_t size) {
 
 const std::vector<FailCase>& FailCases() {
   static const std::vector<FailCase> cases = {
-      {"missing", [] {}, Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); }},
+      {"missing", [] {}, Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); },
+       "cannot read picture 'graphics': not found"},
       {"only_with_extension", [] { fixtures::WriteFile("graphics.jpg", fixtures::MakeStrip(80, 40)); }, Step::kLoad,
-       "EFOpenError", [] { return std::string("Cannot open file graphics"); }},
+       "EFOpenError", [] { return std::string("Cannot open file graphics"); },
+       "cannot read picture 'graphics': not found"},
       {"text", [] { fixtures::WriteText("graphics", "This is not a picture.\n"); }, Step::kLoad, "EJPEG",
-       [] { return JpegError(JERR_NO_SOI); }},
+       [] { return JpegError(JERR_NO_SOI); },
+       "picture 'graphics' cannot be decoded: Not a JPEG file"},
       {"empty", [] { fixtures::WriteFile("graphics", {}); }, Step::kDecode, "EJPEG",
-       [] { return JpegError(JERR_INPUT_EMPTY); }},
+       [] { return JpegError(JERR_INPUT_EMPTY); },
+       "picture 'graphics' cannot be decoded: Empty input file"},
       {"bad_huffman_table", [] { fixtures::WriteFile("graphics", CorruptHuffmanTable()); }, Step::kLoad, "EJPEG",
-       [] { return JpegError(JERR_BAD_HUFF_TABLE); }},
+       [] { return JpegError(JERR_BAD_HUFF_TABLE); },
+       "picture 'graphics' cannot be decoded: Bogus Huffman table definition"},
       {"bad_later_scan", [] { fixtures::WriteFile("graphics", CorruptSecondScan()); }, Step::kDecode, "EJPEG",
-       [] { return JpegError(JERR_BAD_COMPONENT_ID); }},
+       [] { return JpegError(JERR_BAD_COMPONENT_ID); },
+       "picture 'graphics' cannot be decoded: Invalid component ID 99 in SOS"},
       {"directory", [] { ASSERT_EQ(::mkdir("graphics", 0755), 0); }, Step::kLoad, "EFOpenError",
-       [] { return std::string("Cannot open file graphics"); }},
+       [] { return std::string("Cannot open file graphics"); },
+       "cannot read picture 'graphics': a folder, not a file"},
       {"fifo", [] { ASSERT_EQ(::mkfifo("graphics", 0644), 0); }, Step::kLoad, "EFOpenError",
-       [] { return std::string("Cannot open file graphics"); }},
+       [] { return std::string("Cannot open file graphics"); },
+       "cannot read picture 'graphics': not a regular file"},
       {"device", [] { ASSERT_EQ(::symlink("/dev/zero", "graphics"), 0); }, Step::kLoad, "EFOpenError",
-       [] { return std::string("Cannot open file graphics"); }},
+       [] { return std::string("Cannot open file graphics"); },
+       "cannot read picture 'graphics': not a regular file"},
       {"unreadable_size", [] { MakeSparseFile("graphics", static_cast<off_t>(TJPEGImage::kMaxFileBytes) + 1); },
-       Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); }},
+       Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); },
+       "cannot read picture 'graphics': larger than 67108864 bytes"},
   };
   return cases;
 }
@@ -193,7 +205,7 @@ TEST_P(JpegFailure, RaisesItsKindAndMessageAtItsStep) {
   TJPEGImage jpeg;
   TBitmap bitmap;
   std::optional<Step> failed;
-  std::string kind, message;
+  std::string kind, message, detail;
   try {
     failed = Step::kLoad;
     jpeg.LoadFromFile("graphics");
@@ -203,8 +215,12 @@ TEST_P(JpegFailure, RaisesItsKindAndMessageAtItsStep) {
   } catch (const forms::Exception& e) {
     kind = e.ClassName();
     message = e.what();
+    detail = e.Detail();
   }
   ASSERT_TRUE(failed.has_value()) << c.name << " loaded";
+  // The detail names the folder in full, then the file and the reason in words.
+  EXPECT_EQ(detail.rfind("In the folder " + std::filesystem::current_path().string() + ": " + c.reason, 0), 0u)
+      << c.name << ": " << detail;
   EXPECT_EQ(*failed == Step::kLoad ? "load" : "decode", c.step == Step::kLoad ? "load" : "decode") << c.name;
   EXPECT_EQ(kind, c.kind) << c.name;
   EXPECT_EQ(message, c.message()) << c.name;

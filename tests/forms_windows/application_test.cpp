@@ -51,11 +51,11 @@ TEST_F(ApplicationTest, ErrorsInHandlersAreReportedWithTheTitleAndTheLoopGoesOn)
   auto* button = new forms::TBitBtn(&form);
   button->SetBounds(10, 10, 73, 33);
   int runs = 0;
-  button->OnClick = [&](QObject*) {
+  button->SetOnClick([&](QObject*) {
     ++runs;
     if (runs == 1) throw forms::EInvalidOperation("Invalid image size");
     if (runs == 2) throw std::bad_alloc();
-  };
+  });
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 

@@ -37,10 +37,10 @@ TEST_P(BitBtnKind, GivesCaptionDefaultGlyphAndClickBehaviour) {
   button->SetCaption(QStringLiteral("&Mine"));
   button->SetKind(row.kind);
   int handled = 0;
-  button->OnClick = [&](QObject* sender) {
+  button->SetOnClick([&](QObject* sender) {
     EXPECT_EQ(sender, button);
     ++handled;
-  };
+  });
 
   EXPECT_EQ(button->Caption(), QString::fromUtf8(row.caption));
   EXPECT_EQ(button->Default(), row.is_default);

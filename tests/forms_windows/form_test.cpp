@@ -89,15 +89,21 @@ TEST(FormPlacement, CentredWhenFirstShownThenKeptWhereTheUserLeftIt) {
   EXPECT_EQ(form.frameGeometry().topLeft(), dragged);
 }
 
-TEST(FormPlacement, SetVisibleShowsAsShowDoes) {
-  forms::TForm form;
-  form.SetClientSize(200, 150);
-  form.SetPosition(forms::poScreenCenter);
-  form.SetVisible(true);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  EXPECT_EQ(form.frameGeometry().topLeft(), CentredPosition(form));
-  form.SetVisible(false);
-  EXPECT_FALSE(form.Visible());
+// Reached through the base that every control shares, SetVisible and Show still show the window
+// as TForm::Show does: centred on the screen at its first showing.
+TEST(FormPlacement, SetVisibleAndShowThroughTheBaseShowAsShowDoes) {
+  for (bool by_set_visible : {true, false}) {
+    SCOPED_TRACE(by_set_visible ? "SetVisible" : "Show");
+    forms::TForm form;
+    form.SetClientSize(200, 150);
+    form.SetPosition(forms::poScreenCenter);
+    forms::TControl<QWidget>& base = form;
+    by_set_visible ? base.SetVisible(true) : base.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.frameGeometry().topLeft(), CentredPosition(form));
+    by_set_visible ? base.SetVisible(false) : base.Hide();
+    EXPECT_FALSE(form.Visible());
+  }
 }
 
 TEST(FormPlacement, DesignedPositionIsNotCentred) {

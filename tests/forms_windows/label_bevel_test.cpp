@@ -55,6 +55,35 @@ TEST(LabelAutoSize, GrowsAndShrinksWithTheCaption) {
   EXPECT_EQ(label.Left(), 24);
 }
 
+// Every way of placing or sizing a control, called through the base that all controls share.
+struct PlaceRow {
+  const char* name;
+  void (*place)(forms::TControl<QLabel>& control);
+  QPoint origin;  // where the label's top-left corner ends up
+};
+
+class LabelAutoSizeThroughTheBase : public testing::TestWithParam<PlaceRow> {};
+
+TEST_P(LabelAutoSizeThroughTheBase, KeepsTheTextsSize) {
+  forms::TLabel label;
+  label.SetFontSpec({QStringLiteral("MS Sans Serif"), 20, true, forms::clRed});
+  label.SetBounds(419, 173, 12, 24);
+  label.SetCaption(QStringLiteral("63"));
+  const QFontMetrics metrics(label.font());
+  const QSize text(metrics.horizontalAdvance(QStringLiteral("63")), metrics.height());
+  GetParam().place(label);
+  EXPECT_EQ(label.geometry(), QRect(GetParam().origin, text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LabelAutoSizeThroughTheBase,
+    testing::Values(PlaceRow{"SetBounds", [](forms::TControl<QLabel>& c) { c.SetBounds(10, 20, 200, 90); }, {10, 20}},
+                    PlaceRow{"SetWidth", [](forms::TControl<QLabel>& c) { c.SetWidth(200); }, {419, 173}},
+                    PlaceRow{"SetHeight", [](forms::TControl<QLabel>& c) { c.SetHeight(90); }, {419, 173}},
+                    PlaceRow{"SetLeft", [](forms::TControl<QLabel>& c) { c.SetLeft(10); }, {10, 173}},
+                    PlaceRow{"SetTop", [](forms::TControl<QLabel>& c) { c.SetTop(20); }, {419, 20}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LabelAutoSize, OffKeepsTheGivenSize) {
   forms::TLabel label;
   label.SetAutoSize(false);
@@ -149,7 +178,7 @@ TEST(Bevel, MouseClicksPassThroughToTheButtonBelow) {
   auto* button = new forms::TBitBtn(&form);
   button->SetBounds(20, 20, 73, 33);
   int clicks = 0;
-  button->OnClick = [&](QObject*) { ++clicks; };
+  button->SetOnClick([&](QObject*) { ++clicks; });
   auto* bevel = new forms::TBevel(&form);
   bevel->SetBounds(12, 12, 89, 49);  // stacked above the button, covering it
   form.Show();

@@ -52,7 +52,7 @@ struct TestForm {
       ok->SetBounds(100, 200, 73, 33);
       ok->SetKind(forms::bkOK);
       ok->SetTabOrder(6);
-      ok->OnClick = [this](QObject*) { ++clicks["OK"]; };
+      ok->SetOnClick([this](QObject*) { ++clicks["OK"]; });
     }
   }
 
@@ -63,7 +63,7 @@ struct TestForm {
     b->SetCaption(QString::fromUtf8(caption));
     b->SetTabOrder(tab);
     std::string name = QString::fromUtf8(caption).remove(QLatin1Char('&')).toStdString();
-    b->OnClick = [this, name](QObject*) { ++clicks[name]; };
+    b->SetOnClick([this, name](QObject*) { ++clicks[name]; });
     return b;
   }
 

@@ -1,53 +1,77 @@
-// Tests of the controller's call sequences: a new game, one turn, the end of a game, the visited-cell rule.
+// Tests of the controller: a new game, one turn, the order its steps need, the end of a game, the visited-cell rule.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "knights_tour.h"
 #include "recording_screen.h"
 
 namespace pellarin {
 namespace {
 
 using Calls = std::vector<std::string>;
+using testing::ExpectInvariants;
+using testing::OfferedCells;
 using testing::RecordingScreen;
 
-void Append(Calls& calls, std::initializer_list<std::string> more) { calls.insert(calls.end(), more); }
-std::string Call(const char* what, int n) { return std::string(what) + " " + std::to_string(n); }
-
-TEST(CoverAll, CoversEveryCellThenLandsOnCellOne) {
-  RecordingScreen game;
-  game.CoverAll();
-
-  Calls expected;
-  for (int cell = 1; cell <= 64; ++cell) Append(expected, {"fetch 0", Call("show", cell), Call("disable", cell)});
-  expected.push_back("overlay on");
-  // Moves still holds its load value, 1 in all eight slots: Cover re-covers cell 1 eight times.
-  for (int slot = 1; slot <= 8; ++slot) Append(expected, {"fetch 0", "show 1", "disable 1"});
-  Append(expected, {"fetch 2", "move 1", "show 1"});  // the landing: piece tile of cell 1
-  Append(expected, {"fetch 1", "show 18", "enable 18", "fetch 1", "show 11", "enable 11"});
-  expected.push_back("caption 0");
-  EXPECT_EQ(game.calls, expected);
-  EXPECT_EQ(game.Score, 0);
-  EXPECT_EQ(game.CurrentCell, 1);
+// The cell numbers named in calls of one kind ("show", "enable", "disable", "move").
+std::set<int> CellsIn(const RecordingScreen& game, const std::string& verb) {
+  std::set<int> cells;
+  for (const std::string& call : game.calls) {
+    if (call.rfind(verb + " ", 0) == 0) cells.insert(std::stoi(call.substr(verb.size() + 1)));
+  }
+  return cells;
 }
 
-TEST(Check, FirstJumpOntoEighteenCoversThenLandsThenOffersTheUnvisitedCandidates) {
+TEST(CoverAll, FromLoadPaintsAndStopsEveryCellThenLandsOnCellOne) {
+  RecordingScreen game;
+  game.CoverAll();
+  ExpectInvariants(game);
+  EXPECT_EQ(game.Score(), 0);
+  EXPECT_EQ(game.CurrentCell(), 1);
+  // Every cell got a picture and lost the clicks it had at creation.
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    EXPECT_NE(game.cells[static_cast<size_t>(cell)].tile, -1) << "cell " << cell << " was never painted";
+  }
+  EXPECT_EQ(CellsIn(game, "disable").size(), static_cast<size_t>(kCellCount));
+  EXPECT_EQ(game.cells[1].tile, PieceTile(1));
+  EXPECT_EQ(OfferedCells(game), (std::vector<int>{11, 18}));
+  EXPECT_EQ(game.overlay_cell, 1);
+  EXPECT_TRUE(game.overlay_visible);
+  EXPECT_EQ(game.caption, "0");
+  EXPECT_EQ(game.Count("caption -1"), 0u) << "the label never shows -1";
+  EXPECT_EQ(game.end_window_opens, 0);
+}
+
+TEST(Check, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidates) {
   RecordingScreen game;
   game.CoverAll();
   game.Forget();
   game.Image18Click();
 
-  const Calls expected = {
-      // Cover: the old candidates 18 and 11, the clicked cell among them, lose their clicks first.
-      "fetch 0", "show 18", "disable 18", "fetch 0", "show 11", "disable 11",
-      // MoveB: the landing.
-      "fetch 19", "move 18", "show 18",
-      // ChooseMove over 33, 35, 28, 12, 3, 1: cell 1 is visited and left alone.
-      "fetch 1", "show 33", "enable 33", "fetch 1", "show 35", "enable 35", "fetch 1", "show 28", "enable 28",
-      "fetch 1", "show 12", "enable 12", "fetch 1", "show 3", "enable 3",
-      "caption 1"};
-  EXPECT_EQ(game.calls, expected);
-  EXPECT_EQ(game.Score, 1);
-  EXPECT_EQ(game.CurrentCell, 18);
-  EXPECT_EQ(game.Visited[18], 1);
+  ExpectInvariants(game);
+  EXPECT_EQ(game.Score(), 1);
+  EXPECT_EQ(game.caption, "1");
+  EXPECT_EQ(game.CurrentCell(), 18);
+  EXPECT_EQ(game.Visited()[18], 1);
+  // 11, the other old candidate, is covered again and takes no clicks.
+  EXPECT_EQ(game.cells[11].tile, kCoveredFace);
+  EXPECT_FALSE(game.cells[11].enabled);
+  // 18 shows its piece under the overlay.
+  EXPECT_EQ(game.cells[18].tile, PieceTile(18));
+  EXPECT_EQ(game.overlay_cell, 18);
+  // 18's candidates are 33, 35, 28, 12, 3 and 1: the visited cell 1 keeps its piece and its clicks stay off.
+  EXPECT_EQ(OfferedCells(game), (std::vector<int>{3, 12, 28, 33, 35}));
+  EXPECT_EQ(game.cells[1].tile, PieceTile(1));
+  EXPECT_FALSE(game.cells[1].enabled);
+  // The turn touched only the old candidates, the clicked cell and the new candidates.
+  const std::set<int> allowed{11, 18, 33, 35, 28, 12, 3, 1};
+  for (const char* verb : {"show", "enable", "disable"}) {
+    for (int cell : CellsIn(game, verb)) EXPECT_TRUE(allowed.count(cell)) << verb << " " << cell;
+  }
+  EXPECT_FALSE(CellsIn(game, "show").count(1)) << "the visited cell 1 was painted over";
 }
 
 TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
@@ -67,9 +91,10 @@ TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
 TEST(HaveWon, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit) {
   RecordingScreen game;
   game.CoverAll();
-  for (int cell : {18, 33, 27, 42, 36, 51}) {
-    game.CellClick(cell);
-    ASSERT_FALSE(game.IsOver()) << "over after jumping onto " << cell;
+  static_assert(kShortestGame.back() == 57);
+  for (auto cell = kShortestGame.begin(); cell + 1 != kShortestGame.end(); ++cell) {
+    game.CellClick(*cell);
+    ASSERT_FALSE(game.IsOver()) << "over after jumping onto " << *cell;
     ASSERT_EQ(game.end_window_opens, 0);
   }
   game.Forget();
@@ -78,7 +103,7 @@ TEST(HaveWon, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit
   ASSERT_GE(game.calls.size(), 4u);
   const Calls tail(game.calls.end() - 4, game.calls.end());
   EXPECT_EQ(tail, (Calls{"caption 7", "overlay off", "end window", "win init 7"}));
-  EXPECT_EQ(game.Score, 7);
+  EXPECT_EQ(game.Score(), 7);
   EXPECT_TRUE(game.IsOver());
   // 57's candidates are 42 and 51, both visited: nothing was offered.
   EXPECT_EQ(game.Count("enable 42") + game.Count("enable 51"), 0u);
@@ -115,12 +140,28 @@ INSTANTIATE_TEST_SUITE_P(Cells, VisitedRule,
 TEST(VisitedRule, AnUnvisitedCellIsPaintedAndSwitched) {
   RecordingScreen game;
   game.CoverAll();
-  game.Forget();
+  const testing::ModelCell& cell = game.cells[40];
   game.DrawButton(40, kReachableFace);
+  EXPECT_EQ(cell.tile, kReachableFace);
   game.MakeActive(40);
+  EXPECT_TRUE(cell.enabled && cell.hand);
   game.StopActive(40);
-  EXPECT_EQ(game.calls, (Calls{"fetch 1", "show 40", "enable 40", "disable 40"}));
-  EXPECT_EQ(game.cells[40].tile, kReachableFace) << "StopActive must keep the reachable face";
+  EXPECT_FALSE(cell.enabled || cell.hand);
+  EXPECT_EQ(cell.tile, kReachableFace) << "StopActive must keep the reachable face";
+  game.DrawButton(40, kCoveredFace);
+  EXPECT_EQ(cell.tile, kCoveredFace);
+}
+
+// The board view runs a cell's click through GameCore::CellHandler: each entry must be the handler
+// of its own cell.
+TEST(CellHandler, EachCellsHandlerPlaysATurnOntoThatCell) {
+  for (int k = 1; k <= kCellCount; ++k) {
+    RecordingScreen game;  // as loaded: no cell visited yet, so any cell may be landed on
+    (game.*GameCore::CellHandler(k))();
+    EXPECT_EQ(game.CurrentCell(), k) << "handler " << k;
+    EXPECT_EQ(game.Visited()[k], 1) << "handler " << k;
+    EXPECT_EQ(game.overlay_cell, k) << "handler " << k;
+  }
 }
 
 }  // namespace

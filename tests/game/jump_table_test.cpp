@@ -37,7 +37,7 @@ TEST_P(ShowMovesTable, WritesTheRowPackedFromSlotOne) {
   RecordingScreen game;
   game.ShowMoves(28);  // a full row first, so stale slots would show
   game.ShowMoves(GetParam().cell);
-  EXPECT_EQ(FilledSlots(game.Moves), GetParam().expected);
+  EXPECT_EQ(FilledSlots(game.Moves()), GetParam().expected);
   EXPECT_TRUE(game.calls.empty()) << "ShowMoves touched the screen";
 }
 
@@ -60,14 +60,14 @@ TEST(JumpTable, FollowsTheKnightRuleWithTheCountsOfTheGrid) {
   RecordingScreen game;
   for (int cell = 1; cell <= kCellCount; ++cell) {
     game.ShowMoves(cell);
-    const std::multiset<int> row = FilledSlots(game.Moves);
+    const std::multiset<int> row = FilledSlots(game.Moves());
     EXPECT_EQ(static_cast<int>(row.size()), kCounts[RowOf(cell)][ColumnOf(cell)]) << "cell " << cell;
     EXPECT_EQ(std::set<int>(row.begin(), row.end()).size(), row.size()) << "cell " << cell << " names a cell twice";
     for (int target : row) {
       const int dr = std::abs(RowOf(target) - RowOf(cell));
       const int dc = std::abs(ColumnOf(target) - ColumnOf(cell));
       EXPECT_TRUE((dr == 1 && dc == 2) || (dr == 2 && dc == 1)) << cell << " -> " << target;
-      EXPECT_EQ(FilledSlots([&] { RecordingScreen g; g.ShowMoves(target); return g.Moves; }()).count(cell), 1u)
+      EXPECT_EQ(FilledSlots([&] { RecordingScreen g; g.ShowMoves(target); return g.Moves(); }()).count(cell), 1u)
           << "jump " << cell << " -> " << target << " has no way back";
     }
     total += static_cast<int>(row.size());
@@ -77,10 +77,10 @@ TEST(JumpTable, FollowsTheKnightRuleWithTheCountsOfTheGrid) {
 
 TEST(GameState, HasItsLoadValuesBeforeAnyGame) {
   RecordingScreen game;
-  for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(game.Moves[slot], 1) << "slot " << slot;
-  EXPECT_EQ(game.Score, -1);
-  EXPECT_EQ(game.CurrentCell, 0);
-  for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(game.Visited[cell], 0) << "cell " << cell;
+  for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(game.Moves()[slot], 1) << "slot " << slot;
+  EXPECT_EQ(game.Score(), -1);
+  EXPECT_EQ(game.CurrentCell(), 0);
+  for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(game.Visited()[cell], 0) << "cell " << cell;
   EXPECT_TRUE(game.calls.empty());
 }
 

@@ -1,10 +1,12 @@
-// A test screen for the game core: records every screen call in order and models what each cell shows.
+// A test screen for the game core: records its screen calls, models what each cell shows, and checks the invariants.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "game_core.h"
 
@@ -79,5 +81,64 @@ class RecordingScreen : public GameCore {
     end_window_score = score;
   }
 };
+
+// The cells of a jump-table row, in table order.
+inline std::vector<int> RowOfJumps(int cell) {
+  const JumpRow& row = kJumpTable[static_cast<size_t>(cell)];
+  return {row.cells.begin(), row.cells.begin() + row.count};
+}
+
+// The invariants that hold between two events, checked against the modelled screen.
+inline void ExpectInvariants(const RecordingScreen& game) {
+  SCOPED_TRACE("score " + std::to_string(game.Score()) + ", current cell " + std::to_string(game.CurrentCell()));
+  int visited = 0;
+  bool any_reachable = false;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
+    const bool candidate = game.InMoves(cell);
+    if (game.Visited()[cell]) {
+      ++visited;
+      EXPECT_EQ(shown.tile, PieceTile(cell)) << "visited cell " << cell;
+      EXPECT_FALSE(shown.enabled) << "visited cell " << cell;
+    } else if (candidate) {
+      any_reachable = true;
+      EXPECT_EQ(shown.tile, kReachableFace) << "reachable cell " << cell;
+      EXPECT_TRUE(shown.enabled && shown.hand) << "reachable cell " << cell;
+    } else {
+      EXPECT_EQ(shown.tile, kCoveredFace) << "covered cell " << cell;
+      EXPECT_FALSE(shown.enabled) << "covered cell " << cell;
+    }
+  }
+  EXPECT_EQ(game.Score(), visited - 1);
+  std::vector<int> moves;
+  for (int cell : game.Moves()) {
+    if (cell != kNoCell) moves.push_back(cell);
+  }
+  EXPECT_EQ(moves, RowOfJumps(game.CurrentCell()));
+  EXPECT_EQ(game.caption, std::to_string(game.Score()));
+  EXPECT_EQ(game.overlay_cell, game.CurrentCell());
+  EXPECT_EQ(game.overlay_visible, any_reachable);
+  EXPECT_EQ(game.IsOver(), !any_reachable);
+  if (!any_reachable) {
+    EXPECT_EQ(game.end_window_score, game.Score());
+  }
+}
+
+// The cells the core counts as reachable.
+inline std::vector<int> ReachableCells(const RecordingScreen& game) {
+  std::vector<int> cells;
+  for (int cell = 1; cell <= kCellCount; ++cell) if (game.IsReachable(cell)) cells.push_back(cell);
+  return cells;
+}
+
+// The cells the modelled screen offers: the reachable face, taking clicks with the hand cursor.
+inline std::vector<int> OfferedCells(const RecordingScreen& game) {
+  std::vector<int> cells;
+  for (int cell = 1; cell <= kCellCount; ++cell) {
+    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
+    if (shown.tile == kReachableFace && shown.enabled && shown.hand) cells.push_back(cell);
+  }
+  return cells;
+}
 
 }  // namespace pellarin::testing

@@ -11,55 +11,10 @@
 namespace pellarin {
 namespace {
 
-using testing::ModelCell;
+using testing::ExpectInvariants;
+using testing::ReachableCells;
 using testing::RecordingScreen;
-
-std::vector<int> RowOfJumps(int cell) {
-  const JumpRow& row = kJumpTable[static_cast<size_t>(cell)];
-  return {row.cells.begin(), row.cells.begin() + row.count};
-}
-
-// The invariants that hold between two events, checked against the modelled screen.
-void ExpectInvariants(const RecordingScreen& game) {
-  SCOPED_TRACE("score " + std::to_string(game.Score) + ", current cell " + std::to_string(game.CurrentCell));
-  int visited = 0;
-  bool any_reachable = false;
-  for (int cell = 1; cell <= kCellCount; ++cell) {
-    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
-    const bool candidate = game.InMoves(cell);
-    if (game.Visited[cell]) {
-      ++visited;
-      EXPECT_EQ(shown.tile, PieceTile(cell)) << "visited cell " << cell;
-      EXPECT_FALSE(shown.enabled) << "visited cell " << cell;
-    } else if (candidate) {
-      any_reachable = true;
-      EXPECT_EQ(shown.tile, kReachableFace) << "reachable cell " << cell;
-      EXPECT_TRUE(shown.enabled && shown.hand) << "reachable cell " << cell;
-    } else {
-      EXPECT_EQ(shown.tile, kCoveredFace) << "covered cell " << cell;
-      EXPECT_FALSE(shown.enabled) << "covered cell " << cell;
-    }
-  }
-  EXPECT_EQ(game.Score, visited - 1);
-  std::vector<int> moves;
-  for (int cell : game.Moves) {
-    if (cell != kNoCell) moves.push_back(cell);
-  }
-  EXPECT_EQ(moves, RowOfJumps(game.CurrentCell));
-  EXPECT_EQ(game.caption, std::to_string(game.Score));
-  EXPECT_EQ(game.overlay_cell, game.CurrentCell);
-  EXPECT_EQ(game.overlay_visible, any_reachable);
-  EXPECT_EQ(game.IsOver(), !any_reachable);
-  if (!any_reachable) {
-    EXPECT_EQ(game.end_window_score, game.Score);
-  }
-}
-
-std::vector<int> ReachableCells(const RecordingScreen& game) {
-  std::vector<int> cells;
-  for (int cell = 1; cell <= kCellCount; ++cell) if (game.IsReachable(cell)) cells.push_back(cell);
-  return cells;
-}
+using testing::RowOfJumps;
 
 TEST(WholeGame, StartStateShowsCellOneUncoveredAndElevenAndEighteenReachable) {
   RecordingScreen game;
@@ -81,7 +36,7 @@ TEST(WholeGame, ACompleteTourEndsWithScoreSixtyThree) {
   for (size_t i = 1; i < tour.size(); ++i) {
     ASSERT_TRUE(game.IsReachable(tour[i])) << "jump " << i << " onto " << tour[i];
     game.CellClick(tour[i]);
-    ASSERT_EQ(game.Score, static_cast<int>(i));
+    ASSERT_EQ(game.Score(), static_cast<int>(i));
     ASSERT_EQ(game.end_window_opens, i + 1 == tour.size() ? 1 : 0);
   }
   ExpectInvariants(game);
@@ -102,7 +57,7 @@ TEST(WholeGame, RandomGamesKeepTheInvariantsAndTouchOnlyTheCellsOfTheTurn) {
       const std::vector<int> options = ReachableCells(game);
       ASSERT_FALSE(options.empty());
       const int target = options[std::uniform_int_distribution<size_t>(0, options.size() - 1)(random)];
-      std::set<int> allowed(game.Moves.begin(), game.Moves.end());
+      std::set<int> allowed(game.Moves().begin(), game.Moves().end());
       allowed.insert(target);
       for (int cell : RowOfJumps(target)) allowed.insert(cell);
       game.Forget();
@@ -118,7 +73,7 @@ TEST(WholeGame, RandomGamesKeepTheInvariantsAndTouchOnlyTheCellsOfTheTurn) {
       if (::testing::Test::HasFailure()) return;
     }
     ++games_ended;
-    EXPECT_GE(game.Score, 7) << "no game ends in fewer than seven jumps";
+    EXPECT_GE(game.Score(), 7) << "no game ends in fewer than seven jumps";
     game.BitBtn3Click();
     ExpectInvariants(game);
   }
@@ -132,13 +87,13 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
 
   RecordingScreen game;
   game.CoverAll();
-  for (int cell : {18, 33, 27}) game.CellClick(cell);
+  for (int cell : {18, 33, 27}) game.CellClick(cell);  // a game under way
   auto expect_start_state = [&](const char* when) {
     SCOPED_TRACE(when);
-    EXPECT_EQ(game.Moves, fresh.Moves);
-    EXPECT_EQ(game.Score, 0);
-    EXPECT_EQ(game.CurrentCell, 1);
-    EXPECT_EQ(game.Visited, fresh.Visited);
+    EXPECT_EQ(game.Moves(), fresh.Moves());
+    EXPECT_EQ(game.Score(), 0);
+    EXPECT_EQ(game.CurrentCell(), 1);
+    EXPECT_EQ(game.Visited(), fresh.Visited());
     for (int cell = 1; cell <= kCellCount; ++cell) {
       EXPECT_EQ(game.cells[static_cast<size_t>(cell)].tile, fresh.cells[static_cast<size_t>(cell)].tile) << cell;
       EXPECT_EQ(game.cells[static_cast<size_t>(cell)].enabled, fresh.cells[static_cast<size_t>(cell)].enabled) << cell;
@@ -151,7 +106,7 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
   game.BitBtn3Click();
   expect_start_state("Play in mid-game");
 
-  for (int cell : {18, 33, 27, 42, 36, 51, 57}) game.CellClick(cell);
+  for (int cell : kShortestGame) game.CellClick(cell);
   ASSERT_TRUE(game.IsOver());
   game.Forget();
   game.BitBtn3Click();

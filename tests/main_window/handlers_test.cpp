@@ -16,14 +16,12 @@ using HandlersTest = ProgramTest;
 
 // The state right after a new game, as the player sees it.
 void ExpectStartState() {
-  EXPECT_EQ(Form1->Score, 0);
+  EXPECT_EQ(Form1->Score(), 0);
   EXPECT_EQ(Form1->Label1->Caption(), "0");
   EXPECT_TRUE(Form1->Animate1.isVisible());
   EXPECT_EQ(Form1->Animate1.pos(), QPoint(0, 0));
   for (int k = 1; k <= 64; ++k) EXPECT_EQ(Form1->Board().Image(k).isEnabled(), k == 11 || k == 18) << "cell " << k;
 }
-
-const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
 
 // Each opener shows one window; a second use leaves that one window where it was.
 struct Opener {
@@ -82,11 +80,11 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
   ProvideData();
   RunProgram([] {
     for (int cell : {18, 35, 52, 62}) ClickCell(cell);
-    ASSERT_EQ(Form1->Score, 4);
+    ASSERT_EQ(Form1->Score(), 4);
     ASSERT_EQ(Form1->Label1->Caption(), "4");
     Click(Form1->BitBtn3);
     ExpectStartState();
-    for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Visited[k], 0) << "cell " << k;
+    for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Visited()[k], 0) << "cell " << k;
     // And again: the same start each time.
     Click(Form1->BitBtn3);
     ExpectStartState();
@@ -96,9 +94,9 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
 TEST_F(HandlersTest, ShortGameEndsWithTheLostMessage) {
   ProvideData();
   RunProgram([] {
-    for (std::size_t i = 0; i < kShortGame.size(); ++i) {
+    for (std::size_t i = 0; i < kShortestGame.size(); ++i) {
       EXPECT_FALSE(Win->isVisible()) << "the game ended early, after jump " << i;
-      ClickCell(kShortGame[i]);
+      ClickCell(kShortestGame[i]);
     }
     EXPECT_EQ(Form1->Label1->Caption(), "7");
     EXPECT_FALSE(Form1->Animate1.isVisible());
@@ -116,7 +114,7 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     const std::vector<int> tour = KnightsTourFromCorner();
     ASSERT_EQ(tour.size(), 64u);
     for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
-    EXPECT_EQ(Form1->Score, 63);
+    EXPECT_EQ(Form1->Score(), 63);
     EXPECT_EQ(Form1->Label1->Caption(), "63");
     ASSERT_TRUE(Win->isVisible());
     EXPECT_EQ(Win->Label4->Caption(), "63");
@@ -125,7 +123,7 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     // Then a lost game: the window says so, nothing of the won one is left.
     Click(Form1->BitBtn3);
     EXPECT_TRUE(Win->isVisible());
-    for (int cell : kShortGame) ClickCell(cell);
+    for (int cell : kShortestGame) ClickCell(cell);
     EXPECT_EQ(Win->Label4->Caption(), "7");
     EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
   });
@@ -138,7 +136,7 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
   const int code = RunProgram([&] {
     forms::Application->SetErrorReporter(
         [&](const QString& title, const QString& text) { boxes.emplace_back(title, text); });
-    Form1->BitBtn1->OnClick = [](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); };
+    Form1->BitBtn1->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
     Click(Form1->BitBtn1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Pellarin");
@@ -154,7 +152,7 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
 TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
   ProvideData();
   RunProgram([] {
-    for (int cell : kShortGame) ClickCell(cell);
+    for (int cell : kShortestGame) ClickCell(cell);
     Click(Form1->BitBtn1);
     Click(Form1->Image65);
     ASSERT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
@@ -163,7 +161,7 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
     EXPECT_TRUE(Win->isVisible());
     ExpectStartState();
     ClickCell(11);
-    EXPECT_EQ(Form1->Score, 1);
+    EXPECT_EQ(Form1->Score(), 1);
     EXPECT_EQ(Form1->Label1->Caption(), "1");
     EXPECT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
     // Close ends the program with all of them open.

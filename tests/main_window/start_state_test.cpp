@@ -8,6 +8,7 @@
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
+#include "knights_tour.h"
 
 namespace pellarin::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(StartStateTest, OnlyTheMainWindowIsShownWithTheFirstGame) {
     EXPECT_EQ(Form1->Caption(), "Pellarin");
     EXPECT_EQ(forms::Application->Title(), "Pellarin");
 
-    EXPECT_EQ(Form1->Score, 0);
+    EXPECT_EQ(Form1->Score(), 0);
     EXPECT_EQ(Form1->Label1->Caption(), "0");
     EXPECT_EQ(Form1->ImageList1().Count(), 66);
     EXPECT_TRUE(Form1->Animate1.isVisible());
@@ -96,7 +97,7 @@ TEST_P(CloseWithWindowsTest, ExitCodeIsZero) {
     if (open.help) Click(Form1->BitBtn1);
     if (open.about) Click(Form1->Image65);
     if (open.end) {
-      for (int cell : {18, 33, 27, 42, 36, 51, 57}) ClickCell(cell);
+      for (int cell : kShortestGame) ClickCell(cell);
     }
     EXPECT_EQ(Help->isVisible(), open.help);
     EXPECT_EQ(AboutBox->isVisible(), open.about);

@@ -41,7 +41,9 @@ bool ReadSafely(const fs::path& path) {
 TEST(Regressions, EveryFoundFileAndSeedIsReadOrRefused) {
   const auto seeds = FilesIn(PELLARIN_AVI_CORPUS);
   ASSERT_FALSE(seeds.empty()) << "no seeds in " << PELLARIN_AVI_CORPUS;
-  for (const auto& f : FilesIn(PELLARIN_MEDIA_REGRESSIONS)) ReadSafely(f);
+  const auto found = FilesIn(PELLARIN_MEDIA_REGRESSIONS);
+  ASSERT_FALSE(found.empty()) << "no regression files in " << PELLARIN_MEDIA_REGRESSIONS;
+  for (const auto& f : found) ReadSafely(f);
   int played = 0;
   for (const auto& f : seeds) played += ReadSafely(f);
   EXPECT_GT(played, 0) << "the seeds hold no playable clip";

@@ -4,12 +4,16 @@
 expected_files() {
   local id=$1 size
   {
-    echo bin/pellarin
     echo bin/pellarin-picture
+    echo games/pellarin
+    echo lib/games/pellarin/pellarin
     echo "share/applications/$id.desktop"
     echo share/doc/pellarin/README.md
+    echo share/doc/pellarin/changelog.gz
+    echo share/doc/pellarin/copyright
     for size in 16 22 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/pellarin.png"; done
     echo share/icons/hicolor/scalable/apps/pellarin.svg
+    echo share/lintian/overrides/pellarin
     echo share/man/man6/pellarin-picture.6.gz
     echo share/man/man6/pellarin.6.gz
     echo "share/metainfo/$id.metainfo.xml"

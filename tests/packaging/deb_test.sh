@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the .deb with CPack into a scratch folder and checks it with dpkg-deb, without installing it: its
-# control fields, Depends worked out by dpkg-shlibdeps from the linked libraries, its exact contents, and
-# a launcher that points at /usr.
+# Builds the .deb with CPack into a scratch folder and checks it without installing it: lintian passes it with
+# no error or warning; its control fields, Depends worked out by dpkg-shlibdeps from the linked libraries, its
+# exact contents, a desktop entry and command that point at /usr, programs hardened and stripped as Debian's
+# own packages are.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 build_dir=$1 source_dir=$2 game=$3 picture=$4 id=$5
 require_game_and_data "$source_dir" "$game" "$picture"
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file lintian readelf; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
 done
 
@@ -27,7 +28,8 @@ check "Package: pellarin" test "$(field Package)" = pellarin
 check "Version: 1.0" test "$(field Version)" = 1.0
 check "Architecture: $arch" test "$(field Architecture)" = "$arch"
 check "Section: games" test "$(field Section)" = games
-check "Maintainer: Pellarin developers" test "$(field Maintainer)" = "Pellarin developers"
+maintainer=$(field Maintainer)
+check "Maintainer '$maintainer' has a name and an address" grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>$' <<<"$maintainer"
 check "Description has a summary and a long text" test "$(field Description | wc -l)" -ge 3
 
 # Dependencies from dpkg-shlibdeps: each library the programs link, with the version it needs.
@@ -46,13 +48,35 @@ if diff -u "$work/expected" "$work/actual"; then pass "package contents"; else f
 
 dpkg-deb -x "$deb" "$work/root"
 desktop="$work/root/usr/share/applications/$id.desktop"
-check "launcher Exec=/usr/bin/pellarin" test "$(desktop_value Exec "$desktop")" = /usr/bin/pellarin
-check "launcher Path=/usr/share/pellarin" test "$(desktop_value Path "$desktop")" = /usr/share/pellarin
+check "desktop entry Exec=/usr/games/pellarin" test "$(desktop_value Exec "$desktop")" = /usr/games/pellarin
+check "desktop entry has no Path=" test -z "$(desktop_value Path "$desktop")"
 out=$(desktop-file-validate "$desktop" 2>&1)
-check "packaged launcher validates${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
-for f in pellarin pellarin-picture; do
-  check "usr/bin/$f is a stripped ELF executable" bash -c 'file -b "$1" | grep -q "ELF.*, stripped"' _ "$work/root/usr/bin/$f"
+check "packaged desktop entry validates${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
+command="$work/root/usr/games/pellarin"
+check "usr/games/pellarin runs /usr/lib/games/pellarin/pellarin" grep -qx "program='/usr/lib/games/pellarin/pellarin'" "$command"
+check "usr/games/pellarin falls back on /usr/share/pellarin" grep -qx "installed_data='/usr/share/pellarin'" "$command"
+check "the changelog and copyright sign as the Maintainer" bash -c \
+  'gzip -dc "$1/changelog.gz" | grep -qF -- " -- $3  " && grep -qxF "Upstream-Contact: $3" "$1/copyright"' _ \
+  "$work/root/usr/share/doc/pellarin" "$work" "$maintainer"
+for f in usr/lib/games/pellarin/pellarin usr/bin/pellarin-picture; do
+  elf="$work/root/$f"
+  check "$f is a stripped ELF executable" bash -c 'file -b "$1" | grep -q "ELF.*, stripped"' _ "$elf"
+  sections=$(readelf -SW "$elf")
+  check "$f has no .comment or .note section, as dh_strip leaves it" bash -c '! grep -qE " \.(comment|note) " <<<"$1"' _ "$sections"
+  check "$f is linked with relro" bash -c 'readelf -lW "$1" | grep -q GNU_RELRO' _ "$elf"
+  check "$f is linked with bind-now" bash -c 'readelf -dW "$1" | grep -qE "\(FLAGS\).*BIND_NOW|\(BIND_NOW\)"' _ "$elf"
+  check "$f has the stack protector" bash -c 'readelf --dyn-syms -W "$1" | grep -q __stack_chk_fail' _ "$elf"
+  check "$f calls fortified functions" bash -c 'readelf --dyn-syms -W "$1" | grep -qE "__[a-z_]+_chk@"' _ "$elf"
 done
+
+# Lintian, as Debian's archive runs it: no error and no warning (the overrides in the package say why each is
+# there); in full, also no tag for hardening, stripping or an unused override.
+if out=$(lintian --allow-root --fail-on error,warning "$deb" 2>&1); then pass "lintian --fail-on error,warning"
+else fail "lintian --fail-on error,warning: $out"; fi
+all=$(lintian --allow-root -I -L +pedantic "$deb" 2>&1)
+echo "${all:-lintian -I -L +pedantic: no tags}"
+check "lintian shows no hardening, strip or override tag" bash -c \
+  '! grep -E "hardening-|unstripped|binary-has-unneeded-section|unused-override|mismatched-override" <<<"$1"' _ "$all"
 check "graphics in the package is data/graphics" cmp -s "$source_dir/data/graphics" "$work/root/usr/share/pellarin/graphics"
 check "md5sums cover every file" test "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums | wc -l)" -eq "$(wc -l <"$work/expected")"
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging prefix and checks the tree: exactly the expected files, data as committed,
-# icons of their stated sizes, a launcher and metainfo that the freedesktop validators accept, pointing into
-# this prefix, and an installed pellarin-picture that finds the installed faces on its own.
+# icons of their stated sizes, a desktop entry and metainfo that the freedesktop validators accept, the command
+# pellarin pointing into this prefix, the licence and changelog in Debian's forms, and an installed
+# pellarin-picture that finds the installed faces on its own.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 build_dir=$1 source_dir=$2 game=$3 picture=$4 id=$5
@@ -20,7 +21,12 @@ fi
 (cd "$stage" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/actual"
 expected_files "$id" >"$work/expected"
 if diff -u "$work/expected" "$work/actual"; then pass "installed files"; else fail "installed files (diff above)"; fi
-for f in bin/pellarin bin/pellarin-picture; do check "$f is executable" test -x "$stage/$f"; done
+for f in games/pellarin lib/games/pellarin/pellarin bin/pellarin-picture; do check "$f is executable" test -x "$stage/$f"; done
+check "games/pellarin is a POSIX shell script" bash -c 'head -n1 "$1" | grep -qx "#!/bin/sh" && sh -n "$1"' _ "$stage/games/pellarin"
+check "games/pellarin runs the program in lib/games/pellarin" grep -qxF "program='$stage/lib/games/pellarin/pellarin'" \
+  "$stage/games/pellarin"
+check "games/pellarin falls back on the installed data" grep -qxF "installed_data='$stage/share/pellarin'" \
+  "$stage/games/pellarin"
 for f in graphics pellarin.vid; do check "share/pellarin/$f is data/$f" cmp -s "$source_dir/data/$f" "$stage/share/pellarin/$f"; done
 check "README.md is the read-me" cmp -s "$source_dir/README.md" "$stage/share/doc/pellarin/README.md"
 for size in 16 22 24 32 48 64 128 256; do
@@ -33,10 +39,8 @@ check "scalable icon is SVG" grep -q '<svg' "$stage/share/icons/hicolor/scalable
 desktop="$stage/share/applications/$id.desktop"
 out=$(desktop-file-validate "$desktop" 2>&1)
 check "desktop-file-validate is silent${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
-check "Exec= runs the installed game" test "$(desktop_value Exec "$desktop")" = "$stage/bin/pellarin"
-check "Path= is the installed data folder" test "$(desktop_value Path "$desktop")" = "$stage/share/pellarin"
-check "Path= holds graphics and pellarin.vid" test -f "$(desktop_value Path "$desktop")/graphics" -a \
-  -f "$(desktop_value Path "$desktop")/pellarin.vid"
+check "Exec= runs the installed command" test "$(desktop_value Exec "$desktop")" = "$stage/games/pellarin"
+check "no Path=: the command picks the folder" test -z "$(desktop_value Path "$desktop")"
 check "Icon= names the installed icon" test "$(desktop_value Icon "$desktop")" = pellarin
 check "Name= is Pellarin" test "$(desktop_value Name "$desktop")" = Pellarin
 check "Categories= has Game" grep -q '^Categories=Game;' "$desktop"
@@ -52,6 +56,27 @@ check "metainfo id is $id" grep -q "<id>$id</id>" "$metainfo"
 check "metainfo launchable is the launcher" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
 check "metainfo has release 1.0 of 2026-12-18" grep -q '<release version="1.0" date="2026-12-18"' "$metainfo"
 check "metainfo has an OARS rating" grep -q '<content_rating type="oars-1.1"' "$metainfo"
+
+# The licence in Debian's machine-readable form, its text the one in LICENSE; the changelog in Debian's format.
+copyright="$stage/share/doc/pellarin/copyright"
+check "copyright is in the DEP-5 format" grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright"
+check "copyright covers every file under Expat (MIT)" bash -c 'grep -qx "Files: \*" "$1" && grep -qx "License: Expat" "$1"' _ "$copyright"
+check "copyright names the holders" grep -qx 'Copyright: 2026 The Pellarin developers' "$copyright"
+check "LICENSE holds the copyright line" grep -qx 'Copyright (c) 2026 The Pellarin developers' "$source_dir/LICENSE"
+# The licence text of the stand-alone License paragraph, unwrapped (one space in front, "." for a blank line).
+awk '/^License: Expat$/ { n++; next } n == 2 && /^ / { line = substr($0, 2); print (line == "." ? "" : line) }' \
+  "$copyright" >"$work/license-text"
+if diff -u <(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE") "$work/license-text"; then
+  pass "copyright's licence text is LICENSE's"
+else
+  fail "copyright's licence text differs from LICENSE (diff above)"
+fi
+if command -v dpkg-parsechangelog >/dev/null; then
+  gzip -dc "$stage/share/doc/pellarin/changelog.gz" >"$work/changelog"
+  check "changelog.gz parses, its top entry is version 1.0" test "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = 1.0
+else
+  fail "dpkg-parsechangelog is missing (scripts/install-deps installs dpkg-dev)"
+fi
 
 # The installed man pages render.
 for page in pellarin pellarin-picture; do
@@ -83,9 +108,14 @@ fi
 if DESTDIR="$work/dest" cmake --install "$build_dir" --prefix /opt/pellarin-check >"$work/destdir.log" 2>&1; then
   d_desktop="$work/dest/opt/pellarin-check/share/applications/$id.desktop"
   check "DESTDIR: launcher installed under DESTDIR" test -f "$d_desktop"
-  check "DESTDIR: Exec= without DESTDIR" test "$(desktop_value Exec "$d_desktop")" = /opt/pellarin-check/bin/pellarin
-  check "DESTDIR: Path= without DESTDIR" test "$(desktop_value Path "$d_desktop")" = /opt/pellarin-check/share/pellarin
-  check "DESTDIR: launcher listed in the install manifest" grep -qx "$d_desktop" "$build_dir/install_manifest.txt"
+  d_command="$work/dest/opt/pellarin-check/games/pellarin"
+  check "DESTDIR: Exec= without DESTDIR" test "$(desktop_value Exec "$d_desktop")" = /opt/pellarin-check/games/pellarin
+  check "DESTDIR: the command names the program without DESTDIR" \
+    grep -qxF "program='/opt/pellarin-check/lib/games/pellarin/pellarin'" "$d_command"
+  check "DESTDIR: the command names the data without DESTDIR" \
+    grep -qxF "installed_data='/opt/pellarin-check/share/pellarin'" "$d_command"
+  check "DESTDIR: desktop entry listed in the install manifest" grep -qx "$d_desktop" "$build_dir/install_manifest.txt"
+  check "DESTDIR: command listed in the install manifest" grep -qx "$d_command" "$build_dir/install_manifest.txt"
 else
   cat "$work/destdir.log"
   fail "DESTDIR install"

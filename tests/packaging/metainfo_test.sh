@@ -21,6 +21,9 @@ for url in "" "https://example.org/pellarin/screenshot.png"; do
   else
     check "$label: no screenshot block" bash -c '! grep -q "<screenshots>" "$1"' _ "$out"
   fi
+  check "$label: the project's licence is MIT, as LICENSE says" bash -c \
+    'grep -q "<project_license>MIT</project_license>" "$1" && head -n1 "$2" | grep -qx "MIT License"' _ "$out" \
+    "$packaging_dir/../LICENSE"
   check "$label: version $version" grep -q "<release version=\"$version\" date=\"2026-12-18\"" "$out"
 done
 finish

@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 
+#include "board_art.h"
 #include "jpeg_decode.h"
 #include "support.h"
 
@@ -27,7 +28,6 @@ struct StripCase {
   int orientation = 1;  // Exif orientation of the JPEG: 6 means stored turned a quarter left
 };
 
-constexpr int kTile = 40;
 // Largest difference of one channel of one pixel from the exact value: JPEG's loss on a smooth gradient,
 // twice for a JPEG input. A tile from the wrong place, an uncropped or off-centre picture, or lost
 // transparency is off by 20 or more over whole tiles.
@@ -76,16 +76,16 @@ TEST_P(StripTest, TilesHoldTheCentreSquareRowByRowBehindTheFaces) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const Rgb strip = DecodeJpegFile(dir_ / "graphics");
-  ASSERT_EQ(strip.width, 66 * kTile);
-  ASSERT_EQ(strip.height, kTile);
+  ASSERT_EQ(strip.width, kStripWidth);
+  ASSERT_EQ(strip.height, kTilePixels);
 
   // Tiles 0 and 1 are the faces file's own, within JPEG loss (the faces file is itself a JPEG).
   const Rgb faces = DecodeJpegFile(dir_ / "faces.jpg");
   for (int tile = 0; tile < 2; ++tile) {
     double worst = 0;
     double sum = 0;
-    for (int y = 0; y < kTile; ++y) {
-      for (int x = tile * kTile; x < (tile + 1) * kTile; ++x) {
+    for (int y = 0; y < kTilePixels; ++y) {
+      for (int x = tile * kTilePixels; x < (tile + 1) * kTilePixels; ++x) {
         for (int ch = 0; ch < 3; ++ch) {
           const double diff = std::abs(double(strip.At(x, y)[ch]) - faces.At(x, y)[ch]);
           worst = std::max(worst, diff);
@@ -94,7 +94,7 @@ TEST_P(StripTest, TilesHoldTheCentreSquareRowByRowBehindTheFaces) {
       }
     }
     EXPECT_LE(worst, kFacePixelTolerance) << "face tile " << tile;
-    EXPECT_LE(sum / (kTile * kTile * 3), kFaceMeanTolerance) << "face tile " << tile;
+    EXPECT_LE(sum / (kTilePixels * kTilePixels * 3), kFaceMeanTolerance) << "face tile " << tile;
   }
 
   const Gradient g{c.width, c.height};
@@ -107,12 +107,12 @@ TEST_P(StripTest, TilesHoldTheCentreSquareRowByRowBehindTheFaces) {
     const int tile = cell + 1;
     double worst = 0;
     double sum = 0;
-    for (int y = 0; y < kTile; ++y) {
-      const double sy = SourceCoordinate(row * kTile + y, c.height, side);
-      for (int x = 0; x < kTile; ++x) {
-        const double sx = SourceCoordinate(column * kTile + x, c.width, side);
+    for (int y = 0; y < kTilePixels; ++y) {
+      const double sy = SourceCoordinate(row * kTilePixels + y, c.height, side);
+      for (int x = 0; x < kTilePixels; ++x) {
+        const double sx = SourceCoordinate(column * kTilePixels + x, c.width, side);
         const double expected[3] = {seen(g.Red(sx)), seen(g.Green(sy)), seen(g.Blue(sx, sy))};
-        const std::uint8_t* got = strip.At(tile * kTile + x, y);
+        const std::uint8_t* got = strip.At(tile * kTilePixels + x, y);
         for (int ch = 0; ch < 3; ++ch) {
           const double diff = std::abs(got[ch] - expected[ch]);
           worst = std::max(worst, diff);
@@ -121,7 +121,7 @@ TEST_P(StripTest, TilesHoldTheCentreSquareRowByRowBehindTheFaces) {
       }
     }
     EXPECT_LE(worst, kPixelTolerance) << "cell " << cell << " (tile " << tile << ")";
-    EXPECT_LE(sum / (kTile * kTile * 3), kTileMeanTolerance) << "cell " << cell << " (tile " << tile << ")";
+    EXPECT_LE(sum / (kTilePixels * kTilePixels * 3), kTileMeanTolerance) << "cell " << cell << " (tile " << tile << ")";
   }
 }
 
@@ -142,7 +142,7 @@ TEST(StripColourTest, ProfileIsConvertedToSrgb) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const Rgb strip = DecodeJpegFile(dir / "graphics");
   for (int tile : {2, 33, 65}) {
-    const std::uint8_t* p = strip.At(tile * kTile + 20, 20);
+    const std::uint8_t* p = strip.At(tile * kTilePixels + 20, 20);
     EXPECT_NEAR(p[0], qRed(expected), kPixelTolerance) << "tile " << tile;
     EXPECT_NEAR(p[1], qGreen(expected), kPixelTolerance) << "tile " << tile;
     EXPECT_NEAR(p[2], qBlue(expected), kPixelTolerance) << "tile " << tile;

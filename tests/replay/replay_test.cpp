@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "text_game.h"
+#include "knights_tour.h"
 
 namespace pellarin {
 namespace {
@@ -43,10 +44,10 @@ class RefusedJumps : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedJumps, LeaveTheGameAsItWas) {
   TextGame game;
   for (int cell : GetParam().before) ASSERT_EQ(game.Jump(cell), "");
-  const int score = game.Score;
+  const int score = game.Score();
   const std::string reason = game.Jump(GetParam().cell);
   EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << reason;
-  EXPECT_EQ(game.Score, score);
+  EXPECT_EQ(game.Score(), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"OffTheBoard", {}, 65, "not on the board"},
                       RefusedCase{"NotAKnightsJump", {18}, 11, "not a knight's jump"},
                       RefusedCase{"BackOntoAVisitedCell", {18}, 1, "visited already"},
-                      RefusedCase{"AfterTheEnd", {18, 33, 27, 42, 36, 51, 57}, 40, "game is over"}),
+                      RefusedCase{"AfterTheEnd", {kShortestGame.begin(), kShortestGame.end()}, 40, "game is over"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST(TextGame, PrintsJumpNumbersReachableCellsAndTheScore) {

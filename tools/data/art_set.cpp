@@ -38,9 +38,9 @@ ArtSet BuildArt(const QString& art_dir) {
   const QDir dir(art_dir);
   auto src = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
   ArtSet art;
-  art.covered_face = Opaque(src("face-covered.svg"), kTile, kTile);
-  art.reachable_face = Opaque(src("face-reachable.svg"), kTile, kTile);
-  art.picture = Opaque(src("picture.svg"), kPictureSide, kPictureSide);
+  art.covered_face = Opaque(src("face-covered.svg"), kTilePixels, kTilePixels);
+  art.reachable_face = Opaque(src("face-reachable.svg"), kTilePixels, kTilePixels);
+  art.picture = Opaque(src("picture.svg"), kBoardPixels, kBoardPixels);
   art.strip = BuildStrip(art.covered_face, art.reachable_face, art.picture);
 
   art.clip = QuantiseClip(RenderKnightFrames(src("knight.svg")), kClipMicroSecPerFrame);

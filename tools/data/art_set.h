@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "avi.h"
+#include "board_art.h"
 
 namespace pellarin::data {
 
-inline constexpr int kTile = 40;
-inline constexpr int kTiles = 66;
-inline constexpr int kPictureSide = 320;
-inline constexpr int kClipFrames = 17;
+// Tile size, strip layout, frame count and the overlay's brown are the game's (board_art.h).
 inline constexpr std::uint32_t kClipMicroSecPerFrame = 100000;  // 10 frames a second
-inline constexpr QRgb kClipBackground = 0xFF996633;               // the overlay's brown: red 153, green 102, blue 51
+inline constexpr QRgb kClipBackground = qRgb(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
 inline constexpr int kHicolorSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // A picture as it goes into data/art, and how the contact sheet should show it.

@@ -31,15 +31,15 @@ std::vector<QImage> RenderKnightFrames(const QString& knight_svg) {
   const QPointF head_pivot = art.ElementBounds("head-pivot").center();
   const QPointF mane_pivot = art.ElementBounds("mane-pivot").center();
   std::vector<QImage> frames;
-  for (int i = 0; i < kClipFrames; ++i) {
-    const double phase = 2 * std::numbers::pi * i / kClipFrames;
+  for (int i = 0; i < kOverlayFrames; ++i) {
+    const double phase = 2 * std::numbers::pi * i / kOverlayFrames;
     const double nod = 3.0 * std::sin(phase);
     const double lift = -0.5 * (1 - std::cos(phase));
     const double sway = 4.0 * std::sin(phase - 0.9);
     QTransform head = RotateAbout(head_pivot, nod);
     head *= QTransform::fromTranslate(0, lift);
     const QTransform mane = RotateAbout(mane_pivot, sway) * head;
-    QImage frame(kTile, kTile, QImage::Format_RGB32);
+    QImage frame(kTilePixels, kTilePixels, QImage::Format_RGB32);
     frame.fill(QColor::fromRgb(kClipBackground));
     art.RenderElement(frame, "mane", mane);
     art.RenderElement(frame, "head", head);

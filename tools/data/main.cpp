@@ -37,8 +37,8 @@ std::string QrcText(const ArtSet& art) {
 }
 
 void WriteAll(const ArtSet& art, const fs::path& out) {
-  WriteFile(out / "graphics", EncodeJpeg(art.strip, kJpegQuality));
-  WriteFile(out / "pellarin.vid", media::WriteRle8Clip(art.clip));
+  WriteFile(out / pellarin::kStripFile, EncodeJpeg(art.strip, kJpegQuality));
+  WriteFile(out / pellarin::kClipFile, media::WriteRle8Clip(art.clip));
   for (const NamedImage& r : art.resources) WritePng(out / "art" / r.name, r.image);
   WriteFile(out / "art" / "icon.svg", art.icon_svg);
   const std::string qrc = QrcText(art);

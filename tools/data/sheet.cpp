@@ -95,9 +95,9 @@ QImage ContactSheet(const ArtSet& art) {
 
   layout.Heading("The strip graphics (2640x40), cut in three for the page");
   for (int part = 0; part < 3; ++part) {
-    const int tiles = kTiles / 3;
+    const int tiles = kStripTiles / 3;
     layout.NewLine();
-    layout.Item(art.strip.copy(part * tiles * kTile, 0, tiles * kTile, kTile),
+    layout.Item(art.strip.copy(part * tiles * kTilePixels, 0, tiles * kTilePixels, kTilePixels),
                 "tiles " + std::to_string(part * tiles) + " to " + std::to_string(part * tiles + tiles - 1));
   }
 

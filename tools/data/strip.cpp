@@ -8,19 +8,16 @@
 namespace pellarin::data {
 
 QImage BuildStrip(const QImage& covered, const QImage& reachable, const QImage& picture) {
-  assert(covered.size() == QSize(kTile, kTile) && reachable.size() == QSize(kTile, kTile));
-  assert(picture.size() == QSize(kPictureSide, kPictureSide));
-  QImage strip(kTile * kTiles, kTile, QImage::Format_RGB32);
+  assert(covered.size() == QSize(kTilePixels, kTilePixels) && reachable.size() == QSize(kTilePixels, kTilePixels));
+  assert(picture.size() == QSize(kBoardPixels, kBoardPixels));
+  QImage strip(kStripWidth, kStripHeight, QImage::Format_RGB32);
   strip.fill(Qt::black);
   QPainter painter(&strip);
-  painter.drawImage(0, 0, covered);
-  painter.drawImage(kTile, 0, reachable);
-  constexpr int per_row = kPictureSide / kTile;
-  for (int cell = 1; cell <= per_row * per_row; ++cell) {
-    const int row = (cell - 1) / per_row, column = (cell - 1) % per_row;
-    // Tile cell + 1 holds the cell's square of the picture.
-    painter.drawImage(QPoint((cell + 1) * kTile, 0), picture, QRect(column * kTile, row * kTile, kTile, kTile));
-  }
+  painter.drawImage(StripLeft(kCoveredTile), 0, covered);
+  painter.drawImage(StripLeft(kReachableTile), 0, reachable);
+  ForEachPiece([&](std::int32_t, int picture_left, int picture_top, int strip_left) {
+    painter.drawImage(QPoint(strip_left, 0), picture, QRect(picture_left, picture_top, kTilePixels, kTilePixels));
+  });
   return strip;
 }
 

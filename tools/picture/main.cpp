@@ -1,5 +1,4 @@
 // pellarin-picture: makes a Pellarin "graphics" strip from a picture of the player's own.
-#include <QtGlobal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include <QtGlobal>
+
+#include "board_art.h"
 #include "player_folder.h"
 #include "run.h"
 
@@ -19,7 +21,7 @@ std::filesystem::path InstalledData() {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const auto beside = (self.parent_path() / PELLARIN_DATA_FROM_BINDIR).lexically_normal();
-    if (std::filesystem::is_regular_file(beside / pellarin::picture::kStripName, ec)) return beside;
+    if (std::filesystem::is_regular_file(beside / pellarin::kStripFile, ec)) return beside;
   }
   return PELLARIN_INSTALLED_DATA;
 }

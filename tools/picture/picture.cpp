@@ -27,9 +27,9 @@ QImage Opaque(const QImage& image) {
 }
 
 void CopyTile(const QImage& from, int from_x, int from_y, QImage& to, int to_x) {
-  for (int row = 0; row < kTile; ++row) {
+  for (int row = 0; row < kTilePixels; ++row) {
     const uchar* src = from.constScanLine(from_y + row) + from_x * 3;
-    std::copy(src, src + kTile * 3, to.scanLine(row) + to_x * 3);
+    std::copy(src, src + kTilePixels * 3, to.scanLine(row) + to_x * 3);
   }
 }
 
@@ -43,22 +43,20 @@ QRect CentreSquare(QSize size) {
 QImage MakePicture(const QImage& photo) {
   assert(!photo.isNull());
   const QImage square = Opaque(photo).copy(CentreSquare(photo.size()));
-  return square.scaled(kPictureSize, kPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+  return square.scaled(kBoardPixels, kBoardPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_RGB888);
 }
 
 QImage ComposeStrip(const QImage& faces, const QImage& picture) {
-  assert(faces.width() >= kFaceTiles * kTile && faces.height() >= kTile);
-  assert(picture.width() == kPictureSize && picture.height() == kPictureSize);
+  assert(faces.width() >= StripLeft(kFaceTiles) && faces.height() >= kTilePixels);
+  assert(picture.width() == kBoardPixels && picture.height() == kBoardPixels);
   const QImage face_pixels = Opaque(faces).convertToFormat(QImage::Format_RGB888);
   const QImage picture_pixels = picture.convertToFormat(QImage::Format_RGB888);
-  QImage strip(kStripTiles * kTile, kTile, QImage::Format_RGB888);
-  for (int face = 0; face < kFaceTiles; ++face) CopyTile(face_pixels, face * kTile, 0, strip, face * kTile);
-  for (int cell = 1; cell <= kBoardSide * kBoardSide; ++cell) {
-    const int row = (cell - 1) / kBoardSide;
-    const int column = (cell - 1) % kBoardSide;
-    CopyTile(picture_pixels, column * kTile, row * kTile, strip, (cell + 1) * kTile);
-  }
+  QImage strip(kStripWidth, kStripHeight, QImage::Format_RGB888);
+  for (int face = 0; face < kFaceTiles; ++face) CopyTile(face_pixels, StripLeft(face), 0, strip, StripLeft(face));
+  ForEachPiece([&](std::int32_t, int picture_left, int picture_top, int strip_left) {
+    CopyTile(picture_pixels, picture_left, picture_top, strip, strip_left);
+  });
   return strip;
 }
 

@@ -5,14 +5,12 @@
 #include <QRect>
 #include <QSize>
 
+#include "board_art.h"
+
 namespace pellarin::picture {
 
-inline constexpr int kTile = 40;                            // a cell is kTile x kTile pixels
-inline constexpr int kBoardSide = 8;                        // cells along each side of the board
-inline constexpr int kPictureSize = kTile * kBoardSide;     // the hidden picture is 320 x 320
-inline constexpr int kFaceTiles = 2;                        // tile 0 covered face, tile 1 reachable face
-inline constexpr int kStripTiles = kFaceTiles + kBoardSide * kBoardSide;  // 66 tiles, 2640 x 40
-inline constexpr int kMinimumSide = 64;                     // smaller photos are refused
+// Tile size, board size and the strip's layout are the game's (board_art.h).
+inline constexpr int kMinimumSide = 64;  // smaller photos are refused
 
 // The largest square centred in a picture of the given size (an odd leftover goes to the right or bottom).
 QRect CentreSquare(QSize size);

@@ -5,10 +5,6 @@
 
 namespace pellarin::picture {
 
-// The names the game reads from the folder it is started in.
-inline constexpr const char* kStripName = "graphics";
-inline constexpr const char* kClipName = "pellarin.vid";
-
 // $XDG_DATA_HOME/pellarin, or $HOME/.local/share/pellarin when XDG_DATA_HOME is unset, empty or not an absolute
 // path (as the XDG base directory rules say); empty when HOME is needed and is unset, empty or not absolute.
 // Either argument may be null.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "avi.h"
+#include "board_art.h"
 #include "files.h"
 #include "jpeg_writer.h"
 #include "options.h"
@@ -32,10 +33,10 @@ std::string Size(const QImage& image) { return std::to_string(image.width()) + "
 fs::path FindFaces(const Options& options, const Places& places) {
   if (!options.faces.empty()) return options.faces;
   std::error_code ec;
-  if (fs::is_regular_file(kStripName, ec)) return kStripName;
-  const fs::path installed = places.installed_data / kStripName;
+  if (fs::is_regular_file(kStripFile, ec)) return kStripFile;
+  const fs::path installed = places.installed_data / kStripFile;
   if (!places.installed_data.empty() && fs::is_regular_file(installed, ec)) return installed;
-  throw Failure(std::string("cannot find the game's faces: there is no '") + kStripName +
+  throw Failure(std::string("cannot find the game's faces: there is no '") + kStripFile +
                 "' in the current directory nor " + Quoted(installed) +
                 "; name the game's own graphics file with --faces FILE");
 }
@@ -47,7 +48,7 @@ QImage ReadFaces(const fs::path& path) {
   } catch (const Failure& failure) {
     throw Failure(std::string("faces file: ") + failure.what());
   }
-  if (faces.width() < kFaceTiles * kTile || faces.height() < kTile)
+  if (faces.width() < StripLeft(kFaceTiles) || faces.height() < kTilePixels)
     throw Failure("faces file " + Quoted(path) + " is " + Size(faces) +
                   " pixels; the game's graphics file holds its two faces in the first 80 x 40");
   return faces;
@@ -63,8 +64,8 @@ fs::path NeedPlayerFolder(const Places& places) {
 // Refused at once when the name is taken and --force is not given, or is something that is never replaced.
 fs::path OutputPath(const Options& options, const Places& places) {
   std::error_code ec;
-  fs::path output = options.output.empty() ? NeedPlayerFolder(places) / kStripName : fs::path(options.output);
-  if (!options.output.empty() && fs::is_directory(output, ec)) output /= kStripName;
+  fs::path output = options.output.empty() ? NeedPlayerFolder(places) / kStripFile : fs::path(options.output);
+  if (!options.output.empty() && fs::is_directory(output, ec)) output /= kStripFile;
   CheckReplaceable(output);
   if (!options.force && NameTaken(output))
     throw Failure(Quoted(output) + " already exists; give --force to replace it");
@@ -113,7 +114,7 @@ class Undo {
 void FillPlayerFolder(const Options& options, const Places& places, const fs::path& output,
                       const std::vector<std::uint8_t>& strip, std::ostream& out) {
   const fs::path folder = output.parent_path();
-  const fs::path clip_source = places.installed_data / kClipName;
+  const fs::path clip_source = places.installed_data / kClipFile;
   std::vector<std::uint8_t> clip;
   try {
     clip = media::ReadRegularFile(clip_source.string(), media::ClipLimits{}.max_file_bytes);
@@ -127,7 +128,7 @@ void FillPlayerFolder(const Options& options, const Places& places, const fs::pa
     if (ec) throw Failure("cannot make the folder " + Quoted(folder) + ": " + ec.message());
     undo.Folder(folder);
   }
-  const fs::path clip_target = folder / kClipName;
+  const fs::path clip_target = folder / kClipFile;
   const bool clip_there = NameTaken(clip_target);
   if (!clip_there || options.force) {
     WriteWhole(clip_target, clip, options.force);
@@ -144,7 +145,7 @@ void FillPlayerFolder(const Options& options, const Places& places, const fs::pa
 void EmptyPlayerFolder(const Places& places, std::ostream& out) {
   const fs::path folder = NeedPlayerFolder(places);
   bool removed = false;
-  for (const char* name : {kStripName, kClipName}) {
+  for (const char* name : {kStripFile, kClipFile}) {
     const fs::path path = folder / name;
     if (!NameTaken(path)) continue;
     CheckReplaceable(path);

@@ -9,15 +9,15 @@ namespace pellarin {
 
 TextGame::TextGame() {
   CoverAll();
-  path_.push_back(CurrentCell);
+  path_.push_back(CurrentCell());
 }
 
 std::string TextGame::Jump(int cell) {
   if (!IsCell(cell)) return "cell " + std::to_string(cell) + " is not on the board (1 ... 64)";
   if (IsOver()) return "the game is over; no jump onto cell " + std::to_string(cell);
-  if (Visited[cell]) return "cell " + std::to_string(cell) + " has been visited already";
+  if (Visited()[cell]) return "cell " + std::to_string(cell) + " has been visited already";
   if (!IsReachable(cell)) {
-    return "cell " + std::to_string(cell) + " is not a knight's jump away from cell " + std::to_string(CurrentCell);
+    return "cell " + std::to_string(cell) + " is not a knight's jump away from cell " + std::to_string(CurrentCell());
   }
   CellClick(cell);
   path_.push_back(cell);
@@ -32,7 +32,7 @@ void TextGame::Print(std::ostream& out) const {
     for (int column = 0; column < kBoardSide; ++column) {
       const int cell = CellAt(row, column);
       out << (column ? " " : "");
-      if (Visited[cell]) {
+      if (Visited()[cell]) {
         out << std::setw(2) << order[static_cast<size_t>(cell)];
       } else {
         out << (IsReachable(cell) ? "**" : "..");
@@ -40,13 +40,13 @@ void TextGame::Print(std::ostream& out) const {
     }
     out << '\n';
   }
-  out << "Score: " << Score << '\n';
-  out << "Piece on cell: " << CurrentCell << '\n';
+  out << "Score: " << Score() << '\n';
+  out << "Piece on cell: " << CurrentCell() << '\n';
   if (IsOver()) {
-    out << "Game over: " << (Score == 63 ? "won, the whole picture is uncovered" : "no more moves") << '\n';
+    out << "Game over: " << (Score() == 63 ? "won, the whole picture is uncovered" : "no more moves") << '\n';
   } else {
     out << "Reachable:";
-    for (int cell : Moves) {
+    for (int cell : Moves()) {
       if (IsReachable(cell)) out << ' ' << cell;
     }
     out << '\n';
