@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "board_art.h"
 #include "failure.h"
 #include "jpeg_reader.h"
 #include "photo_reader.h"
@@ -28,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   assert(photo.width() > 0 && photo.height() > 0);
   if (photo.width() < kMinimumSide || photo.height() < kMinimumSide) return 0;
   const QImage picture = MakePicture(photo);
-  assert(picture.width() == kPictureSize && picture.height() == kPictureSize);
+  assert(picture.width() == pellarin::kBoardPixels && picture.height() == pellarin::kBoardPixels);
   return 0;
 }
