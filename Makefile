@@ -20,26 +20,34 @@ endif
 
 .PHONY: all deps configure build run test bench fuzz fuzz-ci clean
 
+# Configuring needs only the game's packages; the tests join in when their packages are there.
+CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+
 all: build
 
 deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the game needs: its packages, its libraries and the program; its data files are in data/.
+run:
+	@scripts/install-deps --run
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target pellarin
 	cd data && ../$(BUILD)/pellarin
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-bench: build
+bench:
 	@scripts/install-deps --bench
-	cd $(BUILD) && ctest -L bench --output-on-failure || true
+	@$(MAKE) --no-print-directory build
+	cd $(BUILD) && ctest -L bench --output-on-failure --no-tests=error
 	@scripts/run-benchmarks $(BUILD)
 	@scripts/measure --build $(BUILD)
 	@$(MAKE) --no-print-directory web

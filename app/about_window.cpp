@@ -71,11 +71,11 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   Label1 = MakeLabel(Panel1, 8, 90, 27, 13, QStringLiteral("email:"));
   Label2 = MakeLabel(Panel1, 8, 112, 23, 13, QStringLiteral("web:"));
   Label3 = MakeLabel(Panel1, 128, 152, 179, 13, QStringLiteral("Refer to 'Readme.TXT' for more info..."));
-  // Our substitute font sets this line a few pixels wider than the room it has: drawn without a
-  // background of its own (the panel's colour is the same), it leaves the panel's frame whole.
-  Label3->SetTransparent(true);
   Edit1 = MakeEdit(Panel1, 40, 88, 121, 21, QStringLiteral("pellarin@example.org"), 0);
   Edit2 = MakeEdit(Panel1, 40, 112, 241, 21, QStringLiteral("https://pellarin.example.org/"), 1);
+  // Each address is named by the label beside it, whose text sits on the address's baseline.
+  Label1->SetFocusControl(Edit1);
+  Label2->SetFocusControl(Edit2);
 
   BitBtn1 = new forms::TBitBtn(this);
   BitBtn1->SetBounds(128, 192, 73, 33);

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_main.h"
 #include "board_game.h"
 #include "jump_table.h"
 #include "tile_set.h"
 #include "knights_tour.h"
+#include "offscreen.h"
 
 // ---- every allocation of the process is counted ----------------------------------------------------
 // malloc, calloc and realloc are interposed (operator new and QImage's pixel memory both come through
@@ -172,16 +174,10 @@ BENCHMARK(BM_OverlayFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  pellarin::test_support::UseOffscreenPlatform();
   // The board opens "graphics" and "pellarin.vid" by their bare names, as the program does.
-  const char* data = std::getenv("PELLARIN_DATA");
-  if (chdir(data != nullptr ? data : PELLARIN_DATA_DIR) != 0) {
-    std::perror("bench_board: data directory");
-    return 1;
-  }
+  if (!pellarin::bench::EnterDataDir("bench_board")) return 1;
   benchmark::Initialize(&argc, argv);
   QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return pellarin::bench::RunBenchmarks();
 }

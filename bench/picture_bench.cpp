@@ -10,6 +10,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "bench_main.h"
 #include "failure.h"
 #include "jpeg_reader.h"
 #include "photo_reader.h"
@@ -124,4 +125,7 @@ BENCHMARK(BM_RefusedWorkOverTheBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  return pellarin::bench::RunBenchmarks();
+}

@@ -1,8 +1,11 @@
 // BoardView: creating the board's widgets and the cell and overlay operations.
 #include "board_view.h"
 
+#include <QMetaObject>
 #include <cassert>
 #include <memory>
+
+#include "accessible.h"
 
 namespace pellarin {
 
@@ -59,6 +62,7 @@ forms::TImage& BoardView::Image(std::int32_t k) {
 void BoardView::ShowTileBuffer(std::int32_t cell) {
   if (!IsCell(cell) || !tiles_.TileBuffer) return;
   Image(cell).SetPicture(*tiles_.TileBuffer);
+  NoteChange(cell);
 }
 
 void BoardView::EnableCell(std::int32_t cell) {
@@ -66,6 +70,7 @@ void BoardView::EnableCell(std::int32_t cell) {
   forms::TImage& view = Image(cell);
   view.SetEnabled(true);
   view.SetCursor(forms::crHandPoint);
+  NoteChange(cell);
 }
 
 void BoardView::DisableCell(std::int32_t cell) {
@@ -73,6 +78,32 @@ void BoardView::DisableCell(std::int32_t cell) {
   forms::TImage& view = Image(cell);
   view.SetEnabled(false);
   view.SetCursor(forms::crDefault);
+  NoteChange(cell);
+}
+
+void BoardView::NoteChange(std::int32_t cell) {
+  changed_[static_cast<std::size_t>(cell - 1)] = true;
+  if (announcement_queued_) return;
+  announcement_queued_ = true;
+  // Queued on the panel: dropped if the board goes first.
+  QMetaObject::invokeMethod(panel_.data(), [this] { AnnounceChanges(); }, Qt::QueuedConnection);
+}
+
+std::vector<std::int32_t> BoardView::AnnounceChanges() {
+  announcement_queued_ = false;
+  std::vector<std::int32_t> announced;
+  for (std::int32_t k = 1; k <= kCellCount; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (!changed_[i]) continue;
+    changed_[i] = false;
+    forms::TImage& view = Image(k);
+    const QString name = view.AccessibleName() ? view.AccessibleName()() : view.accessibleName();
+    if (name == announced_[i]) continue;
+    announced_[i] = name;
+    forms::AnnounceChange(&view);
+    announced.push_back(k);
+  }
+  return announced;
 }
 
 void BoardView::MoveOverlay(std::int32_t cell) {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "animate.h"
 #include "board_art.h"
@@ -58,12 +60,24 @@ class BoardView {
   void ShowOverlay() { animate_->Show(); }
   void HideOverlay() { animate_->Hide(); }
 
+  // Assistive technology hears of a cell whose accessible name (its state in the game) has
+  // changed: after the handler that changed cells has returned, when the event loop next runs,
+  // every cell changed by ShowTileBuffer, EnableCell or DisableCell whose name differs from the
+  // one last announced sends its name- and state-changed events. AnnounceChanges does it now and
+  // returns the cells it announced.
+  std::vector<std::int32_t> AnnounceChanges();
+
  private:
+  void NoteChange(std::int32_t cell);
+
   TileSet tiles_;
   QPointer<forms::TPanel> panel_;
   std::array<forms::TImage*, kCellCount> images_{};
   forms::TAnimate* animate_ = nullptr;
   CellClickHandler on_cell_click_;
+  std::array<bool, kCellCount> changed_{};
+  std::array<QString, kCellCount> announced_;
+  bool announcement_queued_ = false;
 };
 
 }  // namespace pellarin

@@ -2,7 +2,10 @@
 #include "edit.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "form.h"
 
@@ -11,6 +14,7 @@ namespace forms {
 TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
   setReadOnly(true);
   setFocusPolicy(Qt::StrongFocus);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette palette = this->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Window));
@@ -23,6 +27,17 @@ void TEdit::SetText(const QString& text) {
 }
 
 void TEdit::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
+
+int TEdit::TextBaseline() const {
+  // QLineEdit sets top-aligned text one pixel below the top of its contents rectangle (the style's
+  // line-edit contents less the text margins).
+  constexpr int kLineEditVerticalMargin = 1;
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents =
+      style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+  return contents.top() + kLineEditVerticalMargin + QFontMetrics(font()).ascent();
+}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   // QLineEdit selects everything when the focus comes by Tab or a shortcut; pass such a focus on

@@ -24,6 +24,10 @@ class TEdit : public TControl<QLineEdit> {
 
   void SetTabOrder(int order);
 
+  // Where the text's baseline lies, in pixels from the box's top. The text is set at the top of the
+  // box's text area, as in a Windows edit control, so this does not depend on the text.
+  int TextBaseline() const;
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
 

@@ -22,6 +22,8 @@ QFont ToQFont(const TFontSpec& spec) {
   QFont font(spec.Name);
   font.setPixelSize(spec.Size > 0 ? spec.Size : 1);
   font.setBold(spec.Bold);
+  // Set in every font, so that no control inherits its window's stretch with a family of its own.
+  font.setStretch(spec.Name == QLatin1String(kNarrowSansName) ? kNarrowSansStretch : int(QFont::Unstretched));
   return font;
 }
 

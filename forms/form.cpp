@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "accessible.h"
 #include "application.h"
 #include "bit_btn.h"
 
@@ -69,6 +70,7 @@ int TabOrder(const QWidget* control) {
 }
 
 TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {
+  InstallFormAccessibleFactory();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAutoFillBackground(true);
   ApplyWindowFlags();

@@ -3,31 +3,41 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 
+#include "accessible.h"
 #include "application.h"
 
 namespace forms {
 namespace {
 
-// The accessible face of a TImage: its name from the view's provider, a button while it takes clicks.
+// The accessible face of a TImage: its name from the view's provider; while it takes clicks, a
+// button whose one action, Press, clicks it.
 class ImageAccessible : public QAccessibleWidget {
  public:
   explicit ImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
 
   QString text(QAccessible::Text t) const override {
-    const TImage* image = static_cast<const TImage*>(widget());
-    if (t == QAccessible::Name && image->AccessibleName()) return image->AccessibleName()();
+    if (t == QAccessible::Name && Image()->AccessibleName()) return Image()->AccessibleName()();
     return QAccessibleWidget::text(t);
   }
-  QAccessible::Role role() const override {
-    const TImage* image = static_cast<const TImage*>(widget());
-    return image->OnClick() && image->isEnabled() ? QAccessible::Button : QAccessible::Graphic;
+  QAccessible::Role role() const override { return TakesClicks() ? QAccessible::Button : QAccessible::Graphic; }
+
+  QStringList actionNames() const override {
+    return TakesClicks() ? QStringList{pressAction()} : QStringList{};
   }
+  void doAction(const QString& action) override {
+    if (action == pressAction() && TakesClicks() && Image()->isVisible()) Image()->Click();
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  TImage* Image() const { return static_cast<TImage*>(widget()); }
+  // As for the mouse: only an enabled view with a handler is clicked.
+  bool TakesClicks() const { return Image()->OnClick() && Image()->isEnabled(); }
 };
 
 QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject* object) {
@@ -37,19 +47,10 @@ QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject*
   return nullptr;
 }
 
-// Qt drops its accessibility factories with the application object, so the factory goes in once
-// for each application.
-void InstallImageAccessibleFactory() {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || app->property("forms.TImageAccessible").toBool()) return;
-  QAccessible::installFactory(ImageAccessibleFactory);
-  app->setProperty("forms.TImageAccessible", true);
-}
-
 }  // namespace
 
 TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
-  InstallImageAccessibleFactory();
+  InstallAccessibleFactory("TImage", ImageAccessibleFactory);
   setCursor(ToCursorShape(cursor_));
 }
 
@@ -100,8 +101,10 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   left_pressed_ = false;
   const QPointF at = event->position();
   if (!rect().contains(QPoint(qFloor(at.x()), qFloor(at.y())))) return;
-  RunHandler(on_click_, this);  // an error raised by the handler goes to the error box here
+  Click();
 }
+
+void TImage::Click() { RunHandler(on_click_, this); }
 
 // The second press of a double click starts no new click: a double click gives one OnClick.
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

@@ -39,10 +39,14 @@ class TImage : public TControl<QWidget> {
 
   const TNotifyEvent& OnClick() const { return on_click_; }
   void SetOnClick(TNotifyEvent handler) { on_click_ = std::move(handler); }
+  // What a click does: runs OnClick with the view as sender; an error it raises goes to the error
+  // box. The mouse's click and assistive technology's Press both come here.
+  void Click();
 
   // What assistive technology announces for the view: a name computed when it is asked for, since
   // what the view stands for may change at any click. Without one, the widget's accessible name
-  // serves. An enabled view with a click handler is announced as a button, any other as a graphic.
+  // serves. An enabled view with a click handler is announced as a button with one action, Press,
+  // which clicks it (Click); any other view is a graphic with no action.
   using AccessibleNameProvider = std::function<QString()>;
   const AccessibleNameProvider& AccessibleName() const { return accessible_name_; }
   void SetAccessibleName(AccessibleNameProvider provider) { accessible_name_ = std::move(provider); }

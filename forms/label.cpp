@@ -1,6 +1,7 @@
 // TLabel: plain-text caption, font spec, alignment, background and the size that follows the text.
 #include "label.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPalette>
 #include <algorithm>
@@ -66,20 +67,46 @@ void TLabel::SetColor(TColor color) {
   setPalette(palette);
 }
 
+void TLabel::SetFocusControl(TEdit* edit) {
+  if (focus_control_) focus_control_->removeEventFilter(this);
+  focus_control_ = edit;
+  setBuddy(edit);
+  if (edit) edit->installEventFilter(this);
+  AdjustBounds();
+}
+
+bool TLabel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == focus_control_) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::StyleChange)
+      AdjustBounds();
+  }
+  return TControl<QLabel>::eventFilter(watched, event);
+}
+
+int TLabel::BaselineShift() const {
+  if (!focus_control_) return 0;
+  const int box_baseline = focus_control_->mapTo(focus_control_->window(), QPoint(0, focus_control_->TextBaseline())).y();
+  const int own_baseline = mapTo(window(), QPoint(0, QFontMetrics(font()).ascent())).y();
+  return std::max(box_baseline - own_baseline, 0);
+}
+
 void TLabel::AdjustBounds() {
+  const int shift = BaselineShift();
+  if (contentsMargins().top() != shift) setContentsMargins(0, shift, 0, 0);
   if (!auto_size_) return;
   const QFontMetrics metrics(font());
   if (wordWrap()) {
     // The width stays; the lines' height counts no leading below the last line.
     const int w = std::max(wrap_width_ > 0 ? wrap_width_ : width(), 1);
     const QRect bounds = metrics.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | int(alignment()), text());
-    resize(w, std::max(bounds.height() - metrics.leading(), metrics.height()));
+    resize(w, std::max(bounds.height() - metrics.leading(), metrics.height()) + shift);
     return;
   }
   // The left edge stays; for right-aligned labels the right edge stays.
   // An empty caption is measured as one blank, so the label keeps a line's height.
   const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
-  const QSize size(metrics.horizontalAdvance(shown), metrics.height());
+  const QSize size(metrics.horizontalAdvance(shown), metrics.height() + shift);
   const int left = alignment_ == taRightJustify ? x() + width() - size.width() : x();
   setGeometry(left, y(), size.width(), size.height());
 }

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QString>
 
+#include <QPointer>
+
 #include "control.h"
+#include "edit.h"
 #include "font.h"
 #include "types.h"
 
@@ -44,14 +47,26 @@ class TLabel : public TControl<QLabel> {
   TColor Color() const { return color_; }
   void SetColor(TColor color);
 
+  // The text box this label names. Assistive technology reads the label as the box's name, and
+  // the label sets its text on the box text's baseline: lower within its own rectangle (never
+  // higher than its top), wherever either of them is placed.
+  TEdit* FocusControl() const { return focus_control_; }
+  void SetFocusControl(TEdit* edit);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void AdjustBounds();
+  // How far the text is set below the label's top to sit on the focus control's baseline.
+  int BaselineShift() const;
 
   int wrap_width_ = 0;
   bool auto_size_ = true;
   bool transparent_ = false;
   TAlignment alignment_ = taLeftJustify;
   TColor color_ = clBtnFace;
+  QPointer<TEdit> focus_control_;
 };
 
 }  // namespace forms

@@ -1,15 +1,24 @@
 # pellarin-data: renders the art sources in tools/art into the game's data files (graphics, pellarin.vid, art, icons).
-if(NOT TARGET media)
-  message(STATUS "pellarin-data: the media library is not there yet; the data tool is left out")
-  return()
-endif()
+# The libjpeg writer, a library of its own for every tool that writes JPEG (this one and pellarin-picture).
+add_library(jpeg_writer STATIC ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp)
+target_include_directories(jpeg_writer PUBLIC ${CMAKE_CURRENT_LIST_DIR}/data)
+target_link_libraries(jpeg_writer PUBLIC Qt6::Gui PRIVATE JPEG::JPEG)
+set_target_properties(jpeg_writer PROPERTIES AUTOMOC OFF)
 
 # Everything but the command line, as a library the tests can link.
-file(GLOB pellarin_data_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/data/*.h)
-list(FILTER pellarin_data_sources EXCLUDE REGEX "/main\\.cpp$")
-add_library(pellarin_data_art STATIC ${pellarin_data_sources})
-target_include_directories(pellarin_data_art PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/data)
-target_link_libraries(pellarin_data_art PUBLIC game media Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+set(data_tool_dir ${CMAKE_CURRENT_LIST_DIR}/data)
+add_library(pellarin_data_art STATIC
+  ${data_tool_dir}/art_set.h ${data_tool_dir}/art_set.cpp
+  ${data_tool_dir}/clip.cpp
+  ${data_tool_dir}/glyphs.cpp
+  ${data_tool_dir}/image_io.h ${data_tool_dir}/image_io.cpp
+  ${data_tool_dir}/pixel_font.h ${data_tool_dir}/pixel_font.cpp
+  ${data_tool_dir}/quantize.h ${data_tool_dir}/quantize.cpp
+  ${data_tool_dir}/sheet.h ${data_tool_dir}/sheet.cpp
+  ${data_tool_dir}/strip.cpp
+  ${data_tool_dir}/svg_render.h ${data_tool_dir}/svg_render.cpp)
+target_include_directories(pellarin_data_art PUBLIC ${data_tool_dir})
+target_link_libraries(pellarin_data_art PUBLIC game media jpeg_writer Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)

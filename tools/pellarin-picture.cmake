@@ -1,18 +1,6 @@
 # pellarin-picture: turns a player's own photo into a "graphics" strip behind the game's two faces.
+# It links jpeg_writer from pellarin-data.cmake, included before it.
 include(GNUInstallDirs)
-
-set(pellarin_jpeg_writer_source ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp)
-if(NOT TARGET jpeg_writer)
-  if(NOT EXISTS ${pellarin_jpeg_writer_source})
-    message(STATUS "pellarin-picture: tools/data/jpeg_writer.cpp is not there yet; the picture tool is left out")
-    return()
-  endif()
-  # The data tool's libjpeg writer, built once as a library of its own for every tool that writes JPEG.
-  add_library(jpeg_writer STATIC ${pellarin_jpeg_writer_source})
-  target_include_directories(jpeg_writer PUBLIC ${CMAKE_CURRENT_LIST_DIR}/data)
-  target_link_libraries(jpeg_writer PUBLIC Qt6::Gui JPEG::JPEG)
-  set_target_properties(jpeg_writer PROPERTIES AUTOMOC OFF)
-endif()
 
 add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/exif.cpp

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "child_process.h"
+#include "scratch_dir.h"
 #include "test_files.h"
 
 namespace pellarin::data_test {
@@ -26,18 +28,18 @@ std::set<std::string> FilesUnder(const fs::path& root, const fs::path& prefix = 
 class DataReproduction : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char pattern[] = "/tmp/pellarin-data-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    out_ = new fs::path(pattern);
-    const std::string command = std::string("'") + PELLARIN_DATA_TOOL + "' --art '" +
-                                (SourceDir() / "tools/art").string() + "' --out '" + (*out_ / "data").string() +
-                                "' --sheet '" + (*out_ / "artwork.png").string() + "'";
-    status_ = std::system(command.c_str());
+    scratch_ = new test_support::ScratchDir("data-test");
+    out_ = new fs::path(scratch_->path());
+    status_ = test_support::Run({PELLARIN_DATA_TOOL, "--art", (SourceDir() / "tools/art").string(), "--out",
+                                 (*out_ / "data").string(), "--sheet", (*out_ / "artwork.png").string()},
+                                {}, std::chrono::minutes(5))
+                  .status;
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*out_);
     delete out_;
     out_ = nullptr;
+    delete scratch_;
+    scratch_ = nullptr;
   }
 
   // Compares one generated file with its committed twin, naming the first byte that differs.
@@ -51,6 +53,7 @@ class DataReproduction : public testing::Test {
         << " and " << b.size() << "); rerun pellarin-data (target regenerate-data) and commit the result";
   }
 
+  static inline test_support::ScratchDir* scratch_ = nullptr;
   static inline fs::path* out_ = nullptr;
   static inline int status_ = -1;
 };
@@ -85,15 +88,12 @@ TEST_F(DataReproduction, ContactSheetMatchesTheCommittedOne) {
 }
 
 TEST_F(DataReproduction, MissingArtSourceFailsWithoutWritingAnything) {
-  char pattern[] = "/tmp/pellarin-data-empty-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path empty(pattern);
-  const std::string command = std::string("'") + PELLARIN_DATA_TOOL + "' --art '" + empty.string() + "' --out '" +
-                              (empty / "out").string() + "' 2>/dev/null";
-  const int status = std::system(command.c_str());
-  EXPECT_NE(status, 0);
+  const test_support::ScratchDir scratch("data-empty");
+  const fs::path empty = scratch.path();
+  const int status =
+      test_support::Run({PELLARIN_DATA_TOOL, "--art", empty.string(), "--out", (empty / "out").string()}).status;
+  EXPECT_TRUE(status >= 1 && status < 128) << "exit status " << status << ": a refusal, not a crash";
   EXPECT_FALSE(fs::exists(empty / "out"));
-  fs::remove_all(empty);
 }
 
 }  // namespace

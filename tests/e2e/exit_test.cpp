@@ -100,8 +100,8 @@ class NoDisplayTest : public ::testing::TestWithParam<NoDisplay> {};
 
 TEST_P(NoDisplayTest, SaysSoOnStandardErrorAndExitsWithOne) {
   namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "pellarin-nodisplay-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const pellarin::test_support::ScratchDir scratch("nodisplay");
+  const std::string dir = scratch.path().string();
   for (const char* name : {"graphics", "pellarin.vid"})
     fs::copy_file(fs::path(PELLARIN_DATA_DIR) / name, fs::path(dir) / name);
   // A display number with neither a socket nor a lock file: no server there.
@@ -118,8 +118,6 @@ TEST_P(NoDisplayTest, SaysSoOnStandardErrorAndExitsWithOne) {
   EXPECT_EQ(code, 1) << "not the exit code of a program that ended itself (134 is abort); it said:\n" << err;
   EXPECT_NE(err.find(GetParam().words), std::string::npos) << err;
   EXPECT_NE(err.find("needs a graphical desktop"), std::string::npos) << err;
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, NoDisplayTest,

@@ -42,26 +42,25 @@ std::set<int> BoardModel::Reachable() const {
 }
 
 void GameFixture::SetUp() {
-  std::string pattern = (fs::temp_directory_path() / "pellarin-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
+  scratch_ = std::make_unique<pellarin::test_support::ScratchDir>("e2e");
+  dir_ = scratch_->path().string();
   workdir_ = dir_ + "/run";
   fs::create_directory(workdir_);
   strip_ = DecodeStrip(std::string(PELLARIN_DATA_DIR) + "/graphics");
   ASSERT_EQ(strip_.width(), 66 * 40) << "data/graphics should decode to a strip of 66 tiles";
-  session_ = XSession::Start(dir_);
-  ASSERT_NE(session_, nullptr);
+  std::string why;
+  session_ = XSession::Start(dir_, why);
+  ASSERT_NE(session_, nullptr) << why;
 }
 
 void GameFixture::TearDown() {
   game_.Kill();
   session_.reset();
-  if (HasFailure() || std::getenv("PELLARIN_E2E_KEEP") != nullptr) {
+  if (scratch_ && (HasFailure() || std::getenv("PELLARIN_E2E_KEEP") != nullptr)) {
+    scratch_->Keep();
     std::cerr << "end-to-end files kept in " << dir_ << "\n";
-  } else if (!dir_.empty()) {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
+  scratch_.reset();
 }
 
 void GameFixture::StartGame(const std::vector<std::string>& files) {

@@ -9,10 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "child_process.h"
+#include "scratch_dir.h"
 #include "x_session.h"
 
 namespace e2e {
+
+using pellarin::test_support::Child;
+using pellarin::test_support::Env;
+using pellarin::test_support::Output;
+using pellarin::test_support::Run;
+using pellarin::test_support::WaitFor;
+using pellarin::test_support::WindowGeometry;
+using pellarin::test_support::XSession;
 
 // Where the main window's controls lie, in its client area.
 inline constexpr int kBoardLeft = 40, kBoardTop = 32;
@@ -60,6 +69,7 @@ class GameFixture : public ::testing::Test {
   // Polls the screen until the board agrees with the model; records the differences as a failure if it never does.
   void ExpectBoard(const BoardModel& model, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
+  std::unique_ptr<pellarin::test_support::ScratchDir> scratch_;
   std::string dir_;      // everything of this test: logs, shots, the working directory
   std::string workdir_;  // the program's working directory
   std::unique_ptr<XSession> session_;

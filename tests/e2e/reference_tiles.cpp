@@ -1,60 +1,31 @@
-// Decodes the tile strip with libjpeg directly (independently of the program's decoder) and compares pictures.
+// The tile strip decoded by the tests' own libjpeg decoder (independent of the program's) and picture comparisons.
 #include "reference_tiles.h"
 
+#include <algorithm>
 #include <climits>
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <stdexcept>
 
-#include <jpeglib.h>
+#include "jpeg_decode.h"
 
 namespace e2e {
-namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-};
-
-void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
-
-}  // namespace
 
 QImage DecodeStrip(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return {};
-  jpeg_decompress_struct info{};
-  ErrorManager err{};
-  info.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = OnError;
-  QImage* volatile image = nullptr;
-  if (setjmp(err.jump) != 0) {
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    delete image;
+  pellarin::test_support::DecodedJpeg decoded;
+  try {
+    decoded = pellarin::test_support::DecodeJpegFile(path);
+  } catch (const std::runtime_error&) {
     return {};
   }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
-  std::vector<JSAMPLE> row(static_cast<size_t>(info.output_width) * 3);
-  while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_read_scanlines(&info, rows, 1);
-    auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-    for (JDIMENSION x = 0; x < info.output_width; ++x) line[x] = qRgb(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+  QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
+  for (int y = 0; y < decoded.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < decoded.width; ++x) {
+      const std::uint8_t* p = decoded.At(x, y);
+      line[x] = qRgb(p[0], p[1], p[2]);
+    }
   }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  QImage out = *image;
-  delete image;
-  return out;
+  return image;
 }
 
 QImage Tile(const QImage& strip, int index) { return strip.copy(40 * index, 0, 40, 40); }

@@ -45,12 +45,13 @@ TEST_P(BitBtnKind, GivesCaptionDefaultGlyphAndClickBehaviour) {
   EXPECT_EQ(button->Caption(), QString::fromUtf8(row.caption));
   EXPECT_EQ(button->Default(), row.is_default);
   EXPECT_EQ(button->AcceleratorKey(), row.accelerator);
-  if (row.glyph && QFile::exists(QString::fromUtf8(row.glyph))) {
-    // Two 18 x 18 images: the button shows one of them.
+  if (row.glyph != nullptr) {
+    // The built-in glyph, two 18 x 18 images: the button shows one of them.
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(row.glyph))) << row.glyph << " is not built into the forms library";
     EXPECT_EQ(button->Glyph().size(), QSize(36, 18));
     EXPECT_EQ(button->NumGlyphs(), 2);
     EXPECT_EQ(button->iconSize(), QSize(18, 18));
-  } else if (row.glyph == nullptr) {
+  } else {
     EXPECT_TRUE(button->Glyph().isNull());
   }
 

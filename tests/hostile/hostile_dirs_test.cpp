@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "child.h"
-#include "x_display.h"
+#include "child_process.h"
+#include "x_session.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-hostile::XDisplay* display = nullptr;
+pellarin::test_support::XSession* display = nullptr;
 
 class XEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     log_dir_ = fs::temp_directory_path() / ("pellarin-hostile-x." + std::to_string(getpid()));
     fs::create_directories(log_dir_);
-    x_ = hostile::XDisplay::Start(log_dir_.string(), why_);
+    x_ = pellarin::test_support::XSession::Start(log_dir_.string(), why_);
     display = x_.get();
   }
   void TearDown() override {
@@ -50,7 +50,7 @@ class XEnvironment : public testing::Environment {
  private:
   fs::path log_dir_;
   std::string why_;
-  std::unique_ptr<hostile::XDisplay> x_;
+  std::unique_ptr<pellarin::test_support::XSession> x_;
 };
 
 XEnvironment* x_environment = nullptr;
@@ -71,7 +71,7 @@ struct Outcome {
 Outcome RunProgram(const fs::path& dir, std::chrono::milliseconds settle = 3000ms) {
   Outcome o;
   const fs::path log = dir / "pellarin.log";
-  hostile::Child program({PELLARIN_EXE}, display->ClientEnv(), dir.string(), log.string());
+  auto program = pellarin::test_support::Child::Start({PELLARIN_EXE}, display->ClientEnv(), dir.string(), log.string());
   const auto deadline = Clock::now() + 60s;
   std::optional<Clock::time_point> main_seen;
   std::optional<int> code;
@@ -266,7 +266,6 @@ std::string CorpusName(const testing::TestParamInfo<CorpusFile>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpora, CorpusFileAsData, testing::ValuesIn(CorpusFiles()), CorpusName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFileAsData);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 // What assistive technology reads from the main window, and the board at a device pixel ratio of 2.
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QTest>
 
+#include "about_window.h"
+#include "end_window.h"
 #include "image_list.h"
 #include "program_fixture.h"
 
@@ -70,6 +73,125 @@ TEST_F(AccessibilityTest, ButtonsAndTheAboutPictureTellTheirPurpose) {
               EXPECT_EQ(NameOf(Form1->Image65), "About Pellarin");
               EXPECT_EQ(Accessible(Form1->Image65)->role(), QAccessible::Button);
               EXPECT_EQ(NameOf(&Form1->Panel1), "Board");
+            }),
+            0);
+}
+
+QStringList ActionsOf(QObject* object) {
+  QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
+  return actions ? actions->actionNames() : QStringList{};
+}
+
+void Press(QObject* object) {
+  QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Everything a turn leaves behind: the game state, what each cell tells, how the board looks.
+struct BoardSnapshot {
+  std::int32_t score = 0, current = 0;
+  std::vector<int> visited;
+  QStringList names;
+  std::vector<QImage> pictures;
+  bool end_window_shown = false;
+};
+
+BoardSnapshot Snapshot() {
+  BoardSnapshot s{Form1->Score(), Form1->CurrentCell(), {}, {}, {}, Win->isVisible()};
+  for (int k = 1; k <= 64; ++k) {
+    s.visited.push_back(Form1->Visited()[k]);
+    s.names << NameOf(&Form1->Board().Image(k));
+    s.pictures.push_back(Form1->Board().Image(k).Picture().Image());
+  }
+  s.names << NameOf(Form1->Label1);
+  return s;
+}
+
+// The seven-jump game that ends with no cell left to reach.
+const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
+
+TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickDoes) {
+  ProvideData();
+  EXPECT_EQ(RunProgram([] {
+              std::vector<BoardSnapshot> pressed, clicked;
+              for (int k : kShortGame) {
+                for (int cell = 1; cell <= 64; ++cell) {
+                  const QStringList want = Form1->IsReachable(cell)
+                                               ? QStringList{QAccessibleActionInterface::pressAction()}
+                                               : QStringList{};
+                  ASSERT_EQ(ActionsOf(&Form1->Board().Image(cell)), want) << "cell " << cell << " before " << k;
+                }
+                // Press on a covered or an uncovered cell does nothing, as a click there does.
+                const BoardSnapshot before = Snapshot();
+                Press(&Form1->Board().Image(64));
+                Press(&Form1->Board().Image(1));
+                const BoardSnapshot after = Snapshot();
+                EXPECT_TRUE(after.score == before.score && after.visited == before.visited &&
+                            after.names == before.names && after.pictures == before.pictures)
+                    << "a press on cell 64 or 1 changed the game before " << k;
+                Press(&Form1->Board().Image(k));
+                pressed.push_back(Snapshot());
+              }
+              EXPECT_EQ(Form1->Score(), 7);
+              EXPECT_TRUE(Win->isVisible());
+              for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&Form1->Board().Image(cell)).isEmpty());
+
+              Win->Hide();
+              Click(Form1->BitBtn3);
+              for (int k : kShortGame) {
+                ClickCell(k);
+                clicked.push_back(Snapshot());
+              }
+              ASSERT_EQ(pressed.size(), clicked.size());
+              for (std::size_t i = 0; i < pressed.size(); ++i) {
+                SCOPED_TRACE(kShortGame[i]);
+                EXPECT_EQ(pressed[i].score, clicked[i].score);
+                EXPECT_EQ(pressed[i].current, clicked[i].current);
+                EXPECT_EQ(pressed[i].visited, clicked[i].visited);
+                EXPECT_EQ(pressed[i].names, clicked[i].names);
+                EXPECT_TRUE(pressed[i].pictures == clicked[i].pictures) << "the cells show other pictures";
+                EXPECT_EQ(pressed[i].end_window_shown, clicked[i].end_window_shown);
+              }
+            }),
+            0);
+}
+
+TEST_F(AccessibilityTest, PressOnTheAboutPictureOpensTheAboutWindow) {
+  ProvideData();
+  EXPECT_EQ(RunProgram([] {
+              EXPECT_EQ(ActionsOf(Form1->Image65), QStringList{QAccessibleActionInterface::pressAction()});
+              ASSERT_FALSE(AboutBox->isVisible());
+              Press(Form1->Image65);
+              EXPECT_TRUE(AboutBox->isVisible());
+              EXPECT_EQ(Accessible(AboutBox)->role(), QAccessible::Window);
+              EXPECT_EQ(NameOf(AboutBox), "About");
+            }),
+            0);
+}
+
+// The events themselves reach the accessibility bus only where a bridge is active (the offscreen
+// platform has none): e2e.ScreenReaderPlay hears them. Here: which cells the board announces.
+TEST_F(AccessibilityTest, ATurnAnnouncesExactlyTheCellsWhoseNamesChanged) {
+  ProvideData();
+  EXPECT_EQ(RunProgram([] {
+              Form1->Board().AnnounceChanges();  // whatever start-up left to announce
+              for (int k : {18, 33, 27}) {
+                SCOPED_TRACE(k);
+                QStringList before;
+                for (int cell = 1; cell <= 64; ++cell) before << NameOf(&Form1->Board().Image(cell));
+                Press(&Form1->Board().Image(k));  // runs the turn and returns, as a click's handler does
+                std::vector<std::int32_t> changed;
+                for (int cell = 1; cell <= 64; ++cell)
+                  if (NameOf(&Form1->Board().Image(cell)) != before[cell - 1]) changed.push_back(cell);
+                ASSERT_GE(changed.size(), 2u);  // the landing cell and the cells reachable from it at least
+                EXPECT_EQ(Form1->Board().AnnounceChanges(), changed);
+                // Announced once: the queued announcement that follows the turn finds nothing new.
+                EXPECT_TRUE(Form1->Board().AnnounceChanges().empty());
+              }
+              // Play changes cells too; what the last game left on them is announced over.
+              Form1->BitBtn3Click(nullptr);
+              EXPECT_FALSE(Form1->Board().AnnounceChanges().empty());
             }),
             0);
 }

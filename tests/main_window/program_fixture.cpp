@@ -31,17 +31,15 @@ constexpr int kWatchdogMs = 60000;
 }  // namespace
 
 void ProgramTest::SetUp() {
-  std::string pattern = (fs::temp_directory_path() / "pellarin-main-window-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
+  scratch_ = std::make_unique<test_support::ScratchDir>("main-window");
+  dir_ = scratch_->path().string();
   old_cwd_ = fs::current_path().string();
   fs::current_path(dir_);
 }
 
 void ProgramTest::TearDown() {
   fs::current_path(old_cwd_);
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
+  scratch_.reset();
 }
 
 void ProgramTest::ProvideData(const std::vector<std::string>& files) {

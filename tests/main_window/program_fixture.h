@@ -5,12 +5,14 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "application.h"
 #include "main_window.h"
+#include "scratch_dir.h"
 
 namespace pellarin::testing {
 
@@ -46,7 +48,8 @@ class ProgramTest : public ::testing::Test {
   // Visible top-level windows of the program.
   static std::vector<QWidget*> VisibleWindows();
 
-  std::string dir_;
+  std::unique_ptr<test_support::ScratchDir> scratch_;
+  std::string dir_;  // the scratch folder, the working directory during the test
   std::string old_cwd_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "avi.h"
 #include "avi_builder.h"
+#include "scratch_dir.h"
 
 namespace media_test {
 namespace {
@@ -17,10 +18,6 @@ namespace fs = std::filesystem;
 class ClipFile : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pellarin-media-" + std::to_string(::getpid()) + "-" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     AviRecipe r;
     r.width = 2;
     r.height = 1;
@@ -30,9 +27,8 @@ class ClipFile : public testing::Test {
     std::ofstream(dir_ / "clip.avi", std::ios::binary)
         .write(reinterpret_cast<const char*>(clip_.data()), static_cast<std::streamsize>(clip_.size()));
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  pellarin::test_support::ScratchDir scratch_{"media"};
+  const fs::path dir_ = scratch_.path();
   Bytes clip_;
 };
 

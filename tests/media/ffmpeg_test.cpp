@@ -11,6 +11,7 @@
 
 #include "avi.h"
 #include "avi_builder.h"
+#include "scratch_dir.h"
 
 namespace media_test {
 namespace {
@@ -59,14 +60,10 @@ std::vector<std::vector<std::uint32_t>> FfmpegFrames(const fs::path& clip, int w
 class WithFfmpeg : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-    dir_ = fs::temp_directory_path() / ("pellarin-ffmpeg-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    ASSERT_TRUE(HaveFfmpeg()) << "ffmpeg is not installed (scripts/install-deps installs it)";
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  pellarin::test_support::ScratchDir scratch_{"ffmpeg"};
+  const fs::path dir_ = scratch_.path();
 };
 
 media::Rle8Clip Palettized(int w, int h, int frames) {

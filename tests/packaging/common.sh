@@ -1,4 +1,4 @@
-# Shared by the packaging tests: the expected installed tree, skipping, and collecting failures.
+# Shared by the packaging tests: the expected installed tree, the tree's preconditions, and collecting failures.
 
 # Files an install holds, relative to its prefix, for the given desktop id; sorted as `sort` sorts them.
 expected_files() {
@@ -22,19 +22,11 @@ expected_files() {
   } | LC_ALL=C sort
 }
 
-# Exit code that CTest reads as "skipped" (SKIP_RETURN_CODE).
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-
-# Skips unless the game, the picture tool and the committed data are there to be installed.
+# Stops the test unless the game, the picture tool and the committed data are there to be installed.
 require_game_and_data() {
   local source_dir=$1 game=$2 picture=$3 f
-  [ -n "$game" ] || skip "the game target 'pellarin' is not defined in this build yet"
-  [ -n "$picture" ] || skip "the tool target 'pellarin-picture' is not defined in this build yet"
   for f in graphics pellarin.vid icons/hicolor/scalable/apps/pellarin.svg; do
-    [ -e "$source_dir/data/$f" ] || skip "data/$f is not in the source tree yet"
+    [ -e "$source_dir/data/$f" ] || { echo "FAIL: data/$f is missing from the source tree"; exit 1; }
   done
   [ -x "$game" ] || { echo "FAIL: $game is not built; build before testing"; exit 1; }
   [ -x "$picture" ] || { echo "FAIL: $picture is not built; build before testing"; exit 1; }

@@ -21,6 +21,9 @@ for url in "" "https://example.org/pellarin/screenshot.png"; do
   else
     check "$label: no screenshot block" bash -c '! grep -q "<screenshots>" "$1"' _ "$out"
   fi
+  # The cells take only the mouse: pointing is the one control the game has.
+  check "$label: pointing is the one control" \
+    bash -c '[ "$(grep -o "<control>[a-z]*</control>" "$1" | tr -d "\n")" = "<control>pointing</control>" ]' _ "$out"
   check "$label: the project's licence is MIT, as LICENSE says" bash -c \
     'grep -q "<project_license>MIT</project_license>" "$1" && head -n1 "$2" | grep -qx "MIT License"' _ "$out" \
     "$packaging_dir/../LICENSE"

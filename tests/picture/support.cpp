@@ -1,85 +1,41 @@
-// Scratch folders, a fork-and-exec runner, and generated pictures for the picture tool's tests.
+// Running the tool, and generated pictures for the picture tool's tests.
 #include "support.h"
 
 #include <cmath>
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QColor>
 
+#include "child_process.h"
 #include "jpeg_writer.h"
 
 namespace pellarin::picture::test {
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (fs::temp_directory_path() / "pellarin-picture-test.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-std::vector<std::string> ScratchDir::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 fs::path BuiltTool() { return PELLARIN_PICTURE_EXE; }
 
 Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env,
                 const fs::path& program) {
-  ScratchDir streams;
-  const fs::path out_file = streams / "out";
-  const fs::path err_file = streams / "err";
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    std::vector<std::string> settings(env);
-    for (auto& setting : settings) putenv(setting.data());
-    std::vector<char*> argv;
-    std::string path = program.empty() ? BuiltTool().string() : program.string();
-    argv.push_back(path.data());
-    std::vector<std::string> copies(args);
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
+  std::vector<std::string> argv{program.empty() ? BuiltTool().string() : program.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  test_support::Env changes;
+  for (const auto& setting : env) {
+    const auto eq = setting.find('=');
+    changes[setting.substr(0, eq)] = eq == std::string::npos ? "" : setting.substr(eq + 1);
   }
-  int status = 0;
-  bool killed = false;
-  for (int waited_ms = 0;; waited_ms += 10) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
-    if (waited_ms >= 60000 && !killed) {
-      kill(pid, SIGKILL);
-      killed = true;
-    }
-    usleep(10000);
-  }
+  const test_support::Output run = test_support::Run(argv, changes, std::chrono::seconds(120), cwd.string());
+  if (run.status < 0) throw std::runtime_error("pellarin-picture could not be run to its end");
   Outcome outcome;
-  outcome.exit_code = WIFEXITED(status) && !killed ? WEXITSTATUS(status) : -1;
-  outcome.out = ReadBytes(out_file);
-  outcome.err = ReadBytes(err_file);
+  outcome.exit_code = run.status < 128 ? run.status : -1;
+  outcome.out = run.out;
+  outcome.err = run.err;
   return outcome;
 }
 

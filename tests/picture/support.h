@@ -1,4 +1,4 @@
-// Helpers for the picture tool's tests: scratch folders, running the command, generated pictures.
+// Helpers for the picture tool's tests: running the command, generated pictures (scratch folders from test_support).
 #pragma once
 
 #include <cstdint>
@@ -8,25 +8,14 @@
 
 #include <QImage>
 
+#include "scratch_dir.h"
+
 namespace pellarin::picture::test {
 
 namespace fs = std::filesystem;
 
 // A fresh folder under the system's temporary directory, removed with everything in it at destruction.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  // The names in the folder, sorted (no "." or "..").
-  std::vector<std::string> Names() const;
-
- private:
-  fs::path path_;
-};
+using ScratchDir = test_support::ScratchDir;
 
 struct Outcome {
   int exit_code = -1;  // the exit status, or -1 when the process did not exit normally
@@ -35,9 +24,9 @@ struct Outcome {
 };
 
 // Runs the built pellarin-picture with the arguments in the given working directory, with the extra
-// environment settings ("NAME=value") added to the test's own. A run that has not ended after a minute is
-// killed (exit_code -1), so that a tool that blocks fails its test instead of hanging the suite. `program`
-// names another copy of the tool to run; empty, the one built.
+// environment settings ("NAME=value") added to the test's own. `program` names another copy of the tool to
+// run; empty, the one built. A run still going after two minutes is killed and throws, so that a tool that
+// blocks fails its test instead of hanging the suite.
 Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env = {},
                 const fs::path& program = {});
 // The tool as built.

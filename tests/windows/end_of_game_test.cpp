@@ -133,7 +133,6 @@ TEST_F(WindowsTest, ShowingAnOpenWindowAgainKeepsOneWindowInItsPlace) {
 }
 
 TEST_F(WindowsTest, EndOfGamePictureIsCentredInItsPlace) {
-  if (win->Image1->Picture().Empty()) GTEST_SKIP() << ":/art/finished.png is not built into this library";
   EXPECT_EQ(win->Image1->Picture().Width(), 105);
   EXPECT_EQ(win->Image1->Picture().Height(), 130);
 }

@@ -15,17 +15,13 @@ struct LayoutRow {
   const char* name;
   std::function<QWidget*(WindowsTest&)> control;
   int left, top, width, height;
-  // Labels take their text's size in our substitute fonts: it fits in the table's size, give or
-  // take a few pixels (the table was measured with the fonts the windows were first laid out for).
+  // Labels take their text's size in our substitute fonts: the text as created fits the table's
+  // width, and the height is a line's, give or take a few pixels (the table was measured with the
+  // fonts the windows were first laid out for).
   bool sized_by_text;
 };
 
-class LayoutTest : public WindowsTest {
- public:
-  pellarin::TWin* Win() { return win.get(); }
-  pellarin::THelp* Help() { return help.get(); }
-  pellarin::TAboutBox* About() { return about.get(); }
-};
+using LayoutTest = WindowsTest;
 
 #define CONTROL(window, member) [](WindowsTest& t) -> QWidget* { return static_cast<LayoutTest&>(t).window()->member; }
 
@@ -70,9 +66,10 @@ TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
       ASSERT_NE(label, nullptr);
       const QFontMetrics metrics(label->font());
       EXPECT_EQ(label->width(), metrics.horizontalAdvance(label->Caption()));
-      EXPECT_EQ(label->height(), metrics.height());
+      // A label set lower to share a text box's baseline is that much taller.
+      EXPECT_EQ(label->height() - label->contentsMargins().top(), metrics.height());
       // The text fits the room the layout gives it.
-      EXPECT_LE(label->width(), row.width + row.width / 10) << "width " << label->width();
+      EXPECT_LE(label->width(), row.width) << "width " << label->width();
       EXPECT_LE(std::abs(label->height() - row.height), 3) << "height " << label->height();
     } else {
       EXPECT_EQ(control->width(), row.width);

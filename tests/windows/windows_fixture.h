@@ -15,6 +15,12 @@
 namespace windows_test {
 
 class WindowsTest : public testing::Test {
+ public:
+  // For tables of controls read by one test.
+  pellarin::TWin* Win() { return win.get(); }
+  pellarin::THelp* Help() { return help.get(); }
+  pellarin::TAboutBox* About() { return about.get(); }
+
  protected:
   void SetUp() override {
     win = std::make_unique<pellarin::TWin>();

@@ -1,14 +1,14 @@
-// Xvfb + openbox session for the end-to-end tests, driven with xdotool and captured with ImageMagick's import.
+// Xvfb with -displayfd and openbox for the tests, driven with xdotool and captured with ImageMagick's import.
 #include "x_session.h"
 
-#include <atomic>
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
-#include <sstream>
 #include <unistd.h>
 
-namespace e2e {
+#include <atomic>
+#include <sstream>
+
+namespace pellarin::test_support {
 namespace {
 
 // Reads the display number that Xvfb writes to its -displayfd pipe once it takes connections.
@@ -19,8 +19,7 @@ std::optional<std::string> ReadDisplayNumber(int fd, std::chrono::milliseconds t
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     char c = 0;
-    const ssize_t n = read(fd, &c, 1);
-    if (n <= 0) return std::nullopt;  // Xvfb ended without a display
+    if (read(fd, &c, 1) <= 0) return std::nullopt;  // Xvfb ended without a display
     if (c == '\n') return got.empty() ? std::nullopt : std::optional<std::string>(got);
     got += c;
   }
@@ -38,12 +37,12 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<XSession> XSession::Start(const std::string& dir) {
+std::unique_ptr<XSession> XSession::Start(const std::string& dir, std::string& why) {
   std::unique_ptr<XSession> s(new XSession);
   s->dir_ = dir;
   int fds[2];
-  if (pipe(fds) != 0) {
-    ADD_FAILURE() << "pipe failed";
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    why = "pipe2 failed";
     return nullptr;
   }
   s->xvfb_ = Child::Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten",
@@ -53,7 +52,7 @@ std::unique_ptr<XSession> XSession::Start(const std::string& dir) {
   const auto number = ReadDisplayNumber(fds[0], std::chrono::seconds(30));
   close(fds[0]);
   if (!number) {
-    ADD_FAILURE() << "Xvfb did not start (is it installed? scripts/install-deps); log in " << dir << "/xvfb.log";
+    why = "Xvfb did not start (is it installed? scripts/install-deps); log in " + dir + "/xvfb.log";
     return nullptr;
   }
   s->display_ = ":" + *number;
@@ -63,10 +62,8 @@ std::unique_ptr<XSession> XSession::Start(const std::string& dir) {
   const std::string ready = dir + "/openbox-ready";
   s->wm_ = Child::Start({"openbox", "--sm-disable", "--startup", "touch " + ready}, s->ClientEnv(), "",
                         dir + "/openbox.log");
-  const bool wm_up = WaitFor([&] { return access(ready.c_str(), F_OK) == 0; }, std::chrono::seconds(30),
-                             std::chrono::milliseconds(50));
-  if (!wm_up) {
-    ADD_FAILURE() << "openbox did not start; log in " << dir << "/openbox.log";
+  if (!WaitFor([&] { return access(ready.c_str(), F_OK) == 0; }, std::chrono::seconds(30))) {
+    why = "openbox did not start; log in " + dir + "/openbox.log";
     return nullptr;
   }
   return s;
@@ -78,7 +75,6 @@ XSession::~XSession() {
 }
 
 Env XSession::ClientEnv() const {
-  // A client of this session only: no platform override, no session bus, no other display's auth.
   return {{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "xcb"}, {"XAUTHORITY", ""}, {"WAYLAND_DISPLAY", ""},
           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}, {"QT_ACCESSIBILITY", "0"}};
 }
@@ -90,8 +86,13 @@ Output XSession::Xdotool(const std::vector<std::string>& args) const {
 }
 
 std::vector<std::string> XSession::Windows(const std::string& name_regex) const {
-  const Output o = Xdotool({"search", "--onlyvisible", "--name", name_regex});
-  return Lines(o.out);
+  return Lines(Xdotool({"search", "--onlyvisible", "--name", name_regex}).out);
+}
+
+std::optional<std::string> XSession::FindWindow(const std::string& name_regex) const {
+  const auto found = Windows(name_regex);
+  if (found.empty()) return std::nullopt;
+  return found.front();
 }
 
 std::optional<std::string> XSession::WaitWindow(const std::string& name_regex, std::chrono::milliseconds timeout) const {
@@ -127,38 +128,42 @@ std::optional<WindowGeometry> XSession::Geometry(const std::string& window) cons
   return g;
 }
 
-void XSession::Click(const std::string& window, int x, int y, int button) const {
-  Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
-           std::to_string(button)});
+bool XSession::Click(const std::string& window, int x, int y, int button) const {
+  return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep", "0.05", "click",
+                  std::to_string(button)})
+             .status == 0;
 }
 
-void XSession::Press(const std::string& window, int x, int y) const {
-  Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep", "0.2", "mousedown", "1"});
+bool XSession::Press(const std::string& window, int x, int y) const {
+  return Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep", "0.2", "mousedown",
+                  "1"})
+             .status == 0;
 }
 
-void XSession::MoveAndRelease(const std::string& window, int x, int y) const {
-  Xdotool({"sleep", "0.2", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep", "0.2",
-           "mouseup", "1"});
+bool XSession::MoveAndRelease(const std::string& window, int x, int y) const {
+  return Xdotool({"sleep", "0.2", "mousemove", "--window", window, std::to_string(x), std::to_string(y), "sleep",
+                  "0.2", "mouseup", "1"})
+             .status == 0;
 }
 
-void XSession::Activate(const std::string& window) const { Xdotool({"windowactivate", "--sync", window}); }
-
-void XSession::Move(const std::string& window, int x, int y) const {
-  Xdotool({"windowmove", "--sync", window, std::to_string(x), std::to_string(y)});
+bool XSession::Activate(const std::string& window) const {
+  return Xdotool({"windowactivate", "--sync", window}).status == 0;
 }
 
-void XSession::Key(const std::string& window, const std::string& keys) const {
-  Xdotool({"windowactivate", "--sync", window, "sleep", "0.1", "key", "--clearmodifiers", keys});
+bool XSession::Move(const std::string& window, int x, int y) const {
+  return Xdotool({"windowmove", "--sync", window, std::to_string(x), std::to_string(y)}).status == 0;
+}
+
+bool XSession::Key(const std::string& window, const std::string& keys) const {
+  return Xdotool({"windowactivate", "--sync", window, "sleep", "0.1", "key", "--clearmodifiers", keys}).status == 0;
 }
 
 QImage XSession::Shot(const std::string& window, const std::string& save_as) const {
   static std::atomic<int> counter{0};
-  const std::string path =
-      dir_ + "/" + (save_as.empty() ? "shot-" + std::to_string(counter++) : save_as) + ".png";
+  const std::string path = dir_ + "/" + (save_as.empty() ? "shot-" + std::to_string(counter++) : save_as) + ".png";
   const Output o = Run({"import", "-silent", "-window", window, "png:" + path}, ClientEnv(), std::chrono::seconds(15));
   if (o.status != 0) return {};
-  QImage image(QString::fromStdString(path));
-  return image.convertToFormat(QImage::Format_RGB32);
+  return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace e2e
+}  // namespace pellarin::test_support

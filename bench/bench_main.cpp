@@ -1,0 +1,44 @@
+// The benchmark programs' shared start: the working directory, and a console reporter that counts errors.
+#include "bench_main.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace pellarin::bench {
+namespace {
+
+class CountingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) ++errors;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  int errors = 0;
+};
+
+}  // namespace
+
+bool EnterDataDir(const char* program) {
+  const char* data = std::getenv("PELLARIN_DATA");
+  if (chdir(data != nullptr ? data : PELLARIN_DATA_DIR) == 0) return true;
+  std::fprintf(stderr, "%s: data directory: ", program);
+  std::perror(data != nullptr ? data : PELLARIN_DATA_DIR);
+  return false;
+}
+
+int RunBenchmarks() {
+  CountingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (reporter.errors == 0) return 0;
+  std::fprintf(stderr, "%d benchmark(s) reported an error\n", reporter.errors);
+  return 1;
+}
+
+}  // namespace pellarin::bench

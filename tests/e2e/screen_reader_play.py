@@ -1,0 +1,370 @@
+#!/usr/bin/python3
+# End to end through the accessibility bus alone: the real program under Xvfb and openbox, played with pyatspi as a screen reader would.
+"""Plays Pellarin through AT-SPI only: no pointer, no keys.
+
+A session of its own: Xvfb, openbox, a private session bus, the accessibility bus launcher (which
+starts the accessibility bus and the registry), then the program with Qt's accessibility bridge on.
+The test finds the cells by their names, presses the reachable ones, reads the score back, plays a
+short game to its end, reads the end-of-game window, presses Play and opens the About window with
+the About picture. It stops everything it started and fails if any of it is left running.
+
+Usage: screen_reader_play.py PROGRAM DATA_DIR
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import uuid
+
+# Seven jumps from cell 1 that leave the piece on cell 57 with no cell left to reach.
+SHORT_GAME = [18, 33, 27, 42, 36, 51, 57]
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# Every process this test starts, and every one those start, carries this mark in its environment.
+MARK_VARIABLE = "PELLARIN_SCREEN_READER_TEST"
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    """In a child before exec: it gets SIGTERM when this test ends, even if the test is killed."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
+def stop_on_sigterm(signum, frame):
+    raise Failure(f"stopped by signal {signum}")
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def pump_events():
+    """Lets pyatspi deliver the events that have come in (it dispatches them from GLib's main context)."""
+    if "gi.repository" in sys.modules:
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+
+def wait_for(predicate, what, timeout=20.0, step=0.1):
+    """Polls predicate until it returns a true value, which it returns; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        pump_events()
+        try:
+            value = predicate()
+            if value:
+                return value
+        except Exception as error:  # the bus may not answer yet
+            last_error = error
+        time.sleep(step)
+    raise Failure(f"timed out waiting for {what}" + (f" (last error: {last_error})" if last_error else ""))
+
+
+class Session:
+    """The processes of the test's session, stopped in reverse order."""
+
+    def __init__(self, work):
+        self.work = work
+        self.mark = uuid.uuid4().hex
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                                 "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER")}
+        self.env[MARK_VARIABLE] = self.mark
+        self.env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.children = []
+
+    def start(self, name, args, **kwargs):
+        log = open(os.path.join(self.work, name + ".log"), "wb")
+        child = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                 preexec_fn=die_with_parent, **kwargs)
+        log.close()
+        self.children.append((name, child))
+        return child
+
+    def start_x(self):
+        read_end, write_end = os.pipe()
+        self.start("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                            "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        check(number, "Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        ready = os.path.join(self.work, "openbox-ready")
+        self.start("openbox", ["openbox", "--sm-disable", "--startup", "touch " + ready])
+        wait_for(lambda: os.path.exists(ready), "openbox")
+
+    def start_buses(self):
+        read_end, write_end = os.pipe()
+        self.start("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   "--print-address=" + str(write_end)], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            address = pipe.readline().strip()
+        check(address, "the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The launcher owns org.a11y.Bus on the session bus and starts the accessibility bus; the
+        # registry is started on that bus when first asked for.
+        self.start("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately", "--a11y=1"])
+
+    def marked_processes(self):
+        """Processes still running with this session's mark in their environment."""
+        found = []
+        needle = f"{MARK_VARIABLE}={self.mark}".encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if needle in f.read().split(b"\0"):
+                        with open(f"/proc/{entry}/comm") as c:
+                            found.append((int(entry), c.read().strip()))
+            except OSError:
+                continue
+        return found
+
+    def stop(self):
+        for name, child in reversed(self.children):
+            if child.poll() is None:
+                child.terminate()
+                try:
+                    child.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
+        # What the launcher and the buses started themselves (the accessibility bus, the registry)
+        # goes when its bus goes; whatever is left is stopped by its id.
+        deadline = time.monotonic() + 5
+        while self.marked_processes() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        left = self.marked_processes()
+        for pid, _ in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        return left
+
+
+def find(root, predicate, what, timeout=20.0):
+    import pyatspi
+    return wait_for(lambda: pyatspi.findDescendant(root, predicate, breadth_first=True), what, timeout)
+
+
+def describe(accessible, depth=0, limit=3):
+    """The accessible tree below `accessible`, a line for each node, for failure messages."""
+    lines = []
+    try:
+        lines.append("  " * depth + f"{accessible.getRoleName()} {name_of(accessible)!r}")
+        if depth < limit:
+            for child in accessible:
+                if child is not None:
+                    lines.extend(describe(child, depth + 1, limit))
+    except Exception as error:
+        lines.append("  " * depth + f"(unreadable: {error})")
+    return lines
+
+
+def name_of(accessible):
+    return accessible.name or ""
+
+
+def press(accessible):
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check("Press" in names or "press" in names, f"{name_of(accessible)!r} offers no Press action: {names}")
+    index = names.index("Press") if "Press" in names else names.index("press")
+    action.doAction(index)
+
+
+def action_count(accessible):
+    try:
+        return accessible.queryAction().nActions
+    except NotImplementedError:
+        return 0
+
+
+def play(program, data_dir, work):
+    import pyatspi
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    # What a screen reader hears: the names announced by name-changed events, and the state changes.
+    heard_names = []
+    heard_states = []
+
+    def on_name(event):
+        heard_names.append(event.any_data if isinstance(event.any_data, str) else name_of(event.source))
+
+    def on_state(event):
+        heard_states.append((name_of(event.source), event.type))
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_state, "object:state-changed")
+
+    def app_root():
+        for app in desktop:
+            if app is not None and name_of(app).lower().startswith("pellarin"):
+                return app
+        return None
+
+    try:
+        app = wait_for(app_root, "Pellarin on the accessibility bus")
+    except Failure:
+        raise Failure("Pellarin is not on the accessibility bus; it holds:\n" + "\n".join(describe(desktop, limit=1)))
+
+    def frame(title):
+        return find(app, lambda a: a.getRole() == pyatspi.ROLE_FRAME and name_of(a) == title
+                    and a.getState().contains(pyatspi.STATE_SHOWING), f"a shown window titled {title!r}")
+
+    try:
+        main = frame("Pellarin")
+    except Failure as error:
+        raise Failure(f"{error}; the program's tree:\n" + "\n".join(describe(app, limit=2)))
+    cells = {}
+
+    def cell(k):
+        if k not in cells:
+            prefix = f"Cell {k}, "
+            cells[k] = find(main, lambda a: name_of(a).startswith(prefix), f"cell {k}")
+        return cells[k]
+
+    def state_of(k):
+        return name_of(cell(k)).rsplit(", ", 1)[-1]
+
+    def expect_state(k, state):
+        wait_for(lambda: state_of(k) == state, f"cell {k} to read {state!r} (it reads {name_of(cell(k))!r})",
+                 timeout=10)
+
+    score = find(main, lambda a: a.getRole() == pyatspi.ROLE_LABEL and name_of(a).startswith("Score: "), "the score")
+
+    def expect_score(n):
+        wait_for(lambda: name_of(score) == f"Score: {n}", f"the score to read {n} (it reads {name_of(score)!r})",
+                 timeout=10)
+
+    # The first game: the piece on cell 1, cells 11 and 18 reachable, the rest covered.
+    check(name_of(cell(18)) == "Cell 18, row 3, column 2, reachable", f"cell 18 reads {name_of(cell(18))!r}")
+    expect_state(1, "uncovered")
+    expect_state(11, "reachable")
+    expect_state(64, "covered")
+    expect_score(0)
+    check(action_count(cell(1)) == 0, "the uncovered cell 1 offers an action")
+    check(action_count(cell(64)) == 0, "the covered cell 64 offers an action")
+    check(action_count(cell(18)) == 1, "the reachable cell 18 does not offer exactly one action")
+
+    def expect_heard(name):
+        wait_for(lambda: name in heard_names, f"a name-changed event announcing {name!r} (heard {heard_names[-12:]})",
+                 timeout=10)
+
+    # The short game, jump by jump: each press uncovers its cell and counts one more, and the
+    # changes are announced as they happen.
+    for jump, k in enumerate(SHORT_GAME, start=1):
+        wait_for(lambda: state_of(k) == "reachable", f"cell {k} to be reachable before jump {jump}", timeout=10)
+        heard_names.clear()
+        heard_states.clear()
+        press(cell(k))
+        expect_state(k, "uncovered")
+        expect_score(jump)
+        expect_heard(f"Score: {jump}")
+        expect_heard(name_of(cell(k)))
+        if jump < len(SHORT_GAME):
+            following = SHORT_GAME[jump]
+            expect_heard(name_of(cell(following)))
+            check(name_of(cell(following)).endswith(", reachable"), f"cell {following} is not reachable")
+            wait_for(lambda: any(n == name_of(cell(following)) and t.startswith("object:state-changed:")
+                                 for n, t in heard_states),
+                     f"a state-changed event from cell {following} (heard {heard_states[-12:]})", timeout=10)
+        check(action_count(cell(k)) == 0, f"the uncovered cell {k} still offers an action")
+        if jump == 1:
+            expect_state(11, "covered")  # the other candidate of cell 1 is covered again
+            check(action_count(cell(11)) == 0, "the covered cell 11 still offers an action")
+
+    # The end of the game: no cell is reachable, and the end-of-game window says so.
+    finished = frame("Pellarin - Finished")
+    texts = lambda: [name_of(a) for a in pyatspi.findAllDescendants(finished, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
+    wait_for(lambda: {"No more moves...", "Try playing again...", "7"} <= set(texts()),
+             f"the end-of-game texts (it reads {texts()})", timeout=10)
+    check(not pyatspi.findDescendant(main, lambda a: name_of(a).endswith(", reachable")),
+          "a cell is still reachable after the end of the game")
+
+    # Play: a new game from cell 1, the end-of-game window left open.
+    play_button = find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and name_of(a) == "Play", "Play")
+    press(play_button)
+    expect_score(0)
+    expect_state(18, "reachable")
+    expect_state(57, "covered")
+    check(finished.getState().contains(pyatspi.STATE_SHOWING), "Play closed the end-of-game window")
+
+    # The About picture opens the About window.
+    about = find(main, lambda a: name_of(a) == "About Pellarin", "the About picture")
+    press(about)
+    frame("About")
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for tool in ("Xvfb", "openbox", "dbus-daemon"):
+        if shutil.which(tool) is None:
+            print(f"screen_reader_play: {tool} is missing (scripts/install-deps)", file=sys.stderr)
+            return 1
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
+        return 1
+
+    # A test stopped from outside (CTest's timeout) still stops what it started.
+    signal.signal(signal.SIGTERM, stop_on_sigterm)
+    work = tempfile.mkdtemp(prefix="pellarin-screen-reader-")
+    session = Session(work)
+    failure = None
+    try:
+        session.start_x()
+        session.start_buses()
+        run = os.path.join(work, "run")
+        os.mkdir(run)
+        for name in ("graphics", "pellarin.vid"):
+            shutil.copy(os.path.join(data_dir, name), run)
+        session.env.update({"QT_QPA_PLATFORM": "xcb", "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        pellarin = session.start("pellarin", [program], cwd=run)
+        # This process is the screen reader: it joins the same session before pyatspi connects.
+        os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
+        os.environ[MARK_VARIABLE] = session.mark
+        play(program, data_dir, work)
+        check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
+    except Failure as error:
+        failure = str(error)
+    except Exception as error:  # pyatspi's and the bus's errors are failures too, with the logs
+        failure = f"{type(error).__name__}: {error}"
+    finally:
+        left = session.stop()
+    if left:
+        failure = (failure + "; " if failure else "") + f"processes left running: {left}"
+    if failure:
+        print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
+        print(f"screen_reader_play: logs kept in {work}", file=sys.stderr)
+        for log in sorted(os.listdir(work)):
+            if log.endswith(".log"):
+                with open(os.path.join(work, log), errors="replace") as f:
+                    print(f"--- {log}\n{f.read()[-2000:]}", file=sys.stderr)
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    print("screen_reader_play: played through the accessibility bus: short game, end-of-game window, Play, About")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

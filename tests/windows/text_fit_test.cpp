@@ -1,0 +1,125 @@
+// Text that fits its box: the help text laid out line by line as given, labels on their text boxes' baselines, the substitute fonts' widths.
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <functional>
+
+#include "windows_fixture.h"
+
+namespace {
+
+using windows_test::WindowsTest;
+
+// The rows the memo's layout made of each of its lines.
+std::vector<QStringList> LaidOutRows(forms::TMemo* memo) {
+  std::vector<QStringList> rows;
+  QTextDocument* document = memo->document();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    document->documentLayout()->blockBoundingRect(block);  // lays the block out if it is not yet
+    QTextLayout* layout = block.layout();
+    QStringList parts;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      parts << block.text().mid(line.textStart(), line.textLength());
+    }
+    rows.push_back(parts);
+  }
+  return rows;
+}
+
+// Every given line of the help text fits the box, so each is one row of the box, as given; the box
+// would wrap a line only where it is wider than the room it has.
+TEST_F(WindowsTest, HelpTextIsLaidOutOneRowForEachGivenLine) {
+  help->Show();
+  QApplication::processEvents();
+  forms::TMemo* memo = help->Memo1;
+  const QStringList lines = pellarin::THelp::HelpText();
+  const std::vector<QStringList> rows = LaidOutRows(memo);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(lines.size()));
+  const QFontMetrics metrics(memo->font());
+  const int room = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+  ASSERT_GT(room, 200);
+  for (int i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": \"" + lines[i].toStdString() + "\"");
+    QString visible = lines[i];
+    while (visible.endsWith(QLatin1Char(' '))) visible.chop(1);  // trailing blanks take no room
+    EXPECT_LE(metrics.horizontalAdvance(visible), room);
+    ASSERT_EQ(rows[static_cast<std::size_t>(i)].size(), 1) << "wrapped into " << rows[static_cast<std::size_t>(i)].size()
+                                                           << " rows, the last \""
+                                                           << rows[static_cast<std::size_t>(i)].back().toStdString()
+                                                           << "\"";
+    EXPECT_EQ(rows[static_cast<std::size_t>(i)].front(), lines[i]);
+  }
+}
+
+// The lowest row with ink in a rectangle of a picture, or -1.
+int LowestInk(const QImage& image, const QRect& rect) {
+  int lowest = -1;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 100) lowest = y;
+  return lowest;
+}
+
+TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
+  about->Show();
+  QApplication::processEvents();
+  const std::pair<forms::TLabel*, forms::TEdit*> pairs[] = {{about->Label1, about->Edit1},
+                                                           {about->Label2, about->Edit2}};
+  for (const auto& [label, edit] : pairs) {
+    SCOPED_TRACE(label->Caption().toStdString());
+    EXPECT_EQ(label->FocusControl(), edit);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), label->Caption());
+    // The label's own text in the box too, so that both have the same letters without descenders:
+    // their lowest rows of ink are their baselines.
+    const QString address = edit->Text();
+    edit->SetText(label->Caption());
+    const QImage panel = about->Panel1->grab().toImage();
+    edit->SetText(address);
+    const int in_label = LowestInk(panel, label->geometry());
+    const int in_box = LowestInk(panel, edit->geometry().adjusted(3, 3, -3, -3));  // within the sunken frame
+    ASSERT_GE(in_label, 0);
+    EXPECT_EQ(in_label, in_box);
+    EXPECT_EQ(label->y() + label->contentsMargins().top() + QFontMetrics(label->font()).ascent(),
+              edit->y() + edit->TextBaseline());
+  }
+  // Moving the box keeps the label on its baseline; the label itself stays where it is.
+  about->Edit1->SetTop(about->Edit1->Top() + 2);
+  EXPECT_EQ(about->Label1->y(), 90);
+  EXPECT_EQ(about->Label1->y() + about->Label1->contentsMargins().top() + QFontMetrics(about->Label1->font()).ascent(),
+            about->Edit1->y() + about->Edit1->TextBaseline());
+}
+
+struct StretchRow {
+  const char* name;
+  std::function<QWidget*(WindowsTest&)> control;
+  int stretch;
+};
+
+#define CONTROL(member) [](WindowsTest& t) -> QWidget* { return member; }
+
+// "MS Sans Serif" is set condensed, "Arial" at its own width, whatever the window's font is.
+TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
+  const StretchRow rows[] = {
+      {"Win.Label1 (Arial)", CONTROL(t.Win()->Label1), 100},
+      {"Win.Label2 (Arial)", CONTROL(t.Win()->Label2), 100},
+      {"Win.Label3", CONTROL(t.Win()->Label3), forms::kNarrowSansStretch},
+      {"Win.Label4", CONTROL(t.Win()->Label4), forms::kNarrowSansStretch},
+      {"Help.Memo1", CONTROL(t.Help()->Memo1), forms::kNarrowSansStretch},
+      {"About.ProductName", CONTROL(t.About()->ProductName), forms::kNarrowSansStretch},
+      {"About.Label3", CONTROL(t.About()->Label3), forms::kNarrowSansStretch},
+      {"About.Edit1", CONTROL(t.About()->Edit1), forms::kNarrowSansStretch},
+  };
+  for (const StretchRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.control(*this)->font().stretch(), row.stretch);
+    EXPECT_EQ(QFontInfo(row.control(*this)->font()).family(), QStringLiteral("Liberation Sans"));
+  }
+}
+
+#undef CONTROL
+
+}  // namespace
