@@ -3,12 +3,17 @@
 include(GNUInstallDirs)
 
 add_library(picture_tool STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/picture/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/exif.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/jpeg_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/photo_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/player_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
-target_link_libraries(picture_tool PUBLIC game jpeg_writer Qt6::Gui)
+# forms for the game's JPEG limits (TJPEGImage), media for the non-blocking file read and the clip's size bound.
+target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG)
 target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
 set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 
@@ -16,6 +21,6 @@ add_executable(pellarin-picture ${CMAKE_CURRENT_LIST_DIR}/picture/main.cpp)
 target_link_libraries(pellarin-picture PRIVATE picture_tool)
 file(RELATIVE_PATH pellarin_data_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/pellarin)
 target_compile_definitions(pellarin-picture PRIVATE
-  PELLARIN_INSTALLED_FACES="${CMAKE_INSTALL_FULL_DATADIR}/pellarin/graphics"
+  PELLARIN_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/pellarin"
   PELLARIN_DATA_FROM_BINDIR="${pellarin_data_from_bindir}")
 set_target_properties(pellarin-picture PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

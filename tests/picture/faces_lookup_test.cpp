@@ -61,7 +61,7 @@ TEST_P(FacesLookupTest, TakesFacesFromTheFirstPlaceThatHasThem) {
   std::vector<std::string> args = {"photo.png", "out"};
   if (c.option) args.insert(args.begin(), {"--faces", "own-faces.jpg"});
   std::ostringstream out, err;
-  const int code = pellarin::picture::Run(args, dir_ / "share" / "graphics", out, err);
+  const int code = pellarin::picture::Run(args, Places{dir_ / "share", {}}, out, err);
   if (c.expected < 0) {
     EXPECT_EQ(code, kExitFailure);
     EXPECT_NE(err.str().find("cannot find the game's faces"), std::string::npos) << err.str();

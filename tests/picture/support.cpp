@@ -19,8 +19,11 @@
 
 namespace pellarin::picture::test {
 
-Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env) {
-  std::vector<std::string> argv{PELLARIN_PICTURE_EXE};
+fs::path BuiltTool() { return PELLARIN_PICTURE_EXE; }
+
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env,
+                const fs::path& program) {
+  std::vector<std::string> argv{program.empty() ? BuiltTool().string() : program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   test_support::Env changes;
   for (const auto& setting : env) {
@@ -83,6 +86,27 @@ void WriteJpeg(const fs::path& path, const QImage& image, int orientation) {
 }
 
 void WriteText(const fs::path& path, const std::string& text) { WriteBytes(path, text); }
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  WriteBytes(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height) {
+  // Markers from the start: FF xx and a two-byte length, up to a start-of-frame (C0 ... CF, but not C4, C8, CC).
+  for (std::size_t at = 2; at + 9 < jpeg.size();) {
+    if (jpeg[at] != 0xFF) throw std::runtime_error("not a marker");
+    const int marker = jpeg[at + 1];
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      jpeg[at + 5] = std::uint8_t(height >> 8);
+      jpeg[at + 6] = std::uint8_t(height);
+      jpeg[at + 7] = std::uint8_t(width >> 8);
+      jpeg[at + 8] = std::uint8_t(width);
+      return jpeg;
+    }
+    at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+  }
+  throw std::runtime_error("no start-of-frame marker");
+}
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -24,8 +24,13 @@ struct Outcome {
 };
 
 // Runs the built pellarin-picture with the arguments in the given working directory, with the extra
-// environment settings ("NAME=value") added to the test's own.
-Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env = {});
+// environment settings ("NAME=value") added to the test's own. `program` names another copy of the tool to
+// run; empty, the one built. A run still going after two minutes is killed and throws, so that a tool that
+// blocks fails its test instead of hanging the suite.
+Outcome RunTool(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& env = {},
+                const fs::path& program = {});
+// The tool as built.
+fs::path BuiltTool();
 
 // The test picture: red rises from 0 at the left edge to 255 at the right, green from the top edge to the
 // bottom, blue falls along the diagonal; every channel is linear, so scaling keeps it exact away from edges.
@@ -47,6 +52,10 @@ void WritePng(const fs::path& path, const QImage& image);
 // JPEG through the data tool's writer; `orientation` other than 1 adds an Exif APP1 segment carrying it.
 void WriteJpeg(const fs::path& path, const QImage& image, int orientation = 1);
 void WriteText(const fs::path& path, const std::string& text);
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes);
+// The JPEG with the picture size in its start-of-frame header changed to width x height: the scans that
+// follow still describe the old size, so libjpeg meets the new one as a big picture whose data ends early.
+std::vector<std::uint8_t> WithFrameSize(std::vector<std::uint8_t> jpeg, int width, int height);
 std::string ReadBytes(const fs::path& path);
 
 }  // namespace pellarin::picture::test

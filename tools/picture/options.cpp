@@ -17,6 +17,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
       options_done = true;
     } else if (arg == "--force" || arg == "-f") {
       o.force = true;
+    } else if (arg == "--remove") {
+      o.remove = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
@@ -46,18 +48,24 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     }
   }
   if (o.help || o.version) return parsed;
-  if (names.size() != 2) {
-    parsed.error = names.size() < 2 ? "an input picture and an output file are needed" : "too many file names";
+  if (o.remove) {
+    if (!names.empty()) parsed.error = "--remove takes no file names";
+    if (faces_given) parsed.error = "--remove does not go with --faces";
+    return parsed;
+  }
+  if (names.empty() || names.size() > 2) {
+    parsed.error = names.empty() ? "an input picture is needed" : "too many file names";
     return parsed;
   }
   o.input = names[0];
-  o.output = names[1];
-  if (o.input.empty() || o.output.empty()) parsed.error = "a file name is empty";
+  if (names.size() == 2) o.output = names[1];
+  if (o.input.empty() || (names.size() == 2 && o.output.empty())) parsed.error = "a file name is empty";
   return parsed;
 }
 
 std::string UsageText() {
-  return "usage: pellarin-picture [--force] [--faces FILE] INPUT OUTPUT\n"
+  return "usage: pellarin-picture [--force] [--faces FILE] PHOTO [OUTPUT]\n"
+         "       pellarin-picture --remove\n"
          "       pellarin-picture --help | --version\n";
 }
 

@@ -1,4 +1,4 @@
-// The command line of pellarin-picture: [--force] [--faces FILE] INPUT OUTPUT, --help, --version.
+// The command line of pellarin-picture: [--force] [--faces FILE] PHOTO [OUTPUT], --remove, --help, --version.
 #pragma once
 
 #include <string>
@@ -7,12 +7,13 @@
 namespace pellarin::picture {
 
 struct Options {
-  bool force = false;    // replace an existing OUTPUT
+  bool force = false;    // replace an existing OUTPUT (or the picture in the player's own folder)
+  bool remove = false;   // take the player's own picture away again
   bool help = false;     // print the usage and stop
   bool version = false;  // print the version and stop
   std::string faces;     // the strip whose tiles 0 and 1 are kept; empty: look in the usual places
   std::string input;
-  std::string output;
+  std::string output;    // empty: the player's own folder, with the game's clip copied beside the picture
 };
 
 struct ParsedArguments {

@@ -1,0 +1,131 @@
+// bench_picture: pellarin-picture's photo reader on ordinary photos beside the costliest files it still accepts
+// and the attack's files it refuses, with what the decoder counted.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "bench_main.h"
+#include "failure.h"
+#include "jpeg_reader.h"
+#include "photo_reader.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using pellarin::picture::JpegCounts;
+
+enum class Scans { kBaseline, kSimpleProgression, kEveryBitPlane };
+
+// A width x height JPEG of smooth colour (or flat grey), through libjpeg's compressor. kEveryBitPlane writes one
+// scan per coefficient and bit plane (eight planes each): cheap scans, each of which visits every block again,
+// up to `max_scans` of them.
+Bytes Encode(int width, int height, bool grey, Scans scans, int max_scans = 0) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = JDIMENSION(width);
+  cinfo.image_height = JDIMENSION(height);
+  cinfo.input_components = grey ? 1 : 3;
+  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 85, TRUE);
+  std::vector<jpeg_scan_info> script;
+  if (scans == Scans::kEveryBitPlane) {
+    for (int k = 0; k < 64; ++k)
+      for (int c = 0; c < cinfo.num_components; ++c)
+        for (int al = 7; al >= 0 && int(script.size()) < max_scans; --al)
+          script.push_back({1, {c, 0, 0, 0}, k, k, al == 7 ? 0 : al + 1, al});
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = int(script.size());
+  } else if (scans == Scans::kSimpleProgression) {
+    jpeg_simple_progression(&cinfo);
+  }
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(cinfo.input_components));
+  while (cinfo.next_scanline < cinfo.image_height) {
+    for (std::size_t x = 0; x < row.size(); ++x) row[x] = grey ? 128 : JSAMPLE((x + cinfo.next_scanline) / 16);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  Bytes bytes(out, out + size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(out);
+  return bytes;
+}
+
+// A progressive 32768 x 32768 colour header and the first bytes of its scan, as the attack sent it.
+Bytes HugeProgressiveStart() {
+  Bytes jpeg = Encode(64, 64, false, Scans::kSimpleProgression);
+  for (std::size_t at = 2; at + 9 < jpeg.size(); at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3])) {
+    if (jpeg[at + 1] == 0xC2) {
+      jpeg[at + 5] = jpeg[at + 7] = 0x80;
+      jpeg[at + 6] = jpeg[at + 8] = 0;
+      jpeg.resize(400);
+      return jpeg;
+    }
+  }
+  throw std::logic_error("no progressive frame header");
+}
+
+void Decode(benchmark::State& state, const Bytes& bytes, bool accepted) {
+  JpegCounts counts;
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(pellarin::picture::DecodePicture(bytes, &counts));
+      if (!accepted) state.SkipWithError("a file that must be refused was decoded");
+    } catch (const pellarin::picture::Failure&) {
+      if (accepted) state.SkipWithError("a file that must decode was refused");
+    }
+  }
+  state.counters["file_kB"] = double(bytes.size()) / 1000;
+  state.counters["scans"] = counts.scans;
+  state.counters["scan_blocks"] = double(counts.scan_blocks);
+}
+
+// Ordinary photos: 12 megapixels, baseline and progressive.
+void BM_Photo12MpBaseline(benchmark::State& state) {
+  static const Bytes bytes = Encode(4000, 3000, false, Scans::kBaseline);
+  Decode(state, bytes, true);
+}
+void BM_Photo12MpProgressive(benchmark::State& state) {
+  static const Bytes bytes = Encode(4000, 3000, false, Scans::kSimpleProgression);
+  Decode(state, bytes, true);
+}
+// The costliest accepted: 256 cheap scans over 2048 x 2048 grey, 2^24 blocks, right at the work bound.
+void BM_WorstAcceptedManyScans(benchmark::State& state) {
+  static const Bytes bytes = Encode(2048, 2048, true, Scans::kEveryBitPlane, 256);
+  Decode(state, bytes, true);
+}
+// Refused: the attack's huge progressive header, and cheap scans over 4096 x 4096 grey past the work bound.
+void BM_RefusedHugeProgressiveHeader(benchmark::State& state) {
+  static const Bytes bytes = HugeProgressiveStart();
+  Decode(state, bytes, false);
+}
+void BM_RefusedWorkOverTheBound(benchmark::State& state) {
+  static const Bytes bytes = Encode(4096, 4096, true, Scans::kEveryBitPlane, 500);
+  Decode(state, bytes, false);
+}
+
+BENCHMARK(BM_Photo12MpBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photo12MpProgressive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstAcceptedManyScans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusedHugeProgressiveHeader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefusedWorkOverTheBound)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  return pellarin::bench::RunBenchmarks();
+}

@@ -1,0 +1,281 @@
+// DecodeJpeg: libjpeg with our error manager, warnings about lost data made fatal, the memory and work bounds
+// checked from the header and at every new scan, DCT scaling, Exif orientation and the ICC profile.
+#include "jpeg_reader.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+// jerror.h after it: its list of codes depends on jpeglib.h's configuration.
+#include <jerror.h>
+
+#include <QByteArray>
+#include <QColorSpace>
+
+#include "exif.h"
+#include "failure.h"
+
+namespace pellarin::picture {
+namespace {
+
+// libjpeg is C: its fatal errors, and the stops below, leave through longjmp back to the function that called
+// setjmp. That function and every callback hold only trivially destructible locals, so nothing is skipped.
+
+enum class Stop { kNone, kLibrary, kDamaged, kTooManyScans, kTooMuchWork };
+
+struct Guard {
+  jpeg_error_mgr pub;  // first member: libjpeg sees a jpeg_error_mgr*
+  std::jmp_buf jump;
+  Stop stop;
+  int code;
+  char message[JMSG_LENGTH_MAX];
+};
+
+struct Progress {
+  jpeg_progress_mgr pub;  // first member: libjpeg sees a jpeg_progress_mgr*
+  const JpegLimits* limits;
+  JpegCounts* counts;
+};
+
+// Warnings after which libjpeg goes on with coefficients it made up: a file cut short, a scan that ends
+// early, data it had to skip. The picture would be partly or wholly blank, so they end the decode.
+bool LosesData(int code) {
+  switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+[[noreturn]] void StopWith(j_common_ptr cinfo, Stop stop) {
+  auto* guard = reinterpret_cast<Guard*>(cinfo->err);
+  guard->stop = stop;
+  guard->code = cinfo->err->msg_code;
+  (*cinfo->err->format_message)(cinfo, guard->message);
+  std::longjmp(guard->jump, 1);
+}
+
+[[noreturn]] void OnErrorExit(j_common_ptr cinfo) { StopWith(cinfo, Stop::kLibrary); }
+
+void OnEmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0 && LosesData(cinfo->err->msg_code)) StopWith(cinfo, Stop::kDamaged);
+}
+
+void OnOutputMessage(j_common_ptr) {}
+
+// The blocks the scan that libjpeg has just begun covers: its one component's, or its MCUs times the blocks in
+// one MCU when it interleaves several.
+std::int64_t ScanBlocks(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.comps_in_scan == 1) {
+    const jpeg_component_info& comp = *cinfo.cur_comp_info[0];
+    return std::int64_t{comp.width_in_blocks} * comp.height_in_blocks;
+  }
+  return std::int64_t{cinfo.MCUs_per_row} * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
+}
+
+// Called by libjpeg before each piece of input it consumes: a new scan is counted before any of its data is.
+void OnProgress(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
+  JpegCounts& counts = *progress->counts;
+  const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+  if (scan <= counts.scans) return;
+  counts.scans = scan;
+  counts.scan_blocks += ScanBlocks(*reinterpret_cast<j_decompress_ptr>(cinfo));
+  if (scan > progress->limits->max_scans) StopWith(cinfo, Stop::kTooManyScans);
+  if (counts.scan_blocks > progress->limits->max_scan_blocks) StopWith(cinfo, Stop::kTooMuchWork);
+}
+
+// Which bound the header alone breaks, before libjpeg allocates anything large.
+enum class TooLarge { kNo, kDecoderMemory, kWork, kOutput };
+
+struct Outcome {
+  Stop stop = Stop::kNone;
+  TooLarge too_large = TooLarge::kNo;
+  int orientation = 1;
+  int code = 0;                        // libjpeg's message code, for a stop of libjpeg's own
+  char message[JMSG_LENGTH_MAX] = {};  // and its words
+  JOCTET* icc = nullptr;               // malloc'ed by libjpeg, freed by the caller in every case
+  unsigned int icc_size = 0;
+};
+
+std::int64_t RoundUp(std::int64_t value, std::int64_t step) { return (value + step - 1) / step * step; }
+
+void CountBlocks(const jpeg_decompress_struct& cinfo, JpegCounts* counts) {
+  std::int64_t blocks = 0;
+  std::int64_t buffered = 0;  // blocks as libjpeg's whole-image coefficient buffer rounds them
+  for (int c = 0; c < cinfo.num_components; ++c) {
+    const jpeg_component_info& comp = cinfo.comp_info[c];
+    blocks += std::int64_t{comp.width_in_blocks} * comp.height_in_blocks;
+    buffered += RoundUp(comp.width_in_blocks, comp.h_samp_factor) * RoundUp(comp.height_in_blocks, comp.v_samp_factor);
+  }
+  counts->blocks = blocks;
+  counts->decoder_bytes = jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&cinfo))
+                              ? buffered * DCTSIZE2 * std::int64_t{sizeof(JCOEF)}
+                              : 0;
+}
+
+int ScaleDenominator(const jpeg_decompress_struct& cinfo, int kept_side) {
+  const std::int64_t side = std::min(cinfo.image_width, cinfo.image_height);
+  for (int denominator : {8, 4, 2})
+    if ((side + denominator - 1) / denominator >= kept_side) return denominator;
+  return 1;
+}
+
+// CMYK as Adobe writes it (inverted, so 255 is no ink) to RGB, as the usual viewers show it.
+void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, QRgb* out) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
+    const int k = cmyk[3];
+    out[x] = qRgb(cmyk[0] * k / 255, cmyk[1] * k / 255, cmyk[2] * k / 255);
+  }
+}
+
+void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts,
+                       QImage* image, Outcome* outcome) {
+  jpeg_decompress_struct cinfo;
+  Guard guard;
+  Progress progress;
+  cinfo.err = jpeg_std_error(&guard.pub);
+  guard.pub.error_exit = OnErrorExit;
+  guard.pub.emit_message = OnEmitMessage;
+  guard.pub.output_message = OnOutputMessage;
+  guard.stop = Stop::kNone;
+  guard.code = 0;
+  guard.message[0] = '\0';
+  progress.pub.progress_monitor = OnProgress;
+  progress.limits = &limits;
+  progress.counts = counts;
+  if (setjmp(guard.jump) != 0) {
+    jpeg_destroy_decompress(&cinfo);
+    outcome->stop = guard.stop;
+    outcome->code = guard.code;
+    std::memcpy(outcome->message, guard.message, sizeof guard.message);
+    *image = QImage();
+    return;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = static_cast<long>(limits.max_decoder_bytes);
+  cinfo.progress = &progress.pub;
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);  // ICC profile
+  jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  counts->width = static_cast<int>(cinfo.image_width);
+  counts->height = static_cast<int>(cinfo.image_height);
+  CountBlocks(cinfo, counts);
+
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = static_cast<unsigned int>(ScaleDenominator(cinfo, kept_side));
+  counts->scale_denominator = static_cast<int>(cinfo.scale_denom);
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;  // BGRX is QImage::Format_RGB32 in memory
+  jpeg_calc_output_dimensions(&cinfo);
+  const std::int64_t output_bytes = std::int64_t{cinfo.output_width} * cinfo.output_height * 4;
+  outcome->too_large = counts->decoder_bytes > limits.max_decoder_bytes ? TooLarge::kDecoderMemory
+                       : counts->blocks > limits.max_scan_blocks        ? TooLarge::kWork
+                       : output_bytes > limits.max_output_bytes         ? TooLarge::kOutput
+                                                                        : TooLarge::kNo;
+  if (outcome->too_large != TooLarge::kNo) {
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  // The profile lands in the caller's Outcome at once, which frees it however the decode ends.
+  if (!jpeg_read_icc_profile(&cinfo, &outcome->icc, &outcome->icc_size)) outcome->icc = nullptr;
+  for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && outcome->orientation == 1)
+      outcome->orientation = ExifOrientation({marker->data, marker->data_length});
+  }
+
+  counts->started = true;
+  jpeg_start_decompress(&cinfo);
+  *image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB32);
+  if (image->isNull()) {
+    outcome->too_large = TooLarge::kOutput;
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  JSAMPARRAY cmyk_row =
+      cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1)
+           : nullptr;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW row = cmyk ? cmyk_row[0] : image->scanLine(y);
+    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+      // Only a suspending data source returns short; ours holds the whole file.
+      guard.stop = Stop::kDamaged;
+      std::snprintf(outcome->message, sizeof outcome->message, "no more rows");
+      break;
+    }
+    if (cmyk) CmykToRgb(cmyk_row[0], cinfo.output_width, reinterpret_cast<QRgb*>(image->scanLine(y)));
+  }
+  if (guard.stop == Stop::kNone) jpeg_finish_decompress(&cinfo);
+  outcome->stop = guard.stop;
+  jpeg_destroy_decompress(&cinfo);
+}
+
+}  // namespace
+
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts) {
+  JpegCounts own;
+  JpegCounts& c = counts ? *counts : own;
+  c = JpegCounts{};
+  QImage image;
+  Outcome outcome;
+  DecodeWithLibjpeg(bytes, kept_side, limits, &c, &image, &outcome);
+  QByteArray icc;
+  if (outcome.icc) {
+    icc = QByteArray(reinterpret_cast<const char*>(outcome.icc), static_cast<qsizetype>(outcome.icc_size));
+    std::free(outcome.icc);
+  }
+  const std::string size = AtSize(c.width, c.height);
+  switch (outcome.too_large) {
+    case TooLarge::kNo:
+      break;
+    case TooLarge::kDecoderMemory:
+      throw Failure(size + " this multi-scan JPEG would need " + Megabytes(c.decoder_bytes) +
+                    " to decode, more than the " + Megabytes(limits.max_decoder_bytes) + " allowed");
+    case TooLarge::kWork:
+      throw Failure(size + " the JPEG is too large to decode (" + std::to_string(c.blocks) + " blocks, at most " +
+                    std::to_string(limits.max_scan_blocks) + ")");
+    case TooLarge::kOutput:
+      throw Failure(size + " it is larger than the " + Megabytes(limits.max_output_bytes) + " a picture may take");
+  }
+  const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
+  switch (outcome.stop) {
+    case Stop::kNone:
+      break;
+    case Stop::kLibrary:
+      if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
+        throw Failure(size + " the JPEG needs more than the " + Megabytes(limits.max_decoder_bytes) +
+                      " allowed to decode");
+      throw Failure("the JPEG cannot be decoded" + library);
+    case Stop::kDamaged:
+      throw Failure("the JPEG is cut short or damaged" + library);
+    case Stop::kTooManyScans:
+      throw Failure("the JPEG has more than " + std::to_string(limits.max_scans) + " scans");
+    case Stop::kTooMuchWork:
+      throw Failure(size + " and " + std::to_string(c.scans) +
+                    " scans the JPEG would take more decoding work than allowed (" + std::to_string(c.scan_blocks) +
+                    " blocks over its scans, at most " + std::to_string(limits.max_scan_blocks) + ")");
+  }
+  if (!icc.isEmpty()) {
+    const QColorSpace space = QColorSpace::fromIccProfile(icc);
+    if (space.isValid()) image.setColorSpace(space);
+  }
+  return TurnUpright(image, outcome.orientation);
+}
+
+}  // namespace pellarin::picture
