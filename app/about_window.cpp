@@ -6,6 +6,7 @@
 
 #include "bitmap.h"
 #include "png.h"
+#include "window_texts.h"
 
 namespace pellarin {
 
@@ -53,9 +54,9 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   ProductName = new forms::TLabel(Panel1);
   ProductName->SetBounds(88, 16, 98, 13);
   ProductName->SetFontSpec({QStringLiteral("MS Sans Serif"), 12, true, forms::clWindowText});
-  ProductName->SetCaption(QStringLiteral("Pellarin"));
-  Version = MakeLabel(Panel1, 88, 40, 53, 13, QStringLiteral("Version 1.0"));
-  Copyright = MakeLabel(Panel1, 8, 64, 110, 13, QStringLiteral("(c) 2026 Pellarin devs"));
+  ProductName->SetCaption(QString::fromUtf8(texts::kProductName));
+  Version = MakeLabel(Panel1, 88, 40, 53, 13, QString::fromUtf8(texts::kVersion));
+  Copyright = MakeLabel(Panel1, 8, 64, 110, 13, QString::fromUtf8(texts::kCopyright));
 
   Image1 = new forms::TImage(Panel1);
   Image1->SetBounds(8, 8, 49, 49);
@@ -68,11 +69,11 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   }
   Bevel1 = forms::Create<forms::TBevel>(Panel1, 8, 8, 49, 49);
 
-  Label1 = MakeLabel(Panel1, 8, 90, 27, 13, QStringLiteral("email:"));
-  Label2 = MakeLabel(Panel1, 8, 112, 23, 13, QStringLiteral("web:"));
-  Label3 = MakeLabel(Panel1, 128, 152, 179, 13, QStringLiteral("Refer to 'Readme.TXT' for more info..."));
-  Edit1 = MakeEdit(Panel1, 40, 88, 121, 21, QStringLiteral("pellarin@example.org"), 0);
-  Edit2 = MakeEdit(Panel1, 40, 112, 241, 21, QStringLiteral("https://pellarin.example.org/"), 1);
+  Label1 = MakeLabel(Panel1, 8, 90, 27, 13, QString::fromUtf8(texts::kEmailLabel));
+  Label2 = MakeLabel(Panel1, 8, 112, 23, 13, QString::fromUtf8(texts::kWebLabel));
+  Label3 = MakeLabel(Panel1, 128, 152, 179, 13, QString::fromUtf8(texts::kReadmePointer));
+  Edit1 = MakeEdit(Panel1, 40, 88, 121, 21, QString::fromUtf8(texts::kEmail), 0);
+  Edit2 = MakeEdit(Panel1, 40, 112, 241, 21, QString::fromUtf8(texts::kWeb), 1);
   // Each address is named by the label beside it, whose text sits on the address's baseline.
   Label1->SetFocusControl(Edit1);
   Label2->SetFocusControl(Edit2);

@@ -6,6 +6,7 @@
 
 #include "bitmap.h"
 #include "png.h"
+#include "window_texts.h"
 
 namespace pellarin {
 
@@ -34,9 +35,9 @@ TWin::TWin(QWidget* parent) : TForm(parent) {
   SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
 
   // Stacking order, lowest first.
-  Label1 = MakeLabel(this, 24, 16, 150, 22, QStringLiteral("No more moves..."),
+  Label1 = MakeLabel(this, 24, 16, 150, 22, QString::fromUtf8(texts::kLostMessage.headline),
                      {QStringLiteral("Arial"), 19, false, forms::clRed});
-  Label2 = MakeLabel(this, 24, 56, 123, 16, QStringLiteral("Try playing again..."),
+  Label2 = MakeLabel(this, 24, 56, 123, 16, QString::fromUtf8(texts::kLostMessage.line),
                      {QStringLiteral("Arial"), 13, true, forms::clWindowText});
   Label3 = MakeLabel(this, 40, 96, 38, 13, QStringLiteral("Score:"),
                      {QStringLiteral("MS Sans Serif"), 11, true, forms::clWindowText});
@@ -69,14 +70,9 @@ void TWin::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
 
 void TWin::WinInit(int score) {
   Label4->SetCaption(QString::number(score));
-  // Every score gets one of the two messages, so no text of an earlier game stays behind.
-  if (score == 63) {
-    Label1->SetCaption(QStringLiteral("Congratulations!"));
-    Label2->SetCaption(QStringLiteral("You have won the game..."));
-  } else {
-    Label1->SetCaption(QStringLiteral("No more moves..."));
-    Label2->SetCaption(QStringLiteral("Try playing again..."));
-  }
+  const texts::EndMessage& message = texts::EndMessageFor(score);
+  Label1->SetCaption(QString::fromUtf8(message.headline));
+  Label2->SetCaption(QString::fromUtf8(message.line));
 }
 
 }  // namespace pellarin

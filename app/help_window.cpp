@@ -4,50 +4,19 @@
 #include <QIcon>
 #include <QString>
 
+#include <string_view>
+
 #include "png.h"
+#include "window_texts.h"
 
 namespace pellarin {
 
 THelp* Help = nullptr;
 
 QStringList THelp::HelpText() {
-  return {
-      QStringLiteral("      Welcome to Pellarin!"),
-      QStringLiteral(""),
-      QStringLiteral("It is free for all the fans of Leonhard Euler."),
-      QStringLiteral("Check the \"Readme.txt\" file for more information!"),
-      QStringLiteral(""),
-      QStringLiteral("Here is some help for those who don't know where"),
-      QStringLiteral("to start:"),
-      QStringLiteral(""),
-      QStringLiteral("The game is based on the know math problem of "),
-      QStringLiteral("horse jumping on a chess board. You will notice that "),
-      QStringLiteral("in this case the vintel can move only at certain "),
-      QStringLiteral("directions. Use your mouse to move the vintel "),
-      QStringLiteral("onto the next board. All possible moves are shown "),
-      QStringLiteral("every time. Each time you jump, one part of the "),
-      QStringLiteral("picture is uncovered. The game ends, when there "),
-      QStringLiteral("are no more possible moves or you uncover the "),
-      QStringLiteral("whole picture."),
-      QStringLiteral(""),
-      QStringLiteral("You will notice that it's pretty hard to see the full "),
-      QStringLiteral("picture, so you can be happy with a high score. The "),
-      QStringLiteral("top score you can get is 63 when you uncover all "),
-      QStringLiteral("the parts. Study your moves and maybe you will "),
-      QStringLiteral("manage to win this game."),
-      QStringLiteral(""),
-      QStringLiteral("The game was brought to you by:"),
-      QStringLiteral(""),
-      QStringLiteral("                The Pellarin developers"),
-      QStringLiteral("   https://pellarin.example.org/"),
-      QStringLiteral(""),
-      QStringLiteral(""),
-      QStringLiteral("Dedicated to Leonhard Euler, who "),
-      QStringLiteral("studied the knight's tour in 1759."),
-      QStringLiteral(""),
-      QStringLiteral(""),
-      QStringLiteral("                         Enjoy playing!!!"),
-  };
+  QStringList lines;
+  for (const std::string_view line : texts::kHelpLines) lines.append(QString::fromUtf8(line));
+  return lines;
 }
 
 THelp::THelp(QWidget* parent) : TForm(parent) {

@@ -14,46 +14,6 @@
   const Op = { ShowTile: 1, EnableCell: 2, DisableCell: 3, MoveOverlay: 4, ShowOverlay: 5, HideOverlay: 6,
                ScoreCaption: 7, ShowEndWindow: 8, InitEndWindow: 9 };
 
-  // The help text as the help window shows it, line by line.
-  const kHelpText = [
-    '      Welcome to Pellarin!',
-    '',
-    'It is free for all the fans of Leonhard Euler.',
-    'Check the "Readme.txt" file for more information!',
-    '',
-    'Here is some help for those who don\'t know where',
-    'to start:',
-    '',
-    'The game is based on the know math problem of ',
-    'horse jumping on a chess board. You will notice that ',
-    'in this case the vintel can move only at certain ',
-    'directions. Use your mouse to move the vintel ',
-    'onto the next board. All possible moves are shown ',
-    'every time. Each time you jump, one part of the ',
-    'picture is uncovered. The game ends, when there ',
-    'are no more possible moves or you uncover the ',
-    'whole picture.',
-    '',
-    'You will notice that it\'s pretty hard to see the full ',
-    'picture, so you can be happy with a high score. The ',
-    'top score you can get is 63 when you uncover all ',
-    'the parts. Study your moves and maybe you will ',
-    'manage to win this game.',
-    '',
-    'The game was brought to you by:',
-    '',
-    '                The Pellarin developers',
-    '   https://pellarin.example.org/',
-    '',
-    '',
-    'Dedicated to Leonhard Euler, who ',
-    'studied the knight\'s tour in 1759.',
-    '',
-    '',
-    '                         Enjoy playing!!!',
-  ];
-  const kWon = ['Congratulations!', 'You have won the game...'];
-  const kLost = ['No more moves...', 'Try playing again...'];
 
   const $ = (id) => document.getElementById(id);
   const form1 = $('Form1');
@@ -184,9 +144,19 @@
 
   function WinInit(score) {
     $('Win-Label4').textContent = String(score);
-    const [headline, line] = score === 63 ? kWon : kLost;
-    $('Win-Label1').textContent = headline;
-    $('Win-Label2').textContent = line;
+    $('Win-Label1').textContent = core.UTF8ToString(core._pellarin_end_headline(score));
+    $('Win-Label2').textContent = core.UTF8ToString(core._pellarin_end_line(score));
+  }
+
+  // The help and About windows show the texts the desktop windows show, which the core holds.
+  function FillTexts() {
+    $('Memo1').value = core.UTF8ToString(core._pellarin_help_text());
+    for (let i = 0; i < core._pellarin_about_text_count(); ++i) {
+      const element = $(core.UTF8ToString(core._pellarin_about_element(i)));
+      const text = core.UTF8ToString(core._pellarin_about_text(i));
+      if (element.tagName === 'INPUT') element.value = text;
+      else element.textContent = text;
+    }
   }
 
   // The secondary windows stay above the main window, which is never brought in front of them.
@@ -255,7 +225,6 @@
     });
   }
   MakeDraggable(form1, false);
-  $('Memo1').value = kHelpText.join('\n');
 
   // ---- the main window's controls ---------------------------------------------------------------------
 
@@ -352,6 +321,7 @@
     const clip = FetchBytes(kClipFile);
     const stripBytes = FetchBytes(kStripFile);
     core = await PellarinCore();
+    FillTexts();
     HandOver((await clip) || new Uint8Array(0));
     if (!core._pellarin_open_clip()) {
       StartupError('Exception', 'Cannot open AVI');

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-# End to end through the accessibility bus alone: the real program under Xvfb and openbox, played with pyatspi as a screen reader would.
+# End to end through the accessibility bus alone: the real program in scripts/x-session, played with pyatspi as a screen reader would.
 """Plays Pellarin through AT-SPI only: no pointer, no keys.
 
-A session of its own: Xvfb, openbox, a private session bus, the accessibility bus launcher (which
-starts the accessibility bus and the registry), then the program with Qt's accessibility bridge on.
-The test finds the cells by their names, presses the reachable ones, reads the score back, plays a
-short game to its end, reads the end-of-game window, presses Play and opens the About window with
-the About picture. It stops everything it started and fails if any of it is left running.
+The test runs itself again inside scripts/x-session (Xvfb and openbox), and there starts a private
+session bus, the accessibility bus launcher (which starts the accessibility bus and the registry),
+then the program with Qt's accessibility bridge on. It finds the cells by their names, presses the
+reachable ones, reads the score back, plays a short game to its end, reads the end-of-game window,
+presses Play and opens the About window with the About picture. Once the X session has ended it
+fails if anything it started, the X server and window manager included, is left running.
 
 Usage: screen_reader_play.py PROGRAM DATA_DIR
 """
@@ -24,8 +25,12 @@ import uuid
 # Seven jumps from cell 1 that leave the piece on cell 57 with no cell left to reach.
 SHORT_GAME = [18, 33, 27, 42, 36, 51, 57]
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+X_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "x-session")
 # Every process this test starts, and every one those start, carries this mark in its environment.
 MARK_VARIABLE = "PELLARIN_SCREEN_READER_TEST"
+# The variables of the caller's desktop session that the test's session leaves out.
+FOREIGN_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "SESSION_MANAGER")
 
 
 class Failure(Exception):
@@ -72,18 +77,44 @@ def wait_for(predicate, what, timeout=20.0, step=0.1):
     raise Failure(f"timed out waiting for {what}" + (f" (last error: {last_error})" if last_error else ""))
 
 
+def marked_processes(mark):
+    """Processes other than this one still running with `mark` in their environment."""
+    found = []
+    needle = f"{MARK_VARIABLE}={mark}".encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if needle in f.read().split(b"\0"):
+                    with open(f"/proc/{entry}/comm") as c:
+                        found.append((int(entry), c.read().strip()))
+        except OSError:
+            continue
+    return found
+
+
+def stop_leftovers(mark):
+    """Waits a little for the marked processes to end, then stops those left by their ids; returns them."""
+    deadline = time.monotonic() + 5
+    while marked_processes(mark) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    left = marked_processes(mark)
+    for pid, _ in left:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    return left
+
+
 class Session:
-    """The processes of the test's session, stopped in reverse order."""
+    """The processes the test starts inside the X session, stopped in reverse order."""
 
     def __init__(self, work):
         self.work = work
-        self.mark = uuid.uuid4().hex
-        self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                                 "AT_SPI_BUS_ADDRESS", "SESSION_MANAGER")}
-        self.env[MARK_VARIABLE] = self.mark
-        self.env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
-        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
+        # The X session's environment: its display, the test's mark and runtime folder.
+        self.env = dict(os.environ)
         self.children = []
 
     def start(self, name, args, **kwargs):
@@ -93,19 +124,6 @@ class Session:
         log.close()
         self.children.append((name, child))
         return child
-
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        self.start("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                            "-noreset"], pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        check(number, "Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
-        ready = os.path.join(self.work, "openbox-ready")
-        self.start("openbox", ["openbox", "--sm-disable", "--startup", "touch " + ready])
-        wait_for(lambda: os.path.exists(ready), "openbox")
 
     def start_buses(self):
         read_end, write_end = os.pipe()
@@ -120,23 +138,9 @@ class Session:
         # registry is started on that bus when first asked for.
         self.start("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately", "--a11y=1"])
 
-    def marked_processes(self):
-        """Processes still running with this session's mark in their environment."""
-        found = []
-        needle = f"{MARK_VARIABLE}={self.mark}".encode()
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) == os.getpid():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    if needle in f.read().split(b"\0"):
-                        with open(f"/proc/{entry}/comm") as c:
-                            found.append((int(entry), c.read().strip()))
-            except OSError:
-                continue
-        return found
-
     def stop(self):
+        # What the launcher and the buses started themselves (the accessibility bus, the registry)
+        # goes when its bus goes; the test's outer process stops whatever is left.
         for name, child in reversed(self.children):
             if child.poll() is None:
                 child.terminate()
@@ -145,18 +149,6 @@ class Session:
                 except subprocess.TimeoutExpired:
                     child.kill()
                     child.wait()
-        # What the launcher and the buses started themselves (the accessibility bus, the registry)
-        # goes when its bus goes; whatever is left is stopped by its id.
-        deadline = time.monotonic() + 5
-        while self.marked_processes() and time.monotonic() < deadline:
-            time.sleep(0.1)
-        left = self.marked_processes()
-        for pid, _ in left:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
-        return left
 
 
 def find(root, predicate, what, timeout=20.0):
@@ -313,36 +305,28 @@ def play(program, data_dir, work):
     frame("About")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    for tool in ("Xvfb", "openbox", "dbus-daemon"):
-        if shutil.which(tool) is None:
-            print(f"screen_reader_play: {tool} is missing (scripts/install-deps)", file=sys.stderr)
-            return 1
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
-        return 1
+def print_logs(work):
+    for log in sorted(os.listdir(work)):
+        if log.endswith(".log"):
+            with open(os.path.join(work, log), errors="replace") as f:
+                print(f"--- {log}\n{f.read()[-2000:]}", file=sys.stderr)
 
-    # A test stopped from outside (CTest's timeout) still stops what it started.
+
+def in_session(work, program, data_dir):
+    """Inside the X session: the buses, the program, the play; 0 when it played as it should."""
     signal.signal(signal.SIGTERM, stop_on_sigterm)
-    work = tempfile.mkdtemp(prefix="pellarin-screen-reader-")
     session = Session(work)
     failure = None
     try:
-        session.start_x()
         session.start_buses()
         run = os.path.join(work, "run")
         os.mkdir(run)
         for name in ("graphics", "pellarin.vid"):
             shutil.copy(os.path.join(data_dir, name), run)
-        session.env.update({"QT_QPA_PLATFORM": "xcb", "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        session.env.update({"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         pellarin = session.start("pellarin", [program], cwd=run)
-        # This process is the screen reader: it joins the same session before pyatspi connects.
-        os.environ.update({k: session.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")})
-        os.environ[MARK_VARIABLE] = session.mark
+        # This process is the screen reader: it joins the same session bus before pyatspi connects.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
         play(program, data_dir, work)
         check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
     except Failure as error:
@@ -350,16 +334,57 @@ def main():
     except Exception as error:  # pyatspi's and the bus's errors are failures too, with the logs
         failure = f"{type(error).__name__}: {error}"
     finally:
-        left = session.stop()
+        session.stop()
+    if failure:
+        print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "--in-session":
+        return in_session(*sys.argv[2:])
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if shutil.which("dbus-daemon") is None:
+        print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
+        return 1
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
+        return 1
+
+    # The X session and everything in it carry the mark, the X server and the window manager included,
+    # and see none of the caller's desktop session.
+    work = tempfile.mkdtemp(prefix="pellarin-screen-reader-")
+    mark = uuid.uuid4().hex
+    env = {k: v for k, v in os.environ.items() if k not in FOREIGN_VARIABLES}
+    env[MARK_VARIABLE] = mark
+    env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+
+    # A test stopped from outside (CTest's timeout) still ends the X session, which stops the rest.
+    signal.signal(signal.SIGTERM, stop_on_sigterm)
+    failure = None
+    session = subprocess.Popen([X_SESSION, "--logs", work, "--", sys.executable, os.path.abspath(__file__),
+                                "--in-session", work, program, data_dir],
+                               env=env, stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+    try:
+        status = session.wait()
+        if status != 0:
+            failure = f"the play inside the X session ended with status {status}"
+    except Failure as error:
+        failure = str(error)
+        session.terminate()
+        session.wait()
+    left = stop_leftovers(mark)
     if left:
         failure = (failure + "; " if failure else "") + f"processes left running: {left}"
     if failure:
         print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
         print(f"screen_reader_play: logs kept in {work}", file=sys.stderr)
-        for log in sorted(os.listdir(work)):
-            if log.endswith(".log"):
-                with open(os.path.join(work, log), errors="replace") as f:
-                    print(f"--- {log}\n{f.read()[-2000:]}", file=sys.stderr)
+        print_logs(work)
         return 1
     shutil.rmtree(work, ignore_errors=True)
     print("screen_reader_play: played through the accessibility bus: short game, end-of-game window, Play, About")

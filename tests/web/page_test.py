@@ -69,12 +69,14 @@ def replay_board(cells):
     return states, score, "Game over" in out
 
 
-def desktop_strings(path, after=""):
-    """The string literals of a desktop window's source, in order, from the first line holding `after` on."""
-    with open(os.path.join(ARGS.source, path), encoding="utf-8") as f:
-        text = f.read()
-    text = text[text.index(after):]
-    return [bytes(s, "utf-8").decode("unicode_escape") for s in re.findall(r'QStringLiteral\("((?:[^"\\]|\\.)*)"\)', text)]
+def header_texts():
+    """The windows' texts as the program's header holds them: name -> texts in order, from web_texts."""
+    out = subprocess.run([ARGS.texts], capture_output=True, text=True, check=True).stdout
+    texts = {}
+    for line in out.split("\n")[:-1]:
+        name, text = line.split("\t", 1)
+        texts.setdefault(name, []).append(text)
+    return texts
 
 
 def png(width, height, pixel):
@@ -197,7 +199,9 @@ class PageTest(unittest.TestCase):
     def test_games(self):
         tour = [int(line) for line in subprocess.run([ARGS.tour], capture_output=True, text=True, check=True).stdout.split()]
         self.assertEqual(len(tour), 64)
-        won, lost = [desktop_strings("app/end_window.cpp", "::WinInit")[i:i + 2] for i in (0, 2)]
+        texts = header_texts()
+        won, lost = texts["won"], texts["lost"]
+        self.assertEqual(won, ["Congratulations!", "You have won the game..."])
         cases = [
             # name, jumps, end-of-game texts (headline, line) or None while the game goes on
             ("first jump", [18], None),
@@ -255,14 +259,19 @@ class PageTest(unittest.TestCase):
     # ---- windows ------------------------------------------------------------------------------------
 
     def test_help_and_about(self):
-        help_lines = desktop_strings("app/help_window.cpp")[:35]
-        about = desktop_strings("app/about_window.cpp", "ProductName->SetCaption")
+        texts = header_texts()
+        help_lines = texts["help"]
+        self.assertEqual((len(help_lines), help_lines[0]), (35, "      Welcome to Pellarin!"))
+        # The About window's controls by their names on the page, each with the one text it shows.
+        about = {{"Label1": "About-Label1", "Label2": "About-Label2", "Label3": "About-Label3"}.get(name, name): text
+                 for name, [text] in ((n, t) for n, t in texts.items() if n not in ("help", "won", "lost"))}
+        self.assertEqual(about["Version"], "Version 1.0")
+        self.assertEqual(len(about), 8)
         cases = [
-            # name, how it is opened, window, caption, texts it shows
+            # name, how it is opened, window, caption, texts it shows (element -> text)
             ("Help button", lambda: self.driver.find_element("id", "BitBtn1").click(), "Help", "Pellarin - Help", None),
             ("Alt+H", lambda: self.keys("h", alt=True), "Help", "Pellarin - Help", None),
-            ("About picture", lambda: self.driver.find_element("id", "Image65").click(), "AboutBox", "About",
-             [s for s in about if not s.startswith(":/")][:6]),
+            ("About picture", lambda: self.driver.find_element("id", "Image65").click(), "AboutBox", "About", about),
         ]
         for name, open_window, window, caption, texts in cases:
             with self.subTest(name):
@@ -274,12 +283,13 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.driver.execute_script("return document.getElementById('Memo1').value"),
                                      "\n".join(help_lines))
                 else:
-                    shown = self.driver.find_element("id", window).text
-                    for text in texts:
-                        self.assertIn(text, shown)
-                    values = self.driver.execute_script(
-                        "return [document.getElementById('Edit1').value, document.getElementById('Edit2').value]")
-                    self.assertEqual(values, [s for s in about if "example.org" in s])
+                    shown = self.driver.execute_script("""
+                        return Object.fromEntries(arguments[0].map((id) => {
+                          const e = document.getElementById(id);
+                          return [id, e.tagName === 'INPUT' ? e.value : e.textContent];
+                        }))""", list(texts))
+                    self.assertEqual(shown, texts)
+                    self.assertIn(texts["About-Label3"], self.driver.find_element("id", window).text)
                 # The board goes on taking clicks while the window is open, once the player has moved it aside.
                 self.driver.execute_script(f"document.getElementById('{window}').style.left = '500px'")
                 self.click_cell(18)
@@ -437,9 +447,9 @@ def main():
     global ARGS
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-web", required=True)
-    parser.add_argument("--source", required=True)
     parser.add_argument("--replay", required=True)
     parser.add_argument("--tour", required=True)
+    parser.add_argument("--texts", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

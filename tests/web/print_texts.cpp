@@ -1,0 +1,30 @@
+// Prints the windows' texts from app/window_texts.h, one "name<TAB>text" line each, for the page's tests.
+#include <iostream>
+#include <string_view>
+
+#include "window_texts.h"
+
+namespace {
+
+void Print(std::string_view name, std::string_view text) { std::cout << name << '\t' << text << '\n'; }
+
+}  // namespace
+
+int main() {
+  namespace texts = pellarin::texts;
+  for (const std::string_view line : texts::kHelpLines) Print("help", line);
+  Print("won", texts::kWonMessage.headline);
+  Print("won", texts::kWonMessage.line);
+  Print("lost", texts::kLostMessage.headline);
+  Print("lost", texts::kLostMessage.line);
+  // The About window's, by the names of the controls that show them.
+  Print("ProductName", texts::kProductName);
+  Print("Version", texts::kVersion);
+  Print("Copyright", texts::kCopyright);
+  Print("Label1", texts::kEmailLabel);
+  Print("Edit1", texts::kEmail);
+  Print("Label2", texts::kWebLabel);
+  Print("Edit2", texts::kWeb);
+  Print("Label3", texts::kReadmePointer);
+  return 0;
+}
