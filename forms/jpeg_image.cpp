@@ -15,6 +15,7 @@
 
 #include "bitmap.h"
 #include "errors.h"
+#include "jpeg_work.h"
 #include "regular_file.h"
 
 namespace forms {
@@ -82,26 +83,13 @@ struct WorkMonitor {
 void OnEmitMessage(j_common_ptr, int) {}  // warnings and traces are ignored
 void OnOutputMessage(j_common_ptr) {}
 
-// Blocks the current scan decodes: an interleaved scan its MCUs times the blocks of one; a single-component
-// scan has one block to the MCU.
-std::int64_t ScanBlocks(const jpeg_decompress_struct& cinfo) {
-  return static_cast<std::int64_t>(cinfo.MCUs_per_row) * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
-}
-
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
-  const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
   auto* monitor = reinterpret_cast<WorkMonitor*>(cinfo->progress);
-  JpegWork& work = *monitor->work;
-  if (dinfo->input_scan_number <= work.scans) return;  // a scan already counted
-  work.scans = dinfo->input_scan_number;
-  work.scan_blocks += ScanBlocks(*dinfo);
-  Failure failure = Failure::kNone;
-  if (work.scans > monitor->limits->max_scans) failure = Failure::kTooManyScans;
-  else if (work.scan_blocks > monitor->limits->max_scan_blocks) failure = Failure::kTooManyBlocks;
-  if (failure == Failure::kNone) return;
+  const ScanBound bound = CountScan(*reinterpret_cast<j_decompress_ptr>(cinfo), *monitor->limits, *monitor->work);
+  if (bound == ScanBound::kWithin) return;
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  err->failure = failure;
+  err->failure = bound == ScanBound::kScans ? Failure::kTooManyScans : Failure::kTooManyBlocks;
   std::longjmp(err->jump, 1);
 }
 

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellarin::picture;
-  static const JpegLimits limits;
+  const forms::JpegLimits& limits = kPhotoLimits;
   JpegCounts counts;
   QImage photo;
   try {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   assert(counts.scans <= limits.max_scans + 1);
   assert(counts.scan_blocks - counts.blocks <= limits.max_scan_blocks);
-  assert(!counts.started || counts.decoder_bytes <= limits.max_decoder_bytes);
+  assert(!counts.started || counts.decoder_bytes <= kMaxDecoderBytes);
   if (photo.isNull()) return 0;
   assert(photo.width() > 0 && photo.height() > 0);
   if (photo.width() < kMinimumSide || photo.height() < kMinimumSide) return 0;

@@ -118,7 +118,7 @@ const char kSvg[] =
 
 // ---- what the JPEG decoder counts -----------------------------------------------------------------------
 
-constexpr JpegLimits kLimits{};
+constexpr forms::JpegLimits kLimits = kPhotoLimits;
 
 struct BoundCase {
   const char* name;
@@ -147,7 +147,7 @@ TEST_P(JpegBoundTest, RefusedWithinTheCountedBound) {
   }
   EXPECT_LE(counts.scans, kLimits.max_scans + 1);
   EXPECT_LE(counts.scan_blocks - counts.blocks, kLimits.max_scan_blocks);  // no scan begun past the bound
-  EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kLimits.max_decoder_bytes);
+  EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kMaxDecoderBytes);
   c.check(counts);
 }
 

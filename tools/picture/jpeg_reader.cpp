@@ -19,6 +19,7 @@
 
 #include "exif.h"
 #include "failure.h"
+#include "jpeg_work.h"
 
 namespace pellarin::picture {
 namespace {
@@ -38,7 +39,7 @@ struct Guard {
 
 struct Progress {
   jpeg_progress_mgr pub;  // first member: libjpeg sees a jpeg_progress_mgr*
-  const JpegLimits* limits;
+  const forms::JpegLimits* limits;
   JpegCounts* counts;
 };
 
@@ -76,27 +77,18 @@ void OnEmitMessage(j_common_ptr cinfo, int level) {
 
 void OnOutputMessage(j_common_ptr) {}
 
-// The blocks the scan that libjpeg has just begun covers: its one component's, or its MCUs times the blocks in
-// one MCU when it interleaves several.
-std::int64_t ScanBlocks(const jpeg_decompress_struct& cinfo) {
-  if (cinfo.comps_in_scan == 1) {
-    const jpeg_component_info& comp = *cinfo.cur_comp_info[0];
-    return std::int64_t{comp.width_in_blocks} * comp.height_in_blocks;
-  }
-  return std::int64_t{cinfo.MCUs_per_row} * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
-}
-
 // Called by libjpeg before each piece of input it consumes: a new scan is counted before any of its data is.
 void OnProgress(j_common_ptr cinfo) {
   if (!cinfo->is_decompressor) return;
   auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
-  JpegCounts& counts = *progress->counts;
-  const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
-  if (scan <= counts.scans) return;
-  counts.scans = scan;
-  counts.scan_blocks += ScanBlocks(*reinterpret_cast<j_decompress_ptr>(cinfo));
-  if (scan > progress->limits->max_scans) StopWith(cinfo, Stop::kTooManyScans);
-  if (counts.scan_blocks > progress->limits->max_scan_blocks) StopWith(cinfo, Stop::kTooMuchWork);
+  switch (forms::CountScan(*reinterpret_cast<j_decompress_ptr>(cinfo), *progress->limits, *progress->counts)) {
+    case forms::ScanBound::kWithin:
+      return;
+    case forms::ScanBound::kScans:
+      StopWith(cinfo, Stop::kTooManyScans);
+    case forms::ScanBound::kScanBlocks:
+      StopWith(cinfo, Stop::kTooMuchWork);
+  }
 }
 
 // Which bound the header alone breaks, before libjpeg allocates anything large.
@@ -143,7 +135,7 @@ void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, QRgb* out) {
   }
 }
 
-void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts,
+void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits, JpegCounts* counts,
                        QImage* image, Outcome* outcome) {
   jpeg_decompress_struct cinfo;
   Guard guard;
@@ -167,7 +159,7 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
     return;
   }
   jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = static_cast<long>(limits.max_decoder_bytes);
+  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxDecoderBytes);
   cinfo.progress = &progress.pub;
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif
   jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);  // ICC profile
@@ -183,10 +175,10 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;  // BGRX is QImage::Format_RGB32 in memory
   jpeg_calc_output_dimensions(&cinfo);
-  const std::int64_t output_bytes = std::int64_t{cinfo.output_width} * cinfo.output_height * 4;
-  outcome->too_large = counts->decoder_bytes > limits.max_decoder_bytes ? TooLarge::kDecoderMemory
+  const std::int64_t output_pixels = std::int64_t{cinfo.output_width} * cinfo.output_height;
+  outcome->too_large = counts->decoder_bytes > kMaxDecoderBytes ? TooLarge::kDecoderMemory
                        : counts->blocks > limits.max_scan_blocks        ? TooLarge::kWork
-                       : output_bytes > limits.max_output_bytes         ? TooLarge::kOutput
+                       : output_pixels > limits.max_pixels              ? TooLarge::kOutput
                                                                         : TooLarge::kNo;
   if (outcome->too_large != TooLarge::kNo) {
     jpeg_destroy_decompress(&cinfo);
@@ -228,7 +220,7 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
 
 }  // namespace
 
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits, JpegCounts* counts) {
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits, JpegCounts* counts) {
   JpegCounts own;
   JpegCounts& c = counts ? *counts : own;
   c = JpegCounts{};
@@ -246,12 +238,12 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const Jpeg
       break;
     case TooLarge::kDecoderMemory:
       throw Failure(size + " this multi-scan JPEG would need " + Megabytes(c.decoder_bytes) +
-                    " to decode, more than the " + Megabytes(limits.max_decoder_bytes) + " allowed");
+                    " to decode, more than the " + Megabytes(kMaxDecoderBytes) + " allowed");
     case TooLarge::kWork:
       throw Failure(size + " the JPEG is too large to decode (" + std::to_string(c.blocks) + " blocks, at most " +
                     std::to_string(limits.max_scan_blocks) + ")");
     case TooLarge::kOutput:
-      throw Failure(size + " it is larger than the " + Megabytes(limits.max_output_bytes) + " a picture may take");
+      throw Failure(size + " it is larger than the " + Megabytes(limits.max_pixels * 4) + " a picture may take");
   }
   const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
   switch (outcome.stop) {
@@ -259,7 +251,7 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const Jpeg
       break;
     case Stop::kLibrary:
       if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
-        throw Failure(size + " the JPEG needs more than the " + Megabytes(limits.max_decoder_bytes) +
+        throw Failure(size + " the JPEG needs more than the " + Megabytes(kMaxDecoderBytes) +
                       " allowed to decode");
       throw Failure("the JPEG cannot be decoded" + library);
     case Stop::kDamaged:

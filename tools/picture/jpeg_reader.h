@@ -6,35 +6,37 @@
 #include <cstdint>
 #include <span>
 
-#include "jpeg_image.h"
+#include "jpeg_limits.h"
 
 namespace pellarin::picture {
 
 // What one photo may cost. libjpeg keeps every DCT coefficient of a multi-scan (progressive or
 // non-interleaved) file in memory, 128 bytes per 8 x 8 block of each component, whatever the output scale;
-// and each scan visits every block it covers again.
-struct JpegLimits {
-  // libjpeg's own memory for one picture: a file needing more is refused from its header, and libjpeg is
-  // held to it while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
-  std::int64_t max_decoder_bytes = std::int64_t{512} << 20;
-  // Scans begun, as for the game's strip.
-  int max_scans = forms::TJPEGImage::kMaxScans;
-  // Decoding work: the blocks the scans cover, summed as each scan begins (a one-component scan covers that
-  // component's blocks, an interleaved scan its MCUs times the blocks of one). A 50-megapixel progressive photo
-  // is about 6 million; 2^24 cheap refinement scans take about half a second (bench_picture).
-  std::int64_t max_scan_blocks = std::int64_t{1} << 24;
-  // The decoded pixels (4 bytes each, at the reduced scale): the same bound Qt puts on its images.
-  std::int64_t max_output_bytes = std::int64_t{256} << 20;
+// and each scan visits every block it covers again. A photo needs more than the game's strip:
+inline constexpr forms::JpegLimits kPhotoLimits{
+    // The file bound ReadPicture keeps for every picture (kMaxPictureFileBytes).
+    .max_file_bytes = std::size_t{256} << 20,
+    // The decoded pixels, at the reduced scale: 4 bytes each, the 256 MiB Qt puts on its images.
+    .max_pixels = std::int64_t{1} << 26,
+    // Scans begun, as for the game's strip.
+    .max_scans = forms::kJpegLimits.max_scans,
+    // Decoding work: the blocks the scans cover, summed as each scan begins. A 50-megapixel progressive photo
+    // is about 6 million; 2^24 cheap refinement scans take about half a second (bench_picture). The blocks of
+    // the whole picture, from its header, are held to it too.
+    .max_scan_blocks = std::int64_t{1} << 24,
 };
 
-// What a decode counted, as far as it got.
-struct JpegCounts {
+// libjpeg's own memory for one photo: a file needing more is refused from its header, and libjpeg is held to it
+// while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
+inline constexpr std::int64_t kMaxDecoderBytes = std::int64_t{512} << 20;
+
+// What a decode counted, as far as it got: the scans begun (the highest scan number libjpeg began) and the
+// blocks they cover, the work bound's measure, and these.
+struct JpegCounts : forms::JpegWork {
   int width = 0;  // from the header
   int height = 0;
   std::int64_t blocks = 0;         // 8 x 8 blocks of all components
   std::int64_t decoder_bytes = 0;  // the coefficient memory a multi-scan file asks for, else 0
-  int scans = 0;                   // the highest scan number libjpeg began
-  std::int64_t scan_blocks = 0;    // the blocks those scans cover, the work bound's measure
   bool started = false;            // decompression began (the header passed every check)
   int scale_denominator = 1;       // the picture was decoded at 1 / scale_denominator of its size
 };
@@ -44,7 +46,7 @@ struct JpegCounts {
 // colour space. Refused with Failure (what() is the reason alone, without the file's name): a file that is
 // not a whole JPEG (cut short, or damaged data that libjpeg would paper over), one over a limit, one that
 // libjpeg cannot decode. `counts`, when given, receives what was counted, also when the photo is refused.
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const JpegLimits& limits = {},
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits = kPhotoLimits,
                   JpegCounts* counts = nullptr);
 
 }  // namespace pellarin::picture

@@ -74,8 +74,8 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
   QImage image;
   switch (FormatOf(bytes)) {
     case PictureFormat::kJpeg: {
-      JpegLimits limits;
-      if (AllocationLimitBytes() > 0) limits.max_output_bytes = AllocationLimitBytes();
+      forms::JpegLimits limits = kPhotoLimits;
+      if (AllocationLimitBytes() > 0) limits.max_pixels = AllocationLimitBytes() / 4;  // Format_RGB32
       image = DecodeJpeg(bytes, kKeptSide, limits, jpeg_counts);
       break;
     }

@@ -18,7 +18,7 @@ enum class PictureFormat { kOther, kJpeg, kPng };
 PictureFormat FormatOf(std::span<const std::uint8_t> bytes);
 
 // Files larger than this are refused before a byte is read.
-inline constexpr std::size_t kMaxPictureFileBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxPictureFileBytes = kPhotoLimits.max_file_bytes;
 
 // Pixels kept on the short side of a JPEG decoded at reduced size: twice the hidden picture's side.
 inline constexpr int kKeptSide = 640;
