@@ -3,65 +3,38 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
 #include "bench_main.h"
 #include "failure.h"
+#include "fixtures.h"
 #include "jpeg_reader.h"
 #include "photo_reader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using fixtures::Bytes;
 using pellarin::picture::JpegCounts;
 
 enum class Scans { kBaseline, kSimpleProgression, kEveryBitPlane };
 
-// A width x height JPEG of smooth colour (or flat grey), through libjpeg's compressor. kEveryBitPlane writes one
-// scan per coefficient and bit plane (eight planes each): cheap scans, each of which visits every block again,
-// up to `max_scans` of them.
+// A width x height JPEG of smooth colour (or flat grey), 4:2:0, at quality 85. kEveryBitPlane writes one scan per
+// coefficient and bit plane: cheap scans, each of which visits every block again, up to `max_scans` of them.
 Bytes Encode(int width, int height, bool grey, Scans scans, int max_scans = 0) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = JDIMENSION(width);
-  cinfo.image_height = JDIMENSION(height);
-  cinfo.input_components = grey ? 1 : 3;
-  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  std::vector<jpeg_scan_info> script;
-  if (scans == Scans::kEveryBitPlane) {
-    for (int k = 0; k < 64; ++k)
-      for (int c = 0; c < cinfo.num_components; ++c)
-        for (int al = 7; al >= 0 && int(script.size()) < max_scans; --al)
-          script.push_back({1, {c, 0, 0, 0}, k, k, al == 7 ? 0 : al + 1, al});
-    cinfo.scan_info = script.data();
-    cinfo.num_scans = int(script.size());
-  } else if (scans == Scans::kSimpleProgression) {
-    jpeg_simple_progression(&cinfo);
-  }
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(cinfo.input_components));
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (std::size_t x = 0; x < row.size(); ++x) row[x] = grey ? 128 : JSAMPLE((x + cinfo.next_scanline) / 16);
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  Bytes bytes(out, out + size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(out);
-  return bytes;
+  const auto smooth = [](int x, int y) {
+    std::uint32_t rgb = 0xFF000000u;
+    for (int channel = 0; channel < 3; ++channel)
+      rgb |= static_cast<std::uint32_t>((3 * x + channel + y) / 16 & 0xFF) << (16 - 8 * channel);
+    return rgb;
+  };
+  const auto flat = [](int, int) { return 0xFF808080u; };
+  return fixtures::EncodeJpeg(width, height, grey ? fixtures::PixelFn(flat) : fixtures::PixelFn(smooth),
+                              {.grey = grey,
+                               .progressive = scans == Scans::kSimpleProgression,
+                               .quality = 85,
+                               .subsampled = true,
+                               .bit_plane_scans = scans == Scans::kEveryBitPlane ? max_scans : 0});
 }
 
 // A progressive 32768 x 32768 colour header and the first bytes of its scan, as the attack sent it.

@@ -33,12 +33,19 @@ Bytes EncodeJpeg(int width, int height, const PixelFn& pixel, const JpegOptions&
   cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
-  for (int c = 0; c < cinfo.num_components; ++c) {
+  for (int c = 0; c < cinfo.num_components && !options.subsampled; ++c) {
     cinfo.comp_info[c].h_samp_factor = 1;
     cinfo.comp_info[c].v_samp_factor = 1;
   }
   std::vector<jpeg_scan_info> scans;
-  if (options.many_scans) {
+  if (options.bit_plane_scans > 0) {
+    for (int k = 0; k < 64; ++k)
+      for (int c = 0; c < cinfo.num_components; ++c)
+        for (int al = 7; al >= 0 && static_cast<int>(scans.size()) < options.bit_plane_scans; --al)
+          scans.push_back({1, {c, 0, 0, 0}, k, k, al == 7 ? 0 : al + 1, al});
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+  } else if (options.many_scans) {
     for (int c = 0; c < cinfo.num_components; ++c) scans.push_back({1, {c, 0, 0, 0}, 0, 0, 0, 0});
     for (int c = 0; c < cinfo.num_components; ++c)
       for (int k = 1; k < 64; ++k) {

@@ -22,9 +22,14 @@ struct JpegOptions {
   int quality = 100;
   // A progressive scan script of more than 500 scans (one per coefficient and bit plane).
   bool many_scans = false;
+  // libjpeg's own sampling (a colour picture's chroma halved both ways) in place of 4:4:4.
+  bool subsampled = false;
+  // Above 0: a progressive scan script of cheap scans, each of which visits every block again: one per
+  // coefficient, component and bit plane (eight planes, refined a bit at a time), cut at this many scans.
+  int bit_plane_scans = 0;
 };
 
-// A JPEG picture of the given size, 4:4:4, written by libjpeg's compressor.
+// A JPEG picture of the given size, 4:4:4 unless subsampled, written by libjpeg's compressor.
 Bytes EncodeJpeg(int width, int height, const PixelFn& pixel, const JpegOptions& options = {});
 
 // The colour of tile `index` of a test strip: tiles differ by at least 24 in red or green.
