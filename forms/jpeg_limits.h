@@ -15,7 +15,7 @@ namespace forms {
 // visits plus one output pass over at most max_pixels pixels.
 struct JpegLimits {
   std::size_t max_file_bytes = std::size_t{64} << 20;  // files larger than this are refused before reading
-  std::int64_t max_pixels = std::int64_t{1} << 24;      // width × height, checked against the header
+  std::int64_t max_pixels = std::int64_t{1} << 24;      // width × height decoded, checked against the header
   int max_scans = 500;                                  // scans of a multi-scan file
   std::int64_t max_scan_blocks = std::int64_t{1} << 22;  // blocks decoded, summed over all scans
 };
