@@ -2,6 +2,8 @@
 # stack protector, format checks, relro and bind-now). They apply to the whole build, so the .deb that
 # `make package` makes from build/ carries them; the build type still chooses optimisation and debug info.
 option(PELLARIN_DEBIAN_FLAGS "Build with the flags of dpkg-buildflags (hardening=+all), as the .deb is built" ON)
+# Whether this build carries them: the packaging test expects the hardening only then.
+set(PELLARIN_HARDENED OFF)
 
 if(PELLARIN_DEBIAN_FLAGS AND NOT PELLARIN_SANITIZE AND NOT PELLARIN_FUZZ AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   find_program(PELLARIN_DPKG_BUILDFLAGS dpkg-buildflags)
@@ -26,6 +28,7 @@ if(PELLARIN_DEBIAN_FLAGS AND NOT PELLARIN_SANITIZE AND NOT PELLARIN_FUZZ AND NOT
       endif()
       list(APPEND pellarin_debian_flags ${flags})
     endforeach()
+    set(PELLARIN_HARDENED ON)
     list(JOIN pellarin_debian_flags " " shown)
     message(STATUS "Debian build flags: ${shown}")
   else()

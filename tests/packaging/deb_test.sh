@@ -6,6 +6,9 @@
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 build_dir=$1 source_dir=$2 game=$3 picture=$4 id=$5
+# 1 when the build carries Debian's hardening flags (the default build); a sanitizer build leaves them out.
+hardened=${PELLARIN_HARDENED:-1}
+[ "$hardened" = 1 ] || echo "note: this build leaves Debian's hardening flags out (PELLARIN_HARDENED=0); they are not checked"
 require_game_and_data "$source_dir" "$game" "$picture"
 for tool in cpack dpkg-deb dpkg-shlibdeps file lintian readelf; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
@@ -64,6 +67,7 @@ for f in usr/lib/games/pellarin/pellarin usr/bin/pellarin-picture; do
   sections=$(readelf -SW "$elf")
   check "$f has no .comment or .note section, as dh_strip leaves it" bash -c '! grep -qE " \.(comment|note) " <<<"$1"' _ "$sections"
   check "$f is linked with relro" bash -c 'readelf -lW "$1" | grep -q GNU_RELRO' _ "$elf"
+  [ "$hardened" = 1 ] || continue
   check "$f is linked with bind-now" bash -c 'readelf -dW "$1" | grep -qE "\(FLAGS\).*BIND_NOW|\(BIND_NOW\)"' _ "$elf"
   check "$f has the stack protector" bash -c 'readelf --dyn-syms -W "$1" | grep -q __stack_chk_fail' _ "$elf"
   check "$f calls fortified functions" bash -c 'readelf --dyn-syms -W "$1" | grep -qE "__[a-z_]+_chk@"' _ "$elf"
@@ -75,8 +79,10 @@ if out=$(lintian --allow-root --fail-on error,warning "$deb" 2>&1); then pass "l
 else fail "lintian --fail-on error,warning: $out"; fi
 all=$(lintian --allow-root -I -L +pedantic "$deb" 2>&1)
 echo "${all:-lintian -I -L +pedantic: no tags}"
-check "lintian shows no hardening, strip or override tag" bash -c \
-  '! grep -E "hardening-|unstripped|binary-has-unneeded-section|unused-override|mismatched-override" <<<"$1"' _ "$all"
+tags="unstripped|binary-has-unneeded-section|unused-override|mismatched-override"
+if [ "$hardened" = 1 ]; then tags="hardening-|$tags"; fi
+check "lintian shows no tag matching $tags" bash -c \
+  '! grep -E "$2" <<<"$1"' _ "$all" "$tags"
 check "graphics in the package is data/graphics" cmp -s "$source_dir/data/graphics" "$work/root/usr/share/pellarin/graphics"
 check "md5sums cover every file" test "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums | wc -l)" -eq "$(wc -l <"$work/expected")"
 finish
