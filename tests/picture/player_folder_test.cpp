@@ -192,5 +192,31 @@ TEST(InstalledToolTest, FillsAndEmptiesThePlayersFolder) {
   EXPECT_TRUE(fs::exists(dir / "data"));
 }
 
+// Installed with the prefix ~/.local, the game's own data lies in ~/.local/share/pellarin, which is also the
+// player's folder: the game's own picture and clip are never replaced there, nor taken away by --remove.
+TEST(InstalledToolTest, NeverTouchesTheGamesOwnDataInThePlayersFolder) {
+  ScratchDir dir;
+  const fs::path prefix = dir / "home" / ".local";
+  const fs::path data = prefix / "share" / "pellarin";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(data);
+  fs::create_directories(dir / "work");
+  fs::copy_file(BuiltTool(), prefix / "bin" / "pellarin-picture");
+  WriteJpeg(data / "graphics", FacesStrip());
+  WriteText(data / "pellarin.vid", kClip);
+  const std::string installed_strip = ReadBytes(data / "graphics");
+  WritePng(dir / "work" / "photo.png", Gradient{300, 200}.Render());
+  const std::vector<std::string> env = {"XDG_DATA_HOME=", "HOME=" + (dir / "home").string()};
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"photo.png"}, {"--force", "photo.png"}, {"--remove"}}) {
+    const Outcome run = RunTool(args, dir / "work", env, prefix / "bin" / "pellarin-picture");
+    EXPECT_EQ(run.exit_code, 1) << args.front() << ": " << run.out;
+    EXPECT_NE(run.err.find("the game's own files are installed"), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadBytes(data / "graphics") == installed_strip) << args.front() << ": the game's own picture changed";
+    EXPECT_EQ(ReadBytes(data / "pellarin.vid"), kClip) << args.front();
+  }
+}
+
 }  // namespace
 }  // namespace pellarin::picture::test

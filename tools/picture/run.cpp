@@ -54,9 +54,17 @@ QImage ReadFaces(const fs::path& path) {
   return faces;
 }
 
+// The player's folder, where the picture goes and from which --remove takes it. An install under the prefix
+// ~/.local puts the game's own data in that same folder: it is refused then, since writing there would replace
+// the game's own picture and --remove would delete the game's files.
 fs::path NeedPlayerFolder(const Places& places) {
   if (places.player_folder.empty())
     throw Failure("cannot find your own folder: set HOME (or XDG_DATA_HOME) to an absolute path, or name an OUTPUT");
+  std::error_code ec;
+  if (!places.installed_data.empty() && fs::equivalent(places.player_folder, places.installed_data, ec))
+    throw Failure("your own folder " + Quoted(places.player_folder) +
+                  " is where the game's own files are installed, which are never replaced or removed; "
+                  "set XDG_DATA_HOME to another folder, or name an OUTPUT");
   return places.player_folder;
 }
 
