@@ -189,7 +189,8 @@ def action_count(accessible):
         return 0
 
 
-def play(program, data_dir, work):
+def play(start_program):
+    """Listens as a screen reader does, then starts the program with start_program() and plays through the bus."""
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
@@ -205,6 +206,10 @@ def play(program, data_dir, work):
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_state, "object:state-changed")
+    # The listeners are registered before the program starts, as a screen reader is: the program reads the
+    # registered events when it joins the bus, while a listener registered later reaches it only some time after
+    # (under load, after the first jump), and Qt sends no event that nobody is registered for.
+    start_program()
 
     def app_root():
         for app in desktop:
@@ -324,10 +329,11 @@ def in_session(work, program, data_dir):
         for name in ("graphics", "pellarin.vid"):
             shutil.copy(os.path.join(data_dir, name), run)
         session.env.update({"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        pellarin = session.start("pellarin", [program], cwd=run)
         # This process is the screen reader: it joins the same session bus before pyatspi connects.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        play(program, data_dir, work)
+        started = []
+        play(lambda: started.append(session.start("pellarin", [program], cwd=run)))
+        pellarin = started[0]
         check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
     except Failure as error:
         failure = str(error)

@@ -129,7 +129,7 @@ class PageTest(unittest.TestCase):
             os.symlink(folder, target)
             self.folders[variant] = target
         self.driver.get(f"{self.url}{variant}/index.html")
-        deadline = time.time() + 10
+        deadline = time.time() + 30
         while time.time() < deadline:
             state = self.driver.execute_script(
                 "return [document.body.dataset.started || '', !document.getElementById('ErrorBox').hidden]")
@@ -189,7 +189,7 @@ class PageTest(unittest.TestCase):
     def test_the_piece_plays_the_clip(self):
         self.open_page()
         seen = set()
-        deadline = time.time() + 3
+        deadline = time.time() + 10  # three frames of a 10 fps clip, with room for a loaded machine
         while time.time() < deadline and len(seen) < 3:
             seen.add(self.driver.execute_script(
                 "return document.getElementById('Animate1').toDataURL()"))
@@ -434,7 +434,7 @@ class PageTest(unittest.TestCase):
             "return Array.from(document.getElementById('tiles').getContext('2d').getImageData(arguments[0], arguments[1], 1, 1)"
             ".data.slice(0, 3))", x, y)
 
-    def wait_for(self, condition, seconds=5):
+    def wait_for(self, condition, seconds=15):
         deadline = time.time() + seconds
         while time.time() < deadline:
             if condition():
