@@ -1,12 +1,15 @@
-// The benchmark programs' shared start: the working directory, and a console reporter that counts errors.
+// The benchmark programs' shared start: the working directory, the offscreen application, and a console reporter that counts errors.
 #include "bench_main.h"
 
 #include <benchmark/benchmark.h>
+#include <QApplication>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "offscreen.h"
 
 namespace pellarin::bench {
 namespace {
@@ -39,6 +42,15 @@ int RunBenchmarks() {
   if (reporter.errors == 0) return 0;
   std::fprintf(stderr, "%d benchmark(s) reported an error\n", reporter.errors);
   return 1;
+}
+
+int RunOffscreenBenchmarks(int argc, char** argv, const char* program) {
+  test_support::UseOffscreenPlatform();
+  // The code under test opens "graphics" and "pellarin.vid" by their bare names, as the program does.
+  if (!EnterDataDir(program)) return 1;
+  benchmark::Initialize(&argc, argv);
+  QApplication app(argc, argv);
+  return RunBenchmarks();
 }
 
 }  // namespace pellarin::bench

@@ -1,4 +1,4 @@
-// What both benchmark programs' mains share: the data folder as working directory, and a run that fails on errors.
+// What the benchmark programs' mains share: the data folder as working directory, the offscreen application, and a run that fails on errors.
 #pragma once
 
 namespace pellarin::bench {
@@ -10,5 +10,9 @@ bool EnterDataDir(const char* program);
 // Runs the benchmarks selected on the command line with the console reporter and returns the exit code:
 // 0 when every one ran to its end, 1 when any reported an error (SkipWithError).
 int RunBenchmarks();
+
+// The whole main of a benchmark program that needs a QApplication on the offscreen platform and the data folder
+// as its working directory: sets them up, then runs the benchmarks as RunBenchmarks does.
+int RunOffscreenBenchmarks(int argc, char** argv, const char* program);
 
 }  // namespace pellarin::bench

@@ -173,11 +173,4 @@ BENCHMARK(BM_OverlayFrame);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  pellarin::test_support::UseOffscreenPlatform();
-  // The board opens "graphics" and "pellarin.vid" by their bare names, as the program does.
-  if (!pellarin::bench::EnterDataDir("bench_board")) return 1;
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  return pellarin::bench::RunBenchmarks();
-}
+int main(int argc, char** argv) { return pellarin::bench::RunOffscreenBenchmarks(argc, argv, "bench_board"); }

@@ -146,10 +146,4 @@ BENCHMARK(BM_Clip_HugeEmptyFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  pellarin::test_support::UseOffscreenPlatform();
-  if (!pellarin::bench::EnterDataDir("bench_hostile")) return 1;
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  return pellarin::bench::RunBenchmarks();
-}
+int main(int argc, char** argv) { return pellarin::bench::RunOffscreenBenchmarks(argc, argv, "bench_hostile"); }
