@@ -1,8 +1,12 @@
-// Runs pellarin-data into a fresh directory and checks that it reproduces the committed data files byte for byte.
+// Runs pellarin-data into a fresh directory and checks that it reproduces the committed data files byte for byte
+// (rendered PNGs: pixel for pixel within antialiasing's rounding, which differs between processors).
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -42,12 +46,39 @@ class DataReproduction : public testing::Test {
     scratch_ = nullptr;
   }
 
-  // Compares one generated file with its committed twin, naming the first byte that differs.
+  // The largest difference of one colour or alpha channel between two images of the same size, or -1 when their
+  // sizes differ or one does not load.
+  static int LargestChannelDifference(const fs::path& a_file, const fs::path& b_file) {
+    const QImage a = QImage(QString::fromStdString(a_file.string())).convertToFormat(QImage::Format_ARGB32);
+    const QImage b = QImage(QString::fromStdString(b_file.string())).convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || b.isNull() || a.size() != b.size()) return -1;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < a.width(); ++x) {
+        largest = std::max({largest, std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                            std::abs(qBlue(pa[x]) - qBlue(pb[x])), std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
+      }
+    }
+    return largest;
+  }
+
+  // Compares one generated file with its committed twin, naming the first byte that differs. Qt's antialiased
+  // rasteriser rounds a little differently on some processors, so a PNG whose bytes differ still passes when every
+  // pixel is within two steps of the committed one: a changed drawing moves pixels much further than that.
   static void ExpectSame(const fs::path& generated, const fs::path& committed) {
     ASSERT_TRUE(fs::exists(generated)) << generated << " was not written";
     ASSERT_TRUE(fs::exists(committed)) << committed << " is not committed";
     const auto a = ReadBytes(generated), b = ReadBytes(committed);
     const auto diff = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (committed.extension() == ".png" && !(diff.first == a.end() && diff.second == b.end())) {
+      const int largest = LargestChannelDifference(generated, committed);
+      EXPECT_TRUE(largest >= 0 && largest <= 2)
+          << committed << " differs from a fresh run by up to " << largest
+          << " in a channel (-1: another size); rerun pellarin-data (target regenerate-data) and commit the result";
+      return;
+    }
     EXPECT_TRUE(diff.first == a.end() && diff.second == b.end())
         << committed << " differs from a fresh run at byte " << (diff.first - a.begin()) << " (sizes " << a.size()
         << " and " << b.size() << "); rerun pellarin-data (target regenerate-data) and commit the result";
