@@ -120,10 +120,10 @@ class PageTest(unittest.TestCase):
         cls.root.cleanup()
 
     def open_page(self, variant="whole", leave_out=(), replace=None):
-        """Opens the page served from a copy of build-web with some data files left out or replaced."""
+        """Opens the page served from a copy of the site with some data files left out or replaced."""
         if variant not in self.folders:
             target = os.path.join(self.root.name, variant)
-            cm = browser.page_folder(ARGS.build_web, leave_out, replace)
+            cm = browser.page_folder(ARGS.site, leave_out, replace)
             folder = cm.__enter__()
             self._stack.append(cm)
             os.symlink(folder, target)
@@ -446,7 +446,8 @@ class PageTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build-web", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--one-file", required=True)
     parser.add_argument("--replay", required=True)
     parser.add_argument("--tour", required=True)
     parser.add_argument("--texts", required=True)
