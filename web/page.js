@@ -160,6 +160,16 @@
     }
   }
 
+  // A label of a field sits on the field's baseline: its line box is centred on the field's, whose text is centred
+  // in the field, both in the same font.
+  function AlignFieldLabels() {
+    for (const label of document.querySelectorAll('label.label[for]')) {
+      const field = $(label.htmlFor);
+      const centre = parseFloat(field.style.top) + parseFloat(field.style.height) / 2;
+      label.style.lineHeight = `${2 * (centre - parseFloat(label.style.top))}px`;
+    }
+  }
+
   // The secondary windows stay above the main window, which is never brought in front of them.
   function MakeDraggable(form, raises = true) {
     const caption = form.querySelector('.caption');
@@ -438,6 +448,7 @@
     const stripBytes = FetchBytes(kStripFile);
     core = await PellarinCore(CoreOptions());
     FillTexts();
+    AlignFieldLabels();
     HandOver((await clip) || new Uint8Array(0));
     if (!core._pellarin_open_clip()) {
       StartupError('Exception', 'Cannot open AVI');
