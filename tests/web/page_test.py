@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # The page in headless Chromium: start state against the strip's tiles, games against pellarin-replay, windows, errors, photos.
 import argparse
+import contextlib
 import os
 import re
 import struct
@@ -16,8 +17,9 @@ import browser  # noqa: E402
 
 ARGS = None
 
-# Reads what the board shows: for each cell the strip tile its pixels equal (-1 for none), whether it takes
-# clicks, its cursor and its name; the score, the overlay and the end-of-game window.
+# Reads what the board shows: for each cell the strip tile its pixels equal (-1 for none), each tile pixel a
+# block of `blocks` x `blocks` canvas pixels (the canvas holds device pixels), whether it takes clicks, its cursor
+# and its name; the score, the overlay and the end-of-game window.
 READ_BOARD = """
 const done = arguments[arguments.length - 1];
 (async () => {
@@ -27,15 +29,20 @@ const done = arguments[arguments.length - 1];
   const tileCount = Math.floor(strip.width / 40);
   const tiles = [];
   for (let t = 0; t < tileCount; ++t) tiles.push(sheet.getImageData(t * 40, 0, 40, 40).data);
-  const board = document.getElementById('tiles').getContext('2d');
-  const out = {cells: [], score: document.getElementById('Label1').textContent};
+  const canvas = document.getElementById('tiles');
+  const board = canvas.getContext('2d');
+  const n = canvas.width / 320;
+  const out = {cells: [], score: document.getElementById('Label1').textContent, blocks: n};
   for (let k = 1; k <= 64; ++k) {
     const x = 40 * ((k - 1) % 8), y = 40 * Math.floor((k - 1) / 8);
-    const pixels = board.getImageData(x, y, 40, 40).data;
+    const pixels = board.getImageData(x * n, y * n, 40 * n, 40 * n).data;
     let tile = -1;
     for (let t = 0; t < tileCount && tile < 0; ++t) {
       let same = true;
-      for (let i = 0; i < pixels.length && same; ++i) same = pixels[i] === tiles[t][i];
+      for (let i = 0; i < pixels.length && same; ++i) {
+        const p = i >> 2, px = Math.floor((p % (40 * n)) / n), py = Math.floor(p / (40 * n) / n);
+        same = pixels[i] === tiles[t][4 * (40 * py + px) + (i & 3)];
+      }
       if (same) tile = t;
     }
     const button = document.querySelector(`.cell[data-cell="${k}"]`);
@@ -428,6 +435,114 @@ class PageTest(unittest.TestCase):
             self.driver.find_element("css selector", "#ErrorBox button").click()
             self.assertTrue(self.visible("Form1"), "a refused photo leaves the game as it was")
             self.assertEqual(self.board()["cells"][10]["tile"], 1)
+
+    # ---- phones, large and high-density screens ---------------------------------------------------------
+
+    @contextlib.contextmanager
+    def screen(self, width, height, ratio, mobile):
+        """The browser as a screen of `width` x `height` layout pixels at device scale `ratio`, a touch phone's when
+        `mobile`."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
+        try:
+            yield
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def placement(self, element_id):
+        """Where an element lies against the visible area (window.visualViewport), the page's sideways scroll and the
+        windows' scale."""
+        return self.driver.execute_script("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            const v = window.visualViewport;
+            return {left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+                    bottom: r.bottom - v.offsetTop, width: r.width, viewWidth: v.width, viewHeight: v.height,
+                    pageLeft: v.pageLeft, scrollWidth: document.documentElement.scrollWidth,
+                    scale: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scale'))}""",
+                                          element_id)
+
+    def assert_in_view(self, element_id):
+        at = self.placement(element_id)
+        self.assertEqual(at["pageLeft"], 0, "the page is not scrolled sideways")
+        self.assertLessEqual(at["scrollWidth"], at["viewWidth"], "nothing reaches past the right edge")
+        self.assertGreaterEqual(min(at["left"], at["top"]), 0, element_id)
+        self.assertLessEqual(at["right"], at["viewWidth"] + 0.01, element_id)
+        self.assertLessEqual(at["bottom"], at["viewHeight"] + 0.01, element_id)
+        return at
+
+    def tap(self, element_id=None, css=None):
+        """A finger's tap on the middle of an element, through the DevTools protocol's touch input."""
+        x, y = self.driver.execute_script("""
+            const e = arguments[0] ? document.getElementById(arguments[0]) : document.querySelector(arguments[1]);
+            const r = e.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2]""", element_id, css)
+        point = {"x": x, "y": y, "radiusX": 2, "radiusY": 2, "force": 1, "id": 0}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_phones(self):
+        cases = [
+            # name, width, height, device scale
+            ("upright phone", 360, 640, 3),
+            ("sideways phone", 640, 360, 3),
+            ("small phone", 320, 568, 2),
+        ]
+        for name, width, height, ratio in cases:
+            with self.subTest(name), self.screen(width, height, ratio, True):
+                self.open_page()
+                at = self.assert_in_view("Form1")
+                self.assertEqual(at["scale"] * ratio, round(at["scale"] * ratio), "whole device pixels per pixel")
+                self.assertEqual(self.board()["blocks"], round(at["scale"] * ratio))
+                # A tap plays at once: the page leaves double taps to nothing, pinches still zoom.
+                self.assertEqual(self.driver.execute_script(
+                    "return getComputedStyle(document.body).touchAction"), "manipulation")
+                self.tap(css='.cell[data-cell="18"]')
+                self.wait_for(lambda: self.board()["score"] == "1")
+                self.assert_matches_replay([18])
+                for opener, window in (("BitBtn1", "Help"), ("Image65", "AboutBox")):
+                    self.tap(opener)
+                    self.wait_for(lambda: self.visible(window))
+                    self.assert_in_view(window)
+                    self.tap(css=f"#{window} .bitbtn.ok")
+                    self.wait_for(lambda: not self.visible(window))
+                for cell in (33, 27, 42, 36, 51, 57):
+                    self.tap(css=f'.cell[data-cell="{cell}"]')
+                self.wait_for(lambda: self.visible("Win"))
+                self.assert_in_view("Win")
+
+    def test_large_screens(self):
+        cases = [
+            # name, width, height, device scale, the scale the windows take
+            ("desktop", 900, 700, 1, 1),
+            ("full HD", 1920, 1080, 1, 2),
+            ("4K", 3840, 2160, 1, 4),
+            ("high-density laptop", 1366, 768, 2, 1.5),
+        ]
+        for name, width, height, ratio, scale in cases:
+            with self.subTest(name), self.screen(width, height, ratio, False):
+                self.open_page()
+                at = self.assert_in_view("Form1")
+                self.assertEqual(at["scale"], scale)
+                self.assertAlmostEqual(at["width"], 494 * scale, delta=0.01)
+                self.assert_matches_replay([])
+                self.click_cell(18)
+                self.assert_matches_replay([18])
+
+    def test_crisp_at_device_scale_2(self):
+        with self.screen(800, 600, 2, False):
+            self.open_page()
+            self.click_cell(18)
+            # Every tile read back from the canvas is its source tile, each pixel a 2 x 2 block.
+            shown = self.assert_matches_replay([18])
+            self.assertEqual(shown["blocks"], 2)
+            pictures = self.driver.execute_script("""
+                return [...document.querySelectorAll('#Form1 img, #Form1 .glyph, #Form1 canvas')]
+                    .map((e) => getComputedStyle(e).imageRendering)""")
+            self.assertEqual(set(pictures), {"pixelated"})
+            self.assertEqual(self.driver.execute_script(
+                "return document.getElementById('Animate1').width"), 80)
 
     def pixel(self, x, y):
         return self.driver.execute_script(
