@@ -413,6 +413,9 @@ class PageTest(unittest.TestCase):
                 before = self.driver.execute_script(requests)
                 give(photo)
                 self.wait_for(lambda: self.board()["score"] == "0")
+                # The line under the window says which photo the board now hides.
+                self.wait_for(lambda: self.visible("photo-taken"))
+                self.assertEqual(self.driver.find_element("id", "photo-name").text, "photo.png")
                 # The photo stays in the browser: reading it, the page asked nothing of the server.
                 self.assertEqual(self.driver.execute_script(requests), before)
                 shown = self.board()
@@ -432,6 +435,10 @@ class PageTest(unittest.TestCase):
             self.wait_for(lambda: self.visible("ErrorBox"))
             self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
             self.assertIn("at least 64 x 64", self.driver.find_element("id", "ErrorBox-text").text)
+            # The sizes break at none of their blanks.
+            message = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+            self.assertIn("63\u00a0x\u00a080", message)
+            self.assertIn("64\u00a0x\u00a064", message)
             self.driver.find_element("css selector", "#ErrorBox button").click()
             self.assertTrue(self.visible("Form1"), "a refused photo leaves the game as it was")
             self.assertEqual(self.board()["cells"][10]["tile"], 1)
@@ -543,6 +550,131 @@ class PageTest(unittest.TestCase):
             self.assertEqual(set(pictures), {"pixelated"})
             self.assertEqual(self.driver.execute_script(
                 "return document.getElementById('Animate1').width"), 80)
+
+    # ---- offline and from a file ------------------------------------------------------------------------
+
+    def wait_until_started(self):
+        self.wait_for(lambda: self.driver.execute_script("return document.body.dataset.started || ''"), 30)
+
+    def test_offline(self):
+        with browser.page_folder(ARGS.site) as folder:
+            server = browser.serve(folder)
+            url = server.__enter__()
+            try:
+                self.driver.get(url)
+                self.wait_until_started()
+                # One visit: the service worker takes over the page with every file of the site in its cache.
+                cached = self.driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(async () => {
+                      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 20));
+                      const names = await caches.keys();
+                      const cache = await caches.open(names[0]);
+                      done({names, files: (await cache.keys()).map((r) => new URL(r.url).pathname)});
+                    }).catch((e) => done({error: String(e)}));""")
+                self.assertNotIn("error", cached)
+                self.assertEqual(len(cached["names"]), 1)
+                served = {"/" + os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/")
+                          for root, _, names in os.walk(folder) for name in names} - {"/sw.js"}
+                self.assertLessEqual(served, set(cached["files"]))
+                # A browser offers to install it.
+                errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+                self.assertEqual(errors, [])
+                # A new version's files are used on the next load.
+                with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+                    page = f.read()
+                with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
+                    f.write(page.replace("<body>", '<body data-version="next">'))
+                self.driver.refresh()
+                self.wait_until_started()
+                self.assertEqual(self.driver.execute_script("return document.body.dataset.version"), "next")
+                # The network off, the server gone: a reload plays from the cache.
+                self.driver.execute_cdp_cmd("Network.enable", {})
+                self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                    "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+                server.__exit__(None, None, None)
+                server = None
+                self.driver.refresh()
+                self.wait_until_started()
+                self.click_cell(18)
+                self.assert_matches_replay([18])
+            finally:
+                self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+                self.driver.execute_cdp_cmd("Network.disable", {})
+                if server:
+                    server.__exit__(None, None, None)
+
+    def cell_states(self):
+        """Each cell's state as its name gives it, and the score."""
+        names = self.driver.execute_script(
+            "return [...document.querySelectorAll('.cell')].map((c) => c.getAttribute('aria-label'))")
+        return [name.rsplit(", ", 1)[1] for name in names], self.driver.find_element("id", "Label1").text
+
+    def test_from_a_file(self):
+        with self.subTest("the page in one file"):
+            self.driver.get("file://" + os.path.abspath(ARGS.one_file))
+            self.wait_until_started()
+            self.click_cell(18)
+            states, score, _ = replay_board([18])
+            self.assertEqual(self.cell_states(), (states, str(score)))
+            # The tiles are the strip's: the uncovered cell shows its own piece, not a covered face.
+            self.assertNotEqual(self.driver.execute_script(
+                "return Array.from(document.getElementById('tiles').getContext('2d').getImageData(60, 60, 1, 1).data)"),
+                [0, 0, 0, 0])
+        with self.subTest("the served page opened as a file"):
+            self.driver.get("file://" + os.path.join(os.path.abspath(ARGS.site), "index.html"))
+            self.wait_for(lambda: self.visible("from-file"))
+            self.assertIn("python3 -m http.server", self.driver.find_element("id", "from-file").text)
+            link = self.driver.find_element("css selector", "#from-file a").get_attribute("href")
+            self.assertEqual(link, "file://" + os.path.abspath(ARGS.one_file))
+            self.assertFalse(self.visible("Form1"))
+
+    # ---- text ---------------------------------------------------------------------------------------
+
+    def test_text_fits(self):
+        help_lines = header_texts()["help"]
+        self.open_page()
+        self.driver.find_element("id", "BitBtn1").click()
+        self.driver.find_element("id", "Image65").click()
+        shown = self.driver.execute_script("""
+            const $ = (id) => document.getElementById(id);
+            const memo = $('Memo1'), style = getComputedStyle(memo);
+            // The baseline of a block laid out as `element`'s box and font: a zero-height inline-block sits on it.
+            const baseline = (element, text) => {
+              const box = element.getBoundingClientRect(), s = getComputedStyle(element);
+              const probe = document.createElement('div');
+              for (const p of ['font', 'letterSpacing', 'lineHeight', 'paddingTop', 'borderTopWidth', 'borderTopStyle',
+                               'boxSizing', 'height'])
+                probe.style[p] = s[p];
+              Object.assign(probe.style, {position: 'fixed', left: `${box.left}px`, top: `${box.top}px`,
+                                          whiteSpace: 'pre', visibility: 'hidden'});
+              const mark = document.createElement('span');
+              mark.style.display = 'inline-block';
+              probe.append(text, mark);
+              document.body.append(probe);
+              const y = mark.getBoundingClientRect().bottom;
+              probe.remove();
+              return y;
+            };
+            const range = document.createRange();
+            const textBox = (element) => { range.selectNodeContents(element); return range.getBoundingClientRect(); };
+            const panel = $('About-Label3').parentElement.getBoundingClientRect();
+            return {
+              rows: (memo.scrollHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom))
+                    / parseFloat(style.lineHeight),
+              readmeRight: textBox($('About-Label3')).right, frameRight: panel.right - 2,
+              labels: ['About-Label1', 'About-Label2'].map((id) => {
+                const label = $(id), field = $(label.htmlFor);
+                return {label: baseline(label, label.textContent), field: baseline(field, field.value),
+                        gap: field.getBoundingClientRect().left - textBox(label).right};
+              }),
+            };""")
+        self.assertEqual(shown["rows"], len(help_lines), "each line of the help text is one row")
+        self.assertLessEqual(shown["readmeRight"], shown["frameRight"], "the read-me line stays inside its frame")
+        for label in shown["labels"]:
+            self.assertAlmostEqual(label["label"], label["field"], delta=0.5, msg="a label on its field's baseline")
+            self.assertGreaterEqual(label["gap"], 2, "a label clear of its field")
 
     def pixel(self, x, y):
         return self.driver.execute_script(
