@@ -346,11 +346,17 @@
   // Scales every window by the fitting scale, sizes the canvases in device pixels, and brings the windows into view.
   function ApplyScale() {
     if (form1.hidden) return;
-    scale = FitScale();
-    const devicePixels = scale * (window.devicePixelRatio || 1);
+    const fit = FitScale();
+    const devicePixels = fit * (window.devicePixelRatio || 1);
+    const crisp = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6;
+    // Each change restyles every window, which the first board waits for: only what changed is set.
     const root = document.documentElement;
-    root.style.setProperty('--scale', String(scale));
-    root.classList.toggle('crisp', Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6);
+    if (fit !== scale) {
+      root.style.setProperty('--scale', String(fit));
+      root.classList.toggle('scaled', fit !== 1);
+    }
+    if (crisp !== root.classList.contains('crisp')) root.classList.toggle('crisp', crisp);
+    scale = fit;
     SizeCanvases(Math.max(1, Math.round(devicePixels)));
     for (const form of document.querySelectorAll('.form')) {
       if (!form.hidden && form.dataset.placed) Centre(form, form !== form1);
@@ -378,10 +384,10 @@
 
   // The board and the piece hold `pixels` device pixels for each pixel of theirs, drawn without smoothing.
   function SizeCanvases(pixels) {
+    if (tiles.canvas.width === kPictureSide * pixels) return;
     for (const context of [tiles, overlayContext]) {
       const canvas = context.canvas;
       const side = canvas === overlay ? kTile : kPictureSide;
-      if (canvas.width === side * pixels) continue;
       canvas.width = side * pixels;
       canvas.height = side * pixels;
       context.setTransform(pixels, 0, 0, pixels, 0, 0);
@@ -415,7 +421,8 @@
     return true;
   }
 
-  // After one visit the service worker has the page's files, and the game plays with the network off.
+  // After one visit the service worker has the page's files, and the game plays with the network off. It is
+  // registered once the first board is on screen, so that caching the files does not delay it.
   function RegisterWorker() {
     if (embedded || !window.isSecureContext || !('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch(() => {});
@@ -446,6 +453,8 @@
     if (OpenedAsFile()) return;
     const clip = FetchBytes(kClipFile);
     const stripBytes = FetchBytes(kStripFile);
+    // The browser decodes the strip on a thread of its own while the core starts; null when it cannot.
+    const decoded = stripBytes.then((b) => b && createImageBitmap(new Blob([b], { type: 'image/jpeg' })).catch(() => null));
     core = await PellarinCore(CoreOptions());
     FillTexts();
     AlignFieldLabels();
@@ -472,9 +481,8 @@
       StartupError('EFOpenError', `Cannot open file ${kStripFile}`);
       return;
     }
-    try {
-      strip = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
-    } catch {
+    strip = await decoded;
+    if (!strip) {
       HandOver(bytes);
       StartupError('EJPEG', `JPEG error #${core._pellarin_jpeg_error()}`);
       return;
@@ -488,11 +496,13 @@
     document.body.dataset.started = String(performance.now());
     // The first board is on screen once the frame that draws it has been painted.
     performance.mark('pellarin-board');
-    requestAnimationFrame(() => setTimeout(() => performance.mark('pellarin-board-painted')));
+    requestAnimationFrame(() => setTimeout(() => {
+      performance.mark('pellarin-board-painted');
+      RegisterWorker();
+    }));
     requestAnimationFrame(Animate);
   }
 
   window.addEventListener('resize', ApplyScale);
-  RegisterWorker();
   StartUp();
 })();

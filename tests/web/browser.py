@@ -11,7 +11,6 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-PAGE_FILES = ("index.html", "page.js", "page.css", "pellarin-core.js", "pellarin-core.wasm", "sw.js", "manifest.webmanifest")
 DATA_FILES = ("graphics", "pellarin.vid")
 
 
