@@ -25,7 +25,7 @@
 
   let core = null;
   let strip = null;       // the tile strip, decoded by the browser
-  let frames = [];        // the clip's prepared frames, one 40 x 40 canvas each
+  let frames = [];        // the clip's prepared frames, one 40 x 40 bitmap each
   let frameMs = 100;
   let clipStart = 0;
   let shownFrame = -1;
@@ -467,11 +467,10 @@
     frames = [];
     for (let i = 0; i < core._pellarin_clip_frames(); ++i) {
       const at = core._pellarin_clip_frame(i);
-      const frame = new OffscreenCanvas(kTile, kTile);
-      frame.getContext('2d').putImageData(
-        new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile), 0, 0);
-      frames.push(frame);
+      frames.push(createImageBitmap(
+        new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile)));
     }
+    frames = await Promise.all(frames);
     clipStart = performance.now();
     ShowWindow(form1);
     $('BitBtn1').focus();
