@@ -519,6 +519,21 @@ class PageTest(unittest.TestCase):
                 self.wait_for(lambda: self.visible("Win"))
                 self.assert_in_view("Win")
 
+    def test_phone_turned(self):
+        # A phone turned sideways and back while Help is open: the windows scale and move into view again.
+        with self.screen(360, 640, 3, True):
+            self.open_page()
+            self.tap("BitBtn1")
+            self.wait_for(lambda: self.visible("Help"))
+            for width, height in ((640, 360), (360, 640)):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+                self.wait_for(lambda: self.placement("Form1")["viewWidth"] == width)
+                self.wait_for(lambda: self.placement("Form1")["left"] >= 0 and
+                              self.placement("Help")["bottom"] <= height)
+                for window in ("Form1", "Help"):
+                    self.assert_in_view(window)
+
     def test_large_screens(self):
         cases = [
             # name, width, height, device scale, the scale the windows take
