@@ -25,7 +25,8 @@
 
   let core = null;
   let strip = null;       // the tile strip, decoded by the browser
-  let frames = [];        // the clip's prepared frames, one 40 x 40 bitmap each
+  let frames = [];        // the clip's prepared frames, as ImageData
+  let shownFrames = [];   // the same at the overlay's device pixels
   let frameMs = 100;
   let clipStart = 0;
   let shownFrame = -1;
@@ -110,10 +111,11 @@
 
   function DrawOverlayFrame(now, force) {
     if (frames.length === 0 || overlay.hidden) return;
-    const index = Math.floor((now - clipStart) / frameMs) % frames.length;
+    // A frame's time stamp may come from before the clip started (the frame began earlier than the task that
+    // started it): that is the clip's first frame, not a frame before it.
+    const index = Math.floor(Math.max(0, now - clipStart) / frameMs) % frames.length;
     if (index === shownFrame && !force) return;
-    overlayContext.clearRect(0, 0, kTile, kTile);
-    overlayContext.drawImage(frames[index], 0, 0);
+    overlayContext.putImageData(shownFrames[index], 0, 0);
     shownFrame = index;
   }
 
@@ -334,13 +336,18 @@
   function FitScale() {
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
-    const photo = $('photo');
     const width = root.clientWidth - 2 * kMargin;
     const height = root.clientHeight - 2 * kMargin;
-    const fit = Math.min(width / form1.offsetWidth, height / (form1.offsetHeight + photo.offsetTop + photo.offsetHeight
-                                                                - form1.clientHeight));
+    const fit = Math.min(width / form1.offsetWidth, height / OuterHeight(form1));
     const steps = Math.floor(fit * ratio + 1e-6);
     return steps >= 1 ? steps / ratio : fit;
+  }
+
+  // A window's height in its own pixels, for the main window with the line under it.
+  function OuterHeight(form) {
+    if (form !== form1) return form.offsetHeight;
+    const photo = $('photo');
+    return form1.offsetHeight + photo.offsetTop + photo.offsetHeight - form1.clientHeight;
   }
 
   // Scales every window by the fitting scale, sizes the canvases in device pixels, and brings the windows into view.
@@ -369,7 +376,7 @@
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
     const width = form.offsetWidth * scale;
-    const height = form.offsetHeight * scale;
+    const height = OuterHeight(form) * scale;
     const roomX = Math.max(0, root.clientWidth - width);
     const roomY = Math.max(0, root.clientHeight - height);
     let left = roomX / 2;
@@ -393,8 +400,23 @@
       context.setTransform(pixels, 0, 0, pixels, 0, 0);
       context.imageSmoothingEnabled = false;
     }
+    shownFrames = frames.map((frame) => ScaleFrame(frame, pixels));
     for (let cell = 1; cell <= kCells; ++cell) DrawTile(cell, shownTiles[cell]);
     DrawOverlayFrame(performance.now(), true);
+  }
+
+  // A frame of the clip with each pixel a block of `pixels` x `pixels`.
+  function ScaleFrame(frame, pixels) {
+    if (pixels === 1) return frame;
+    const side = kTile * pixels;
+    const scaled = new ImageData(side, side);
+    const from = new Uint32Array(frame.data.buffer);
+    const to = new Uint32Array(scaled.data.buffer);
+    for (let y = 0; y < side; ++y) {
+      const row = kTile * Math.floor(y / pixels);
+      for (let x = 0; x < side; ++x) to[side * y + x] = from[row + Math.floor(x / pixels)];
+    }
+    return scaled;
   }
 
   // ---- where the page's files come from ---------------------------------------------------------------
@@ -467,10 +489,9 @@
     frames = [];
     for (let i = 0; i < core._pellarin_clip_frames(); ++i) {
       const at = core._pellarin_clip_frame(i);
-      frames.push(createImageBitmap(
-        new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile)));
+      frames.push(new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile));
     }
-    frames = await Promise.all(frames);
+    shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / kTile));
     clipStart = performance.now();
     ShowWindow(form1);
     $('BitBtn1').focus();

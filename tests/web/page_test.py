@@ -500,6 +500,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(name), self.screen(width, height, ratio, True):
                 self.open_page()
                 at = self.assert_in_view("Form1")
+                self.assert_in_view("photo")
                 self.assertEqual(at["scale"] * ratio, round(at["scale"] * ratio), "whole device pixels per pixel")
                 self.assertEqual(self.board()["blocks"], round(at["scale"] * ratio))
                 # A tap plays at once: the page leaves double taps to nothing, pinches still zoom.
