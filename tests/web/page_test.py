@@ -519,6 +519,12 @@ class PageTest(unittest.TestCase):
                     self.tap(css=f'.cell[data-cell="{cell}"]')
                 self.wait_for(lambda: self.visible("Win"))
                 self.assert_in_view("Win")
+                # Pinching still zooms, and leaves the windows' scale as it was. (Headless Chromium synthesizes a
+                # pinch from its default pointer, not from a touch screen.)
+                self.driver.execute_cdp_cmd("Input.synthesizePinchGesture", {
+                    "x": width / 2, "y": height / 2, "scaleFactor": 2, "gestureSourceType": "default"})
+                self.wait_for(lambda: self.driver.execute_script("return window.visualViewport.scale") > 1.9)
+                self.assertEqual(self.placement("Form1")["scale"], at["scale"])
 
     def test_phone_turned(self):
         # A phone turned sideways and back while Help is open: the windows scale and move into view again.
