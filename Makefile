@@ -51,7 +51,7 @@ bench:
 	@scripts/run-benchmarks $(BUILD)
 	@scripts/measure --build $(BUILD)
 	@$(MAKE) --no-print-directory web
-	@bench/web_page.py --build-web build-web --tour $(BUILD)/tests/web/web_tour
+	@bench/web_page.py --site $(BUILD)/web/site --tour $(BUILD)/tests/web/web_tour
 
 fuzz:
 	$(MAKE) FUZZ=1 build
@@ -72,19 +72,18 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# make web: the page in build-web/ (emscripten); make run-web: serves it on 127.0.0.1 and prints the address.
+# make web: the page in $(BUILD)/web/site, the folder to copy to a web server, and $(BUILD)/web/pellarin.html, the
+# page in one file; make run-web: serves the site on 127.0.0.1 and prints the address.
 WEB_PORT ?= 8014
 .PHONY: web run-web
 
 web:
 	@scripts/install-deps --web
-	@emcmake cmake -S web -B build-web -DPELLARIN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) > build-web.configure.log 2>&1 \
-	  || { cat build-web.configure.log; exit 1; }
-	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS) -- --no-print-directory
+	@scripts/build-web $(BUILD)/web --jobs $(JOBS) $(if $(filter 1,$(WERROR)),--werror)
 
 run-web: web
 	@echo "Pellarin: http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT)
+	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(WEB_PORT)
 
 clean:
 	rm -rf build build-asan build-fuzz build-web build*.configure.log

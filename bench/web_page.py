@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 # What the page costs: the size of its own files, navigation to the first painted board, click to answered turn.
 #
-# Usage: bench/web_page.py [--build-web DIR] [--tour PROGRAM] [--runs N] [--json FILE]
+# Usage: bench/web_page.py [--site DIR] [--tour PROGRAM] [--runs N] [--json FILE]
 #
 # Method:
-# - Size: the bytes of the page's own files (wasm, scripts, styles, page, artwork) as served, without the two data
-#   files "graphics" and "pellarin.vid". Budget 300 KB.
+# - Size: the bytes of the page's own files as served (the site folder: wasm, scripts, service worker, styles, page,
+#   manifest, artwork and icons), without the two data files "graphics" and "pellarin.vid". Budget 300 KB.
 # - First board: the page served by a Python static server on 127.0.0.1, opened in headless Chromium with a fresh
-#   profile; from the navigation's start (the page's time origin) to the mark the page sets once the frame that
-#   draws the first game has been painted (a task queued from that frame's requestAnimationFrame). The first run has
-#   an empty cache; the others reload in the same browser. Budget 300 ms.
+#   profile and its CPU slowed 4 times (Emulation.setCPUThrottlingRate), as a slow phone runs it; from the
+#   navigation's start (the page's time origin) to the mark the page sets once the frame that draws the first game
+#   has been painted (a task queued from that frame's requestAnimationFrame). The first run has an empty cache and
+#   no service worker; the others reload in the same browser, through the service worker. Budget 300 ms.
 # - Click: a whole tour clicked through the driver (real input events). For each click, from the event's time stamp
 #   to the end of the page's handler (the turn is drawn), and to the painted frame that shows it. Budget: one frame
 #   (16.7 ms at 60 Hz) for the handler.
@@ -49,15 +50,13 @@ window.addEventListener('click', (event) => {
 """
 
 
-def page_bytes(build_web):
+def page_bytes(site):
     total, files = 0, {}
-    for root, _, names in os.walk(build_web):
+    for root, _, names in os.walk(site):
         for name in names:
             path = os.path.join(root, name)
-            rel = os.path.relpath(path, build_web)
-            if rel.split(os.sep)[0] in ("CMakeFiles", "game", "media") or rel in browser.DATA_FILES:
-                continue
-            if not (rel in browser.PAGE_FILES or rel.startswith("art" + os.sep)):
+            rel = os.path.relpath(path, site)
+            if rel in browser.DATA_FILES:
                 continue
             files[rel] = os.path.getsize(path)
             total += files[rel]
@@ -76,27 +75,29 @@ def summary(values):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build-web", default=os.path.join(HERE, "..", "build-web"))
+    parser.add_argument("--site", default=os.path.join(HERE, "..", "build", "web", "site"))
     parser.add_argument("--tour", default=os.path.join(HERE, "..", "build", "tests", "web", "web_tour"))
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--json")
     args = parser.parse_args()
 
-    total, files = page_bytes(args.build_web)
+    total, files = page_bytes(args.site)
     print(f"page files: {total / 1024:.1f} KB (budget {SIZE_BUDGET // 1024} KB)")
     for name, size in sorted(files.items(), key=lambda item: -item[1]):
         print(f"  {name:24} {size / 1024:7.1f} KB")
 
     cells = tour(args.tour)[1:]
     results = {"page_bytes": total, "files": files}
-    with browser.page_folder(args.build_web) as folder, browser.serve(folder) as url, browser.chromium(900, 700) as driver:
+    with browser.page_folder(args.site) as folder, browser.serve(folder) as url, browser.chromium(900, 700) as driver:
         board = []
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
         for run in range(args.runs):
             driver.get(url)
             board.append(driver.execute_async_script(WAIT_FOR_BOARD))
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
         results["first_board_cold_ms"] = board[0]
         results["first_board_warm_ms"] = summary(board[1:]) if len(board) > 1 else None
-        print(f"first painted board: {board[0]:.1f} ms with an empty cache; "
+        print(f"first painted board, CPU slowed 4 times: {board[0]:.1f} ms with an empty cache; "
               + (f"median {statistics.median(board[1:]):.1f} ms, max {max(board[1:]):.1f} ms over {len(board) - 1} reloads"
                  if len(board) > 1 else "")
               + f" (budget {BOARD_BUDGET_MS:.0f} ms)")

@@ -21,10 +21,12 @@
   const overlay = $('Animate1');
   const overlayContext = overlay.getContext('2d');
   const cells = [null];  // cells[k] is the button of cell k
+  const shownTiles = new Array(kCells + 1).fill(-1);  // the tile each cell shows, redrawn when the scale changes
 
   let core = null;
   let strip = null;       // the tile strip, decoded by the browser
   let frames = [];        // the clip's prepared frames, as ImageData
+  let shownFrames = [];   // the same at the overlay's device pixels
   let frameMs = 100;
   let clipStart = 0;
   let shownFrame = -1;
@@ -49,6 +51,7 @@
   function DrawTile(cell, tile) {
     const x = kTile * ((cell - 1) % kBoardSide);
     const y = kTile * Math.floor((cell - 1) / kBoardSide);
+    shownTiles[cell] = tile;
     if (tile < 0 || !strip) {
       tiles.clearRect(x, y, kTile, kTile);
       return;
@@ -108,9 +111,11 @@
 
   function DrawOverlayFrame(now, force) {
     if (frames.length === 0 || overlay.hidden) return;
-    const index = Math.floor((now - clipStart) / frameMs) % frames.length;
+    // A frame's time stamp may come from before the clip started (the frame began earlier than the task that
+    // started it): that is the clip's first frame, not a frame before it.
+    const index = Math.floor(Math.max(0, now - clipStart) / frameMs) % frames.length;
     if (index === shownFrame && !force) return;
-    overlayContext.putImageData(frames[index], 0, 0);
+    overlayContext.putImageData(shownFrames[index], 0, 0);
     shownFrame = index;
   }
 
@@ -127,12 +132,10 @@
     const first = !form.dataset.placed;
     form.hidden = false;
     if (form.matches('.dialog:not(.error)')) form.style.zIndex = String(++topmost);
+    if (form === form1) ApplyScale();
     if (first) {
       form.dataset.placed = '1';
-      const left = Math.max(0, (window.innerWidth - form.offsetWidth) / 2);
-      const top = Math.max(0, (window.innerHeight - form.offsetHeight) / 2);
-      form.style.left = `${Math.round(left + window.scrollX)}px`;
-      form.style.top = `${Math.round(top + window.scrollY)}px`;
+      Centre(form);
       const focus = form.querySelector('[data-first]');
       if (focus) focus.focus();
     }
@@ -156,6 +159,16 @@
       const text = core.UTF8ToString(core._pellarin_about_text(i));
       if (element.tagName === 'INPUT') element.value = text;
       else element.textContent = text;
+    }
+  }
+
+  // A label of a field sits on the field's baseline: its line box is centred on the field's, whose text is centred
+  // in the field, both in the same font.
+  function AlignFieldLabels() {
+    for (const label of document.querySelectorAll('label.label[for]')) {
+      const field = $(label.htmlFor);
+      const centre = parseFloat(field.style.top) + parseFloat(field.style.height) / 2;
+      label.style.lineHeight = `${2 * (centre - parseFloat(label.style.top))}px`;
     }
   }
 
@@ -189,10 +202,15 @@
     $('ended').hidden = false;
   }
 
+  // A message breaks only at blanks where a break reads well: never inside a size such as "64 x 64".
+  function KeepTogether(text) {
+    return text.replace(/(\d) x (\d)/g, '$1\u00a0x\u00a0$2');
+  }
+
   function ReportError(title, text, then) {
     const box = $('ErrorBox');
     $('ErrorBox-caption').textContent = title;
-    $('ErrorBox-text').textContent = text;
+    $('ErrorBox-text').textContent = KeepTogether(text);
     box.dataset.placed = '';
     box.onclose = then;
     document.body.classList.add('modal');
@@ -279,6 +297,16 @@
     }
     strip = await createImageBitmap(composed.canvas);
     Turn(() => core._pellarin_start(tileCount));
+    ShowPhotoTaken(file.name, picture.canvas);
+  }
+
+  // The line under the window names the photo now under the board, with a small copy of the picture it gives.
+  function ShowPhotoTaken(name, picture) {
+    $('photo-name').textContent = name;
+    const thumb = $('photo-thumb').getContext('2d');
+    thumb.imageSmoothingQuality = 'high';
+    thumb.drawImage(picture, 0, 0, thumb.canvas.width, thumb.canvas.height);
+    $('photo-taken').hidden = false;
   }
 
   $('photo-file').addEventListener('change', (event) => {
@@ -297,10 +325,136 @@
     UsePhoto(file || (event.dataTransfer && event.dataTransfer.files[0]));
   });
 
+  // ---- fitting the screen -----------------------------------------------------------------------------
+
+  const kMargin = 4;  // layout pixels kept free round the main window
+  let scale = 1;      // the windows' scale: layout pixels of the page per pixel of the windows' tables
+
+  // The largest scale at which the main window and the line under it fit the layout viewport (the one pinch zoom
+  // leaves alone), in whole device pixels per window pixel wherever that is one or more, so that every pixel of the
+  // tiles, the piece and the pictures stays a block of whole device pixels; below that, whatever fits.
+  function FitScale() {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const width = root.clientWidth - 2 * kMargin;
+    const height = root.clientHeight - 2 * kMargin;
+    const fit = Math.min(width / form1.offsetWidth, height / OuterHeight(form1));
+    const steps = Math.floor(fit * ratio + 1e-6);
+    return steps >= 1 ? steps / ratio : fit;
+  }
+
+  // A window's height in its own pixels, for the main window with the line under it.
+  function OuterHeight(form) {
+    if (form !== form1) return form.offsetHeight;
+    const photo = $('photo');
+    return form1.offsetHeight + photo.offsetTop + photo.offsetHeight - form1.clientHeight;
+  }
+
+  // Scales every window by the fitting scale, sizes the canvases in device pixels, and brings the windows into view.
+  function ApplyScale() {
+    if (form1.hidden) return;
+    const fit = FitScale();
+    const devicePixels = fit * (window.devicePixelRatio || 1);
+    const crisp = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6;
+    // Each change restyles every window, which the first board waits for: only what changed is set.
+    const root = document.documentElement;
+    if (fit !== scale) {
+      root.style.setProperty('--scale', String(fit));
+      root.classList.toggle('scaled', fit !== 1);
+    }
+    if (crisp !== root.classList.contains('crisp')) root.classList.toggle('crisp', crisp);
+    scale = fit;
+    SizeCanvases(Math.max(1, Math.round(devicePixels)));
+    for (const form of document.querySelectorAll('.form')) {
+      if (!form.hidden && form.dataset.placed) Centre(form, form !== form1);
+    }
+  }
+
+  // A window's place: in the middle of the viewport, or for `keep` where it is, moved only as far as it takes to
+  // bring it whole into view. Places fall on whole device pixels.
+  function Centre(form, keep = false) {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const width = form.offsetWidth * scale;
+    const height = OuterHeight(form) * scale;
+    const roomX = Math.max(0, root.clientWidth - width);
+    const roomY = Math.max(0, root.clientHeight - height);
+    let left = roomX / 2;
+    let top = roomY / 2;
+    if (keep) {
+      left = Math.min(Math.max(0, form.offsetLeft - window.scrollX), roomX);
+      top = Math.min(Math.max(0, form.offsetTop - window.scrollY), roomY);
+    }
+    form.style.left = `${Math.round((left + window.scrollX) * ratio) / ratio}px`;
+    form.style.top = `${Math.round((top + window.scrollY) * ratio) / ratio}px`;
+  }
+
+  // The board and the piece hold `pixels` device pixels for each pixel of theirs, drawn without smoothing.
+  function SizeCanvases(pixels) {
+    if (tiles.canvas.width === kPictureSide * pixels) return;
+    for (const context of [tiles, overlayContext]) {
+      const canvas = context.canvas;
+      const side = canvas === overlay ? kTile : kPictureSide;
+      canvas.width = side * pixels;
+      canvas.height = side * pixels;
+      context.setTransform(pixels, 0, 0, pixels, 0, 0);
+      context.imageSmoothingEnabled = false;
+    }
+    shownFrames = frames.map((frame) => ScaleFrame(frame, pixels));
+    for (let cell = 1; cell <= kCells; ++cell) DrawTile(cell, shownTiles[cell]);
+    DrawOverlayFrame(performance.now(), true);
+  }
+
+  // A frame of the clip with each pixel a block of `pixels` x `pixels`.
+  function ScaleFrame(frame, pixels) {
+    if (pixels === 1) return frame;
+    const side = kTile * pixels;
+    const scaled = new ImageData(side, side);
+    const from = new Uint32Array(frame.data.buffer);
+    const to = new Uint32Array(scaled.data.buffer);
+    for (let y = 0; y < side; ++y) {
+      const row = kTile * Math.floor(y / pixels);
+      for (let x = 0; x < side; ++x) to[side * y + x] = from[row + Math.floor(x / pixels)];
+    }
+    return scaled;
+  }
+
+  // ---- where the page's files come from ---------------------------------------------------------------
+
+  // The page in one file carries its files inside (window.PellarinFiles, name -> base64); the served page fetches them.
+  const embedded = window.PellarinFiles || null;
+
+  function EmbeddedBytes(name) {
+    if (!(name in embedded)) return null;
+    const text = atob(embedded[name]);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  }
+
+  function CoreOptions() {
+    return embedded ? { wasmBinary: EmbeddedBytes('pellarin-core.wasm') } : {};
+  }
+
+  // The served page opened from a file cannot load its parts: it says how to serve it and where its one-file form is.
+  function OpenedAsFile() {
+    if (embedded || window.location.protocol !== 'file:') return false;
+    $('from-file').hidden = false;
+    return true;
+  }
+
+  // After one visit the service worker has the page's files, and the game plays with the network off. It is
+  // registered once the first board is on screen, so that caching the files does not delay it.
+  function RegisterWorker() {
+    if (embedded || !window.isSecureContext || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+
   // ---- start-up ---------------------------------------------------------------------------------------
 
   // The file's bytes, or null when it cannot be fetched.
   async function FetchBytes(name) {
+    if (embedded) return EmbeddedBytes(name);
     try {
       const response = await fetch(name);
       if (!response.ok) return null;
@@ -318,10 +472,14 @@
   // As the desktop program starts: the clip opens while the main window is made (a clip that cannot be
   // opened stops everything before the window is shown), then the strip is loaded and the first game starts.
   async function StartUp() {
+    if (OpenedAsFile()) return;
     const clip = FetchBytes(kClipFile);
     const stripBytes = FetchBytes(kStripFile);
-    core = await PellarinCore();
+    // The browser decodes the strip on a thread of its own while the core starts; null when it cannot.
+    const decoded = stripBytes.then((b) => b && createImageBitmap(new Blob([b], { type: 'image/jpeg' })).catch(() => null));
+    core = await PellarinCore(CoreOptions());
     FillTexts();
+    AlignFieldLabels();
     HandOver((await clip) || new Uint8Array(0));
     if (!core._pellarin_open_clip()) {
       StartupError('Exception', 'Cannot open AVI');
@@ -333,6 +491,7 @@
       const at = core._pellarin_clip_frame(i);
       frames.push(new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile));
     }
+    shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / kTile));
     clipStart = performance.now();
     ShowWindow(form1);
     $('BitBtn1').focus();
@@ -342,9 +501,8 @@
       StartupError('EFOpenError', `Cannot open file ${kStripFile}`);
       return;
     }
-    try {
-      strip = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
-    } catch {
+    strip = await decoded;
+    if (!strip) {
       HandOver(bytes);
       StartupError('EJPEG', `JPEG error #${core._pellarin_jpeg_error()}`);
       return;
@@ -358,9 +516,13 @@
     document.body.dataset.started = String(performance.now());
     // The first board is on screen once the frame that draws it has been painted.
     performance.mark('pellarin-board');
-    requestAnimationFrame(() => setTimeout(() => performance.mark('pellarin-board-painted')));
+    requestAnimationFrame(() => setTimeout(() => {
+      performance.mark('pellarin-board-painted');
+      RegisterWorker();
+    }));
     requestAnimationFrame(Animate);
   }
 
+  window.addEventListener('resize', ApplyScale);
   StartUp();
 })();

@@ -11,7 +11,6 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-PAGE_FILES = ("index.html", "page.js", "page.css", "pellarin-core.js", "pellarin-core.wasm")
 DATA_FILES = ("graphics", "pellarin.vid")
 
 
@@ -35,12 +34,11 @@ def serve(directory):
 
 
 @contextlib.contextmanager
-def page_folder(build_web, leave_out=(), replace=None):
-    """A copy of the built page in a temporary folder, without the files named in `leave_out` and with the
+def page_folder(site, leave_out=(), replace=None):
+    """A copy of the built site in a temporary folder, without the files named in `leave_out` and with the
     files in `replace` (name to bytes) written over."""
     with tempfile.TemporaryDirectory(prefix="pellarin-web-") as folder:
-        shutil.copytree(build_web, folder, dirs_exist_ok=True,
-                        ignore=shutil.ignore_patterns("CMakeFiles", "*.cmake", "Makefile", "CMakeCache.txt", "game", "media"))
+        shutil.copytree(site, folder, dirs_exist_ok=True)
         for name in leave_out:
             os.remove(os.path.join(folder, name))
         for name, data in (replace or {}).items():

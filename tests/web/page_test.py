@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # The page in headless Chromium: start state against the strip's tiles, games against pellarin-replay, windows, errors, photos.
 import argparse
+import contextlib
 import os
 import re
 import struct
@@ -16,8 +17,9 @@ import browser  # noqa: E402
 
 ARGS = None
 
-# Reads what the board shows: for each cell the strip tile its pixels equal (-1 for none), whether it takes
-# clicks, its cursor and its name; the score, the overlay and the end-of-game window.
+# Reads what the board shows: for each cell the strip tile its pixels equal (-1 for none), each tile pixel a
+# block of `blocks` x `blocks` canvas pixels (the canvas holds device pixels), whether it takes clicks, its cursor
+# and its name; the score, the overlay and the end-of-game window.
 READ_BOARD = """
 const done = arguments[arguments.length - 1];
 (async () => {
@@ -27,15 +29,20 @@ const done = arguments[arguments.length - 1];
   const tileCount = Math.floor(strip.width / 40);
   const tiles = [];
   for (let t = 0; t < tileCount; ++t) tiles.push(sheet.getImageData(t * 40, 0, 40, 40).data);
-  const board = document.getElementById('tiles').getContext('2d');
-  const out = {cells: [], score: document.getElementById('Label1').textContent};
+  const canvas = document.getElementById('tiles');
+  const board = canvas.getContext('2d');
+  const n = canvas.width / 320;
+  const out = {cells: [], score: document.getElementById('Label1').textContent, blocks: n};
   for (let k = 1; k <= 64; ++k) {
     const x = 40 * ((k - 1) % 8), y = 40 * Math.floor((k - 1) / 8);
-    const pixels = board.getImageData(x, y, 40, 40).data;
+    const pixels = board.getImageData(x * n, y * n, 40 * n, 40 * n).data;
     let tile = -1;
     for (let t = 0; t < tileCount && tile < 0; ++t) {
       let same = true;
-      for (let i = 0; i < pixels.length && same; ++i) same = pixels[i] === tiles[t][i];
+      for (let i = 0; i < pixels.length && same; ++i) {
+        const p = i >> 2, px = Math.floor((p % (40 * n)) / n), py = Math.floor(p / (40 * n) / n);
+        same = pixels[i] === tiles[t][4 * (40 * py + px) + (i & 3)];
+      }
       if (same) tile = t;
     }
     const button = document.querySelector(`.cell[data-cell="${k}"]`);
@@ -120,10 +127,10 @@ class PageTest(unittest.TestCase):
         cls.root.cleanup()
 
     def open_page(self, variant="whole", leave_out=(), replace=None):
-        """Opens the page served from a copy of build-web with some data files left out or replaced."""
+        """Opens the page served from a copy of the site with some data files left out or replaced."""
         if variant not in self.folders:
             target = os.path.join(self.root.name, variant)
-            cm = browser.page_folder(ARGS.build_web, leave_out, replace)
+            cm = browser.page_folder(ARGS.site, leave_out, replace)
             folder = cm.__enter__()
             self._stack.append(cm)
             os.symlink(folder, target)
@@ -406,6 +413,9 @@ class PageTest(unittest.TestCase):
                 before = self.driver.execute_script(requests)
                 give(photo)
                 self.wait_for(lambda: self.board()["score"] == "0")
+                # The line under the window says which photo the board now hides.
+                self.wait_for(lambda: self.visible("photo-taken"))
+                self.assertEqual(self.driver.find_element("id", "photo-name").text, "photo.png")
                 # The photo stays in the browser: reading it, the page asked nothing of the server.
                 self.assertEqual(self.driver.execute_script(requests), before)
                 shown = self.board()
@@ -425,9 +435,268 @@ class PageTest(unittest.TestCase):
             self.wait_for(lambda: self.visible("ErrorBox"))
             self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
             self.assertIn("at least 64 x 64", self.driver.find_element("id", "ErrorBox-text").text)
+            # The sizes break at none of their blanks.
+            message = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+            self.assertIn("63\u00a0x\u00a080", message)
+            self.assertIn("64\u00a0x\u00a064", message)
             self.driver.find_element("css selector", "#ErrorBox button").click()
             self.assertTrue(self.visible("Form1"), "a refused photo leaves the game as it was")
             self.assertEqual(self.board()["cells"][10]["tile"], 1)
+
+    # ---- phones, large and high-density screens ---------------------------------------------------------
+
+    @contextlib.contextmanager
+    def screen(self, width, height, ratio, mobile):
+        """The browser as a screen of `width` x `height` layout pixels at device scale `ratio`, a touch phone's when
+        `mobile`."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
+        try:
+            yield
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def placement(self, element_id):
+        """Where an element lies against the visible area (window.visualViewport), the page's sideways scroll and the
+        windows' scale."""
+        return self.driver.execute_script("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect();
+            const v = window.visualViewport;
+            return {left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+                    bottom: r.bottom - v.offsetTop, width: r.width, viewWidth: v.width, viewHeight: v.height,
+                    pageLeft: v.pageLeft, scrollWidth: document.documentElement.scrollWidth,
+                    scale: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scale'))}""",
+                                          element_id)
+
+    def assert_in_view(self, element_id):
+        at = self.placement(element_id)
+        self.assertEqual(at["pageLeft"], 0, "the page is not scrolled sideways")
+        self.assertLessEqual(at["scrollWidth"], at["viewWidth"], "nothing reaches past the right edge")
+        self.assertGreaterEqual(min(at["left"], at["top"]), 0, element_id)
+        self.assertLessEqual(at["right"], at["viewWidth"] + 0.01, element_id)
+        self.assertLessEqual(at["bottom"], at["viewHeight"] + 0.01, element_id)
+        return at
+
+    def tap(self, element_id=None, css=None):
+        """A finger's tap on the middle of an element, through the DevTools protocol's touch input."""
+        x, y = self.driver.execute_script("""
+            const e = arguments[0] ? document.getElementById(arguments[0]) : document.querySelector(arguments[1]);
+            const r = e.getBoundingClientRect();
+            return [r.left + r.width / 2, r.top + r.height / 2]""", element_id, css)
+        point = {"x": x, "y": y, "radiusX": 2, "radiusY": 2, "force": 1, "id": 0}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_phones(self):
+        cases = [
+            # name, width, height, device scale
+            ("upright phone", 360, 640, 3),
+            ("sideways phone", 640, 360, 3),
+            ("small phone", 320, 568, 2),
+        ]
+        for name, width, height, ratio in cases:
+            with self.subTest(name), self.screen(width, height, ratio, True):
+                self.open_page()
+                at = self.assert_in_view("Form1")
+                self.assert_in_view("photo")
+                self.assertEqual(at["scale"] * ratio, round(at["scale"] * ratio), "whole device pixels per pixel")
+                self.assertEqual(self.board()["blocks"], round(at["scale"] * ratio))
+                # A tap plays at once: the page leaves double taps to nothing, pinches still zoom.
+                self.assertEqual(self.driver.execute_script(
+                    "return getComputedStyle(document.body).touchAction"), "manipulation")
+                self.tap(css='.cell[data-cell="18"]')
+                self.wait_for(lambda: self.board()["score"] == "1")
+                self.assert_matches_replay([18])
+                for opener, window in (("BitBtn1", "Help"), ("Image65", "AboutBox")):
+                    self.tap(opener)
+                    self.wait_for(lambda: self.visible(window))
+                    self.assert_in_view(window)
+                    self.tap(css=f"#{window} .bitbtn.ok")
+                    self.wait_for(lambda: not self.visible(window))
+                for cell in (33, 27, 42, 36, 51, 57):
+                    self.tap(css=f'.cell[data-cell="{cell}"]')
+                self.wait_for(lambda: self.visible("Win"))
+                self.assert_in_view("Win")
+                # Pinching still zooms, and leaves the windows' scale as it was. (Headless Chromium synthesizes a
+                # pinch from its default pointer, not from a touch screen.)
+                self.driver.execute_cdp_cmd("Input.synthesizePinchGesture", {
+                    "x": width / 2, "y": height / 2, "scaleFactor": 2, "gestureSourceType": "default"})
+                self.wait_for(lambda: self.driver.execute_script("return window.visualViewport.scale") > 1.9)
+                self.assertEqual(self.placement("Form1")["scale"], at["scale"])
+
+    def test_phone_turned(self):
+        # A phone turned sideways and back while Help is open: the windows scale and move into view again.
+        with self.screen(360, 640, 3, True):
+            self.open_page()
+            self.tap("BitBtn1")
+            self.wait_for(lambda: self.visible("Help"))
+            for width, height in ((640, 360), (360, 640)):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+                self.wait_for(lambda: self.placement("Form1")["viewWidth"] == width)
+                self.wait_for(lambda: self.placement("Form1")["left"] >= 0 and
+                              self.placement("Help")["bottom"] <= height)
+                for window in ("Form1", "Help"):
+                    self.assert_in_view(window)
+
+    def test_large_screens(self):
+        cases = [
+            # name, width, height, device scale, the scale the windows take
+            ("desktop", 900, 700, 1, 1),
+            ("full HD", 1920, 1080, 1, 2),
+            ("4K", 3840, 2160, 1, 4),
+            ("high-density laptop", 1366, 768, 2, 1.5),
+        ]
+        for name, width, height, ratio, scale in cases:
+            with self.subTest(name), self.screen(width, height, ratio, False):
+                self.open_page()
+                at = self.assert_in_view("Form1")
+                self.assertEqual(at["scale"], scale)
+                self.assertAlmostEqual(at["width"], 494 * scale, delta=0.01)
+                self.assert_matches_replay([])
+                self.click_cell(18)
+                self.assert_matches_replay([18])
+
+    def test_crisp_at_device_scale_2(self):
+        with self.screen(800, 600, 2, False):
+            self.open_page()
+            self.click_cell(18)
+            # Every tile read back from the canvas is its source tile, each pixel a 2 x 2 block.
+            shown = self.assert_matches_replay([18])
+            self.assertEqual(shown["blocks"], 2)
+            pictures = self.driver.execute_script("""
+                return [...document.querySelectorAll('#Form1 img, #Form1 .glyph, #Form1 canvas')]
+                    .map((e) => getComputedStyle(e).imageRendering)""")
+            self.assertEqual(set(pictures), {"pixelated"})
+            self.assertEqual(self.driver.execute_script(
+                "return document.getElementById('Animate1').width"), 80)
+
+    # ---- offline and from a file ------------------------------------------------------------------------
+
+    def wait_until_started(self):
+        self.wait_for(lambda: self.driver.execute_script("return document.body.dataset.started || ''"), 30)
+
+    def test_offline(self):
+        with browser.page_folder(ARGS.site) as folder:
+            server = browser.serve(folder)
+            url = server.__enter__()
+            try:
+                self.driver.get(url)
+                self.wait_until_started()
+                # One visit: the service worker takes over the page with every file of the site in its cache.
+                cached = self.driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(async () => {
+                      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 20));
+                      const names = await caches.keys();
+                      const cache = await caches.open(names[0]);
+                      done({names, files: (await cache.keys()).map((r) => new URL(r.url).pathname)});
+                    }).catch((e) => done({error: String(e)}));""")
+                self.assertNotIn("error", cached)
+                self.assertEqual(len(cached["names"]), 1)
+                served = {"/" + os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/")
+                          for root, _, names in os.walk(folder) for name in names} - {"/sw.js"}
+                self.assertLessEqual(served, set(cached["files"]))
+                # A browser offers to install it.
+                errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+                self.assertEqual(errors, [])
+                # A new version's files are used on the next load.
+                with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+                    page = f.read()
+                with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
+                    f.write(page.replace("<body>", '<body data-version="next">'))
+                self.driver.refresh()
+                self.wait_until_started()
+                self.assertEqual(self.driver.execute_script("return document.body.dataset.version"), "next")
+                # The network off, the server gone: a reload plays from the cache.
+                self.driver.execute_cdp_cmd("Network.enable", {})
+                self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                    "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+                server.__exit__(None, None, None)
+                server = None
+                self.driver.refresh()
+                self.wait_until_started()
+                self.click_cell(18)
+                self.assert_matches_replay([18])
+            finally:
+                self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+                self.driver.execute_cdp_cmd("Network.disable", {})
+                if server:
+                    server.__exit__(None, None, None)
+
+    def cell_states(self):
+        """Each cell's state as its name gives it, and the score."""
+        names = self.driver.execute_script(
+            "return [...document.querySelectorAll('.cell')].map((c) => c.getAttribute('aria-label'))")
+        return [name.rsplit(", ", 1)[1] for name in names], self.driver.find_element("id", "Label1").text
+
+    def test_from_a_file(self):
+        with self.subTest("the page in one file"):
+            self.driver.get("file://" + os.path.abspath(ARGS.one_file))
+            self.wait_until_started()
+            self.click_cell(18)
+            states, score, _ = replay_board([18])
+            self.assertEqual(self.cell_states(), (states, str(score)))
+            # The tiles are the strip's: the uncovered cell shows its own piece, not a covered face.
+            self.assertNotEqual(self.driver.execute_script(
+                "return Array.from(document.getElementById('tiles').getContext('2d').getImageData(60, 60, 1, 1).data)"),
+                [0, 0, 0, 0])
+        with self.subTest("the served page opened as a file"):
+            self.driver.get("file://" + os.path.join(os.path.abspath(ARGS.site), "index.html"))
+            self.wait_for(lambda: self.visible("from-file"))
+            self.assertIn("python3 -m http.server", self.driver.find_element("id", "from-file").text)
+            link = self.driver.find_element("css selector", "#from-file a").get_attribute("href")
+            self.assertEqual(link, "file://" + os.path.abspath(ARGS.one_file))
+            self.assertFalse(self.visible("Form1"))
+
+    # ---- text ---------------------------------------------------------------------------------------
+
+    def test_text_fits(self):
+        help_lines = header_texts()["help"]
+        self.open_page()
+        self.driver.find_element("id", "BitBtn1").click()
+        self.driver.find_element("id", "Image65").click()
+        shown = self.driver.execute_script("""
+            const $ = (id) => document.getElementById(id);
+            const memo = $('Memo1'), style = getComputedStyle(memo);
+            // The baseline of a block laid out as `element`'s box and font: a zero-height inline-block sits on it.
+            const baseline = (element, text) => {
+              const box = element.getBoundingClientRect(), s = getComputedStyle(element);
+              const probe = document.createElement('div');
+              for (const p of ['font', 'letterSpacing', 'lineHeight', 'paddingTop', 'borderTopWidth', 'borderTopStyle',
+                               'boxSizing', 'height'])
+                probe.style[p] = s[p];
+              Object.assign(probe.style, {position: 'fixed', left: `${box.left}px`, top: `${box.top}px`,
+                                          whiteSpace: 'pre', visibility: 'hidden'});
+              const mark = document.createElement('span');
+              mark.style.display = 'inline-block';
+              probe.append(text, mark);
+              document.body.append(probe);
+              const y = mark.getBoundingClientRect().bottom;
+              probe.remove();
+              return y;
+            };
+            const range = document.createRange();
+            const textBox = (element) => { range.selectNodeContents(element); return range.getBoundingClientRect(); };
+            const panel = $('About-Label3').parentElement.getBoundingClientRect();
+            return {
+              rows: (memo.scrollHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom))
+                    / parseFloat(style.lineHeight),
+              readmeRight: textBox($('About-Label3')).right, frameRight: panel.right - 2,
+              labels: ['About-Label1', 'About-Label2'].map((id) => {
+                const label = $(id), field = $(label.htmlFor);
+                return {label: baseline(label, label.textContent), field: baseline(field, field.value),
+                        gap: field.getBoundingClientRect().left - textBox(label).right};
+              }),
+            };""")
+        self.assertEqual(shown["rows"], len(help_lines), "each line of the help text is one row")
+        self.assertLessEqual(shown["readmeRight"], shown["frameRight"], "the read-me line stays inside its frame")
+        for label in shown["labels"]:
+            self.assertAlmostEqual(label["label"], label["field"], delta=0.5, msg="a label on its field's baseline")
+            self.assertGreaterEqual(label["gap"], 2, "a label clear of its field")
 
     def pixel(self, x, y):
         return self.driver.execute_script(
@@ -446,7 +715,8 @@ class PageTest(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build-web", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--one-file", required=True)
     parser.add_argument("--replay", required=True)
     parser.add_argument("--tour", required=True)
     parser.add_argument("--texts", required=True)
