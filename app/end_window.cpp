@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "bitmap.h"
+#include "game_core.h"
 #include "png.h"
 #include "window_texts.h"
 
@@ -70,7 +71,7 @@ void TWin::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
 
 void TWin::WinInit(int score) {
   Label4->SetCaption(QString::number(score));
-  const texts::EndMessage& message = texts::EndMessageFor(score);
+  const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(score));
   Label1->SetCaption(QString::fromUtf8(message.headline));
   Label2->SetCaption(QString::fromUtf8(message.line));
 }

@@ -136,9 +136,9 @@ EMSCRIPTEN_KEEPALIVE const char* pellarin_help_text() {
 
 // The end-of-game window's headline and the line below it for a game that ended with `score`.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_end_headline(std::int32_t score) {
-  return Text(texts::EndMessageFor(score).headline);
+  return Text(texts::EndMessageFor(pellarin::IsWinningScore(score)).headline);
 }
-EMSCRIPTEN_KEEPALIVE const char* pellarin_end_line(std::int32_t score) { return Text(texts::EndMessageFor(score).line); }
+EMSCRIPTEN_KEEPALIVE const char* pellarin_end_line(std::int32_t score) { return Text(texts::EndMessageFor(pellarin::IsWinningScore(score)).line); }
 
 // The About window's texts: pellarin_about_text_count() pairs of the page element and the text it shows.
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_about_text_count() { return kAboutTextCount; }
