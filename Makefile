@@ -1,6 +1,9 @@
 # Convenience wrapper around CMake: make, make run, make test, make bench, make fuzz.
 BUILD    ?= build
-JOBS     ?= $(shell nproc)
+# One compiler job per core, but no more than the free memory holds at about 1.5 GB each (a Qt file takes
+# nearly that much), and at least one.
+JOBS     ?= $(shell awk -v cores=$$(nproc) '/^MemAvailable:/ { jobs = int($$2 / 1572864); \
+              if (jobs > cores) jobs = cores; if (jobs < 1) jobs = 1; print jobs }' /proc/meminfo)
 CMAKE_FLAGS ?=
 
 ifeq ($(SANITIZE),1)
