@@ -21,7 +21,7 @@ ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DPELLARIN_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz fuzz-ci clean
+.PHONY: all deps configure build run test test-unprivileged bench fuzz fuzz-ci clean
 
 # Configuring needs only the game's packages; the tests join in when their packages are there.
 CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
@@ -46,6 +46,10 @@ run:
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The rows that need a user whom file permissions stop, run as nobody: as root (CI) the suite skips them.
+test-unprivileged: build
+	@scripts/run-unprivileged $(BUILD)
 
 bench:
 	@scripts/install-deps --bench
