@@ -1,4 +1,4 @@
-// Prints the windows' texts from app/window_texts.h, one "name<TAB>text" line each, for the page's tests.
+// Prints the windows' texts from ui/window_texts.h, one "name<TAB>text" line each, for the page's tests.
 #include <iostream>
 #include <string_view>
 
