@@ -36,8 +36,6 @@ constexpr Bounds kBitBtn3{398, 272, 65, 33};
 constexpr int kClientWidth = 492;
 constexpr int kClientHeight = 387;
 
-// TColor 3368601: red 153, green 102, blue 51, the title's brown.
-constexpr forms::TColor kTitleBrown = 3368601;
 
 template <class Control>
 void Place(Control& control, const Bounds& b) {
@@ -125,7 +123,7 @@ void TForm1::CreateControls() {
   Place(*Label3, kLabel3);
   Label3->SetWordWrap(true);
   Label3->SetColor(forms::clBtnFace);
-  Label3->SetFontSpec({QStringLiteral("Arial"), 20, true, kTitleBrown});
+  Label3->SetFontSpec({QStringLiteral("Arial"), 20, true, pellarin::ui::kBrown});
   Label3->SetCaption(QStringLiteral("Pellarin"));
 
   BitBtn3 = new forms::TBitBtn(this);

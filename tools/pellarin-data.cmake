@@ -21,7 +21,7 @@ add_library(pellarin_data_art STATIC
   ${data_tool_dir}/strip.cpp
   ${data_tool_dir}/svg_render.h ${data_tool_dir}/svg_render.cpp)
 target_include_directories(pellarin_data_art PUBLIC ${data_tool_dir})
-target_link_libraries(pellarin_data_art PUBLIC game media jpeg_writer Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)

@@ -9,6 +9,7 @@
 
 #include "avi.h"
 #include "board_art.h"
+#include "colours.h"
 
 namespace pellarin::data {
 
