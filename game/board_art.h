@@ -34,6 +34,17 @@ constexpr void ForEachPiece(Place&& place) {
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) place(cell, CellLeft(cell), CellTop(cell), StripLeft(PieceTile(cell)));
 }
 
+// A player's photo as the hidden picture: one shorter than kMinimumPhotoSide on either side is refused; its largest
+// centred square (an odd leftover goes to the right or bottom) is scaled to the board's size.
+inline constexpr int kMinimumPhotoSide = 64;
+struct Square {
+  int left, top, side;
+};
+constexpr Square CentreSquare(int width, int height) {
+  const int side = width < height ? width : height;
+  return {(width - side) / 2, (height - side) / 2, side};
+}
+
 // The overlay's brown, which the clip's background shares, is kOverlayBrown in ui/colours.h.
 
 // The overlay plays frames 1 … 17 of the clip; the data tool draws exactly that many.
