@@ -23,8 +23,11 @@ endif
 
 .PHONY: all deps configure build run test test-unprivileged bench fuzz fuzz-ci clean
 
-# Configuring needs only the game's packages; the tests join in when their packages are there.
-CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+# Configuring needs only the game's packages; the tests join in when their packages are there. A new build folder
+# is made for Ninja, which compiles a library's files while the libraries below it are still being compiled (make
+# waits for each library in turn); a folder configured before keeps its generator.
+GENERATOR = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-G Ninja)
+CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
 
 all: build
 
