@@ -6,6 +6,9 @@
 
 namespace pellarin::ui::errors {
 
+// The title of the box that reports a failed start-up.
+inline constexpr std::string_view kStartupErrorTitle = "Application Error";
+
 // The kinds, by the class names the forms' errors carry.
 inline constexpr std::string_view kException = "Exception";
 inline constexpr std::string_view kFileOpenError = "EFOpenError";          // a file that cannot be opened

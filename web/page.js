@@ -271,7 +271,7 @@
   // A failed start-up: the box names the error's kind and gives its message; no game starts.
   function StartupError(kind, message) {
     running = false;
-    ReportError('Application Error', `${tables.errors.exception} ${kind}.\n\n${message}`, End);
+    ReportError(tables.errors.startupTitle, `${tables.errors.exception} ${kind}.\n\n${message}`, End);
   }
 
   $('ErrorBox').querySelector('button').addEventListener('click', () => {

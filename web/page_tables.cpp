@@ -194,6 +194,7 @@ std::string PageTablesJson() {
 
   namespace errors = ui::errors;
   json.Key("errors").Open('{');
+  json.Key("startupTitle").String(errors::kStartupErrorTitle);
   json.Key("exception").String(errors::kException);
   json.Key("fileOpenError").String(errors::kFileOpenError);
   json.Key("jpegError").String(errors::kJpegError);
