@@ -58,7 +58,7 @@ void TForm1::CreateControls() {
   about.SetImage(forms::ReadPng(QStringLiteral(":/art/") + ToQString(ui::kForm1.Find("Image65").picture)));
   Image65->SetPicture(about);
   Image65->SetCursor(forms::crHandPoint);
-  Image65->SetHint("About");
+  Image65->SetHint(ToQString(ui::kForm1.Find("Image65").hint));
   Image65->SetShowHint(true);
   Image65->SetOnClick([this](QObject* sender) { Image65Click(sender); });
 

@@ -52,6 +52,7 @@ struct Control {
   bool opaque = false;           // a label drawn on a background of its own, clBtnFace
   std::string_view picture = {}; // the art it shows (data/art/<picture>)
   bool centre_picture = false;
+  std::string_view hint = {};    // the tooltip shown while the pointer rests on it
 
   // The caption the control shows when it is created.
   constexpr std::string_view Caption() const { return kind != ButtonKind::kNone && text.empty() ? KindCaption(kind) : text; }
@@ -91,7 +92,8 @@ inline constexpr Control kForm1Controls[] = {
      .font = {"MS Sans Serif", 13, true, kWindowText}, .alignment = Align::kCenter},
     {.name = "Bevel3", .type = kBevel, .left = 390, .top = 216, .width = 83, .height = 145},
     {.name = "Bevel4", .type = kBevel, .left = 402, .top = 65, .width = 52, .height = 52},
-    {.name = "Image65", .type = kImage, .left = 402, .top = 65, .width = 50, .height = 50, .picture = "about.png"},
+    {.name = "Image65", .type = kImage, .left = 402, .top = 65, .width = 50, .height = 50, .picture = "about.png",
+     .hint = "About"},
     {.name = "Label3", .type = kLabel, .left = 384, .top = 8, .width = 88, .height = 48, .text = texts::kProductName,
      .font = {"Arial", 20, true, kBrown}, .word_wrap = true, .opaque = true},
     {.name = "Panel1", .type = kPanel, .left = 40, .top = 32, .width = 320, .height = 320, .tab_order = 0},

@@ -201,6 +201,7 @@
         if (control.centred) style.textAlign = 'center';
         if (control.wordWrap) style.whiteSpace = 'normal';
         if (control.opaque) style.background = 'var(--face)';
+        if (control.hint) element.title = control.hint;
         switch (control.type) {
           case 'label': element.textContent = control.text; break;
           case 'edit': element.value = control.text; break;

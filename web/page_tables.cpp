@@ -142,6 +142,7 @@ void Window(Json& json, const ui::Window& window) {
     json.Key("opaque").Bool(c.opaque);
     json.Key("picture").String(c.picture);
     json.Key("centrePicture").Bool(c.centre_picture);
+    json.Key("hint").String(c.hint);
     json.Close('}');
   }
   json.Close(']');
