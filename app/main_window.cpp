@@ -75,15 +75,20 @@ void TForm1::CreateControls() {
 void TForm1::ArrangeStacking() { StackAsTheTableSays(*this, ui::kForm1); }
 
 // What a screen reader announces beyond the captions: the buttons' names come from their captions.
+// The names and descriptions are the table's rows'.
 void TForm1::DescribeForAssistiveTechnology() {
-  Panel1.setAccessibleName(QStringLiteral("Board"));
-  Label1->setAccessibleName(QStringLiteral("Score: ") + Label1->Caption());
-  BitBtn1->setAccessibleDescription(QStringLiteral("Shows the help window"));
-  BitBtn2->setAccessibleDescription(QStringLiteral("Ends the game and closes Pellarin"));
-  BitBtn3->setAccessibleDescription(QStringLiteral("Starts a new game"));
-  Image65->SetAccessibleName([] { return QStringLiteral("About Pellarin"); });
-  Image65->setAccessibleDescription(QStringLiteral("Shows the About window"));
-  Animate1.setAccessibleName(QStringLiteral("The knight"));
+  const auto name = [](std::string_view control) { return ToQString(ui::kForm1.Find(control).accessible_name); };
+  const auto description = [](std::string_view control) {
+    return ToQString(ui::kForm1.Find(control).accessible_description);
+  };
+  Panel1.setAccessibleName(name("Panel1"));
+  Label1->setAccessibleName(name("Label1") + Label1->Caption());
+  BitBtn1->setAccessibleDescription(description("BitBtn1"));
+  BitBtn2->setAccessibleDescription(description("BitBtn2"));
+  BitBtn3->setAccessibleDescription(description("BitBtn3"));
+  Image65->SetAccessibleName([name] { return name("Image65"); });
+  Image65->setAccessibleDescription(description("Image65"));
+  Animate1.setAccessibleName(ToQString(texts::kKnightName));
 }
 
 void TForm1::BitBtn1Click(QObject*) {
@@ -100,7 +105,7 @@ void TForm1::BitBtn3Click(QObject*) { PlayAgain(); }
 
 void TForm1::SetScoreCaption(const std::string& text) {
   Label1->SetCaption(QString::fromStdString(text));
-  Label1->setAccessibleName(QStringLiteral("Score: ") + Label1->Caption());
+  Label1->setAccessibleName(ToQString(ui::kForm1.Find("Label1").accessible_name) + Label1->Caption());
 }
 
 void TForm1::ShowEndWindow() {

@@ -53,6 +53,9 @@ struct Control {
   std::string_view picture = {}; // the art it shows (data/art/<picture>)
   bool centre_picture = false;
   std::string_view hint = {};    // the tooltip shown while the pointer rests on it
+  // What a screen reader says beyond the caption: a name (for a label, said before its caption) and a description.
+  std::string_view accessible_name = {};
+  std::string_view accessible_description = {};
 
   // The caption the control shows when it is created.
   constexpr std::string_view Caption() const { return kind != ButtonKind::kNone && text.empty() ? KindCaption(kind) : text; }
@@ -86,23 +89,25 @@ using enum ControlType;
 inline constexpr Control kForm1Controls[] = {
     {.name = "Bevel1", .type = kBevel, .left = 32, .top = 24, .width = 335, .height = 335},
     {.name = "Label1", .type = kLabel, .left = 419, .top = 173, .width = 12, .height = 24, .text = "0",
-     .font = {"MS Sans Serif", 20, true, kRed}, .sized_by_text = true},
+     .font = {"MS Sans Serif", 20, true, kRed}, .sized_by_text = true, .accessible_name = "Score: "},
     {.name = "Bevel2", .type = kBevel, .left = 400, .top = 168, .width = 57, .height = 33},
     {.name = "Label2", .type = kLabel, .left = 406, .top = 144, .width = 46, .height = 16, .text = "Score:",
      .font = {"MS Sans Serif", 13, true, kWindowText}, .alignment = Align::kCenter},
     {.name = "Bevel3", .type = kBevel, .left = 390, .top = 216, .width = 83, .height = 145},
     {.name = "Bevel4", .type = kBevel, .left = 402, .top = 65, .width = 52, .height = 52},
     {.name = "Image65", .type = kImage, .left = 402, .top = 65, .width = 50, .height = 50, .picture = "about.png",
-     .hint = "About"},
+     .hint = "About", .accessible_name = "About Pellarin", .accessible_description = "Shows the About window"},
     {.name = "Label3", .type = kLabel, .left = 384, .top = 8, .width = 88, .height = 48, .text = texts::kProductName,
      .font = {"Arial", 20, true, kBrown}, .word_wrap = true, .opaque = true},
-    {.name = "Panel1", .type = kPanel, .left = 40, .top = 32, .width = 320, .height = 320, .tab_order = 0},
+    {.name = "Panel1", .type = kPanel, .left = 40, .top = 32, .width = 320, .height = 320, .tab_order = 0,
+     .accessible_name = "Board"},
     {.name = "BitBtn1", .type = kBitBtn, .left = 398, .top = 224, .width = 65, .height = 33, .tab_order = 1,
-     .kind = ButtonKind::kHelp, .picture = "help.png"},
+     .kind = ButtonKind::kHelp, .picture = "help.png", .accessible_description = "Shows the help window"},
     {.name = "BitBtn2", .type = kBitBtn, .left = 398, .top = 320, .width = 65, .height = 33, .tab_order = 2,
-     .kind = ButtonKind::kClose, .picture = "close.png"},
+     .kind = ButtonKind::kClose, .picture = "close.png",
+     .accessible_description = "Ends the game and closes Pellarin"},
     {.name = "BitBtn3", .type = kBitBtn, .left = 398, .top = 272, .width = 65, .height = 33, .text = "&Play",
-     .tab_order = 3, .kind = ButtonKind::kCustom, .picture = "play.png"},
+     .tab_order = 3, .kind = ButtonKind::kCustom, .picture = "play.png", .accessible_description = "Starts a new game"},
 };
 inline constexpr Window kForm1{.name = "Form1", .caption = texts::kProductName, .client_width = 492,
                                .client_height = 387, .border = Border::kSingle, .minimize_box = true,

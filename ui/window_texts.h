@@ -57,6 +57,9 @@ inline constexpr EndMessage kLostMessage{"No more moves...", "Try playing again.
 // The message for a won or a lost game; whether a score wins is the game's rule (IsWinningScore).
 constexpr const EndMessage& EndMessageFor(bool won) { return won ? kWonMessage : kLostMessage; }
 
+// What a screen reader calls the piece on the board.
+inline constexpr std::string_view kKnightName = "The knight";
+
 // The About window's texts.
 inline constexpr std::string_view kProductName = "Pellarin";
 inline constexpr std::string_view kVersion = "Version 1.0";

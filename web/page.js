@@ -7,6 +7,7 @@
   let tables = null;
   let board = null;       // tables.board
   let Op = null;          // the screen operations of web/web_screen.h, tables.ops.words words each
+  let scoreName = '';     // what a screen reader says before the score
 
   const $ = (id) => document.getElementById(id);
   const form1 = $('Form1');
@@ -96,7 +97,7 @@
         case Op.ScoreCaption: {
           const caption = core.UTF8ToString(core._pellarin_score_caption());
           $('Label1').textContent = caption;
-          $('Label1').setAttribute('aria-label', `Score: ${caption}`);
+          $('Label1').setAttribute('aria-label', `${scoreName}${caption}`);
           break;
         }
         case Op.ShowEndWindow: showEnd = true; ShowWindow($('Win')); break;
@@ -202,6 +203,12 @@
         if (control.wordWrap) style.whiteSpace = 'normal';
         if (control.opaque) style.background = 'var(--face)';
         if (control.hint) element.title = control.hint;
+        // A label's name is said before its caption (the score's, "Score: 0").
+        if (control.accessibleName) {
+          const name = control.type === 'label' ? control.accessibleName + control.text : control.accessibleName;
+          element.setAttribute(element.tagName === 'IMG' ? 'alt' : 'aria-label', name);
+        }
+        if (control.accessibleDescription) element.setAttribute('aria-description', control.accessibleDescription);
         switch (control.type) {
           case 'label': element.textContent = control.text; break;
           case 'edit': element.value = control.text; break;
@@ -397,6 +404,8 @@
     const stripBytes = FetchBytes(board.stripFile);
     MakeBoard();
     LayOutWindows();
+    overlay.setAttribute('aria-label', tables.knightName);
+    scoreName = tables.windows[0].controls.find((c) => c.name === 'Label1').accessibleName;
     HandOver((await clip) || new Uint8Array(0));
     if (!core._pellarin_open_clip()) {
       StartupError(tables.errors.exception, tables.errors.cannotOpenClip);

@@ -143,6 +143,8 @@ void Window(Json& json, const ui::Window& window) {
     json.Key("picture").String(c.picture);
     json.Key("centrePicture").Bool(c.centre_picture);
     json.Key("hint").String(c.hint);
+    json.Key("accessibleName").String(c.accessible_name);
+    json.Key("accessibleDescription").String(c.accessible_description);
     json.Close('}');
   }
   json.Close(']');
@@ -205,6 +207,7 @@ std::string PageTablesJson() {
   json.Key("invalidImageSize").String(errors::kInvalidImageSize);
   json.Close('}');
 
+  json.Key("knightName").String(texts::kKnightName);
   json.Key("helpLines").Open('[');
   for (const std::string_view line : texts::kHelpLines) json.Item().String(line);
   json.Close(']');
