@@ -331,12 +331,12 @@
     try {
       photo = await createImageBitmap(file);
     } catch {
-      ReportError('Pellarin', `'${file.name}' is not a picture this browser can read`, null);
+      ReportError(tables.title, `'${file.name}' is not a picture this browser can read`, null);
       return;
     }
     const minimum = board.minimumPhotoSide;
     if (Math.min(photo.width, photo.height) < minimum) {
-      ReportError('Pellarin', `'${file.name}' is ${photo.width} x ${photo.height} pixels; the picture needs at least ` +
+      ReportError(tables.title, `'${file.name}' is ${photo.width} x ${photo.height} pixels; the picture needs at least ` +
                   `${minimum} x ${minimum}`, null);
       return;
     }

@@ -207,6 +207,7 @@ std::string PageTablesJson() {
   json.Key("invalidImageSize").String(errors::kInvalidImageSize);
   json.Close('}');
 
+  json.Key("title").String(texts::kProductName);
   json.Key("knightName").String(texts::kKnightName);
   json.Key("helpLines").Open('[');
   for (const std::string_view line : texts::kHelpLines) json.Item().String(line);
