@@ -1,9 +1,11 @@
 // The windows' settings and layout tables read back from the widgets: place, size, frame, fonts and colours.
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "window_layouts.h"
 #include "windows_fixture.h"
@@ -166,6 +168,45 @@ TEST_F(LayoutTest, FixedTextsAndKinds) {
     EXPECT_EQ(ok->Kind(), forms::bkOK);
     EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
     EXPECT_TRUE(ok->Default());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables themselves, for every window: one row per name, every control inside its window or its panel, a
+// panel listed before the controls it holds, and no two controls of one parent in the same place of the tab order.
+TEST(LayoutTables, AreWellFormed) {
+  for (const ui::Window* window : ui::kWindows) {
+    SCOPED_TRACE(std::string(window->name));
+    EXPECT_FALSE(window->caption.empty());
+    std::vector<std::string_view> seen;
+    for (const ui::Control& row : window->controls) {
+      SCOPED_TRACE(std::string(row.name));
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), row.name), 0) << "named twice";
+      int right = window->client_width, bottom = window->client_height;
+      if (!row.parent.empty()) {
+        ASSERT_EQ(std::count(seen.begin(), seen.end(), row.parent), 1) << "its panel comes first";
+        const ui::Control& panel = window->Find(row.parent);
+        EXPECT_EQ(panel.type, ui::kPanel);
+        right = panel.width;
+        bottom = panel.height;
+      }
+      EXPECT_GE(row.left, 0);
+      EXPECT_GE(row.top, 0);
+      EXPECT_LE(row.left + row.width, right);
+      EXPECT_LE(row.top + row.height, bottom);
+      EXPECT_EQ(row.type == ui::kBitBtn, row.kind != ui::ButtonKind::kNone);
+      EXPECT_EQ(&window->Find(row.name), &row);
+      if (row.tab_order >= 0) {
+        for (const ui::Control& other : window->controls)
+          if (&other != &row && other.parent == row.parent) {
+            EXPECT_NE(other.tab_order, row.tab_order) << other.name;
+          }
+      }
+      seen.push_back(row.name);
+    }
   }
 }
 
