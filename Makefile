@@ -1,6 +1,9 @@
 # Convenience wrapper around CMake: make, make run, make test, make bench, make fuzz.
 BUILD    ?= build
-JOBS     ?= $(shell nproc)
+# One compiler job per core, but no more than the free memory holds at about 1.5 GB each (a Qt file takes
+# nearly that much), and at least one.
+JOBS     ?= $(shell awk -v cores=$$(nproc) '/^MemAvailable:/ { jobs = int($$2 / 1572864); \
+              if (jobs > cores) jobs = cores; if (jobs < 1) jobs = 1; print jobs }' /proc/meminfo)
 CMAKE_FLAGS ?=
 
 ifeq ($(SANITIZE),1)
@@ -18,10 +21,13 @@ ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DPELLARIN_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz fuzz-ci clean
+.PHONY: all deps configure build run test test-unprivileged bench fuzz fuzz-ci clean
 
-# Configuring needs only the game's packages; the tests join in when their packages are there.
-CONFIGURE = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
+# Configuring needs only the game's packages; the tests join in when their packages are there. A new build folder
+# is made for Ninja, which compiles a library's files while the libraries below it are still being compiled (make
+# waits for each library in turn); a folder configured before keeps its generator.
+GENERATOR = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-G Ninja)
+CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || { cat $(BUILD).configure.log; exit 1; }
 
 all: build
 
@@ -43,6 +49,10 @@ run:
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The rows that need a user whom file permissions stop, run as nobody: as root (CI) the suite skips them.
+test-unprivileged: build
+	@scripts/run-unprivileged $(BUILD)
 
 bench:
 	@scripts/install-deps --bench

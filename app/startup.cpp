@@ -8,12 +8,14 @@
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
+#include "table_controls.h"
+#include "window_texts.h"
 
 namespace pellarin {
 
 void StartUp(forms::TApplication& application) {
   application.Initialize();
-  application.SetTitle(QStringLiteral("Pellarin"));
+  application.SetTitle(ToQString(texts::kProductName));
   application.SetIcon(ProgramIcon());
   application.CreateForm(Form1);
   application.CreateForm(Win);

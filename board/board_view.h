@@ -12,6 +12,7 @@
 
 #include "animate.h"
 #include "board_art.h"
+#include "colours.h"
 #include "cells.h"
 #include "image.h"
 #include "panel.h"

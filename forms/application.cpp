@@ -72,7 +72,7 @@ QString TApplication::StartupErrorText(const std::exception& error) {
 }
 
 void TApplication::ShowStartupError(const std::exception& error) {
-  const QString title = QStringLiteral("Application Error");
+  const QString title = QString::fromUtf8(pellarin::ui::errors::kStartupErrorTitle.data());
   const QString text = StartupErrorText(error);
   // The same words for a terminal or a log, before the box waits for the player.
   std::fprintf(stderr, "%s\n%s\n", qPrintable(title), qPrintable(text));

@@ -9,10 +9,17 @@
 #include "application.h"
 #include "form.h"
 #include "png.h"
+#include "window_layouts.h"
 
 namespace forms {
 
 namespace {
+
+// A kind's caption, from the windows' tables.
+QString KindText(pellarin::ui::ButtonKind kind) {
+  const std::string_view caption = pellarin::ui::KindCaption(kind);
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
 
 QString GlyphResource(TBitBtnKind kind) {
   switch (kind) {
@@ -34,9 +41,9 @@ TBitBtn::TBitBtn(QWidget* parent) : TControl<QPushButton>(parent) {
 void TBitBtn::SetKind(TBitBtnKind kind) {
   kind_ = kind;
   switch (kind) {
-    case bkOK: setText(QStringLiteral("OK")); break;
-    case bkHelp: setText(QStringLiteral("&Help")); break;
-    case bkClose: setText(QStringLiteral("&Close")); break;
+    case bkOK: setText(KindText(pellarin::ui::ButtonKind::kOK)); break;
+    case bkHelp: setText(KindText(pellarin::ui::ButtonKind::kHelp)); break;
+    case bkClose: setText(KindText(pellarin::ui::ButtonKind::kClose)); break;
     case bkCustom: break;
   }
   setDefault(kind == bkOK);

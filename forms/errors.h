@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "error_texts.h"
+
 namespace forms {
 
 // The message is the error's own short text ("Cannot open file graphics"); the detail, which may be empty,
@@ -17,7 +19,7 @@ class Exception : public std::runtime_error {
   const std::string& Detail() const { return detail_; }
   // Lets a caller that knows more fill in a detail the raiser could not give, then rethrow.
   void SetDetail(std::string detail) { detail_ = std::move(detail); }
-  virtual const char* ClassName() const { return "Exception"; }
+  virtual const char* ClassName() const { return pellarin::ui::errors::kException.data(); }
 
  private:
   std::string detail_;
@@ -26,16 +28,17 @@ class Exception : public std::runtime_error {
 // The detail for a file that failed: "In the folder <full path of the folder holding path>: <reason>".
 std::string FileDetail(const std::string& path, const std::string& reason);
 
-#define FORMS_ERROR_KIND(Name)                                            \
+// The kinds' names and messages live in ui/error_texts.h, which the page shows too.
+#define FORMS_ERROR_KIND(Name, kind)                                      \
   class Name : public Exception {                                         \
    public:                                                                \
     using Exception::Exception;                                           \
-    const char* ClassName() const override { return #Name; }              \
+    const char* ClassName() const override { return kind.data(); }        \
   };
 
-FORMS_ERROR_KIND(EFOpenError)        // a file that cannot be opened
-FORMS_ERROR_KIND(EJPEG)              // libjpeg's fatal errors: "JPEG error #%d"
-FORMS_ERROR_KIND(EInvalidOperation)  // e.g. "Invalid image size"
+FORMS_ERROR_KIND(EFOpenError, pellarin::ui::errors::kFileOpenError)            // a file that cannot be opened
+FORMS_ERROR_KIND(EJPEG, pellarin::ui::errors::kJpegError)                      // libjpeg's fatal errors: "JPEG error #%d"
+FORMS_ERROR_KIND(EInvalidOperation, pellarin::ui::errors::kInvalidOperation)  // e.g. "Invalid image size"
 
 #undef FORMS_ERROR_KIND
 

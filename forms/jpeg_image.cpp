@@ -36,7 +36,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name, std::size_t max
   try {
     return media::ReadRegularFile(name, max_bytes);
   } catch (const media::FileReadError& e) {
-    throw EFOpenError("Cannot open file " + name, e.what());
+    throw EFOpenError(pellarin::ui::errors::CannotOpenFile(name), e.what());
   }
 }
 
@@ -189,7 +189,7 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
   if (failure == Failure::kTooManyBlocks)
     throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scan_blocks) +
                 " blocks to decode over all scans");
-  throw EJPEG("JPEG error #" + std::to_string(code), words);
+  throw EJPEG(pellarin::ui::errors::JpegError(code), words);
 }
 
 [[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {

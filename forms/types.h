@@ -8,18 +8,20 @@
 #include <cstdint>
 #include <functional>
 
+#include "colours.h"
+
 namespace forms {
 
 // A colour: red in the low byte, green in the next, blue in the third. Values with the top bit
 // set name a system colour instead, which follows the application's palette.
-using TColor = std::uint32_t;
+using TColor = pellarin::ui::Color;
 
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clBtnFace = 0x8000000F;
-inline constexpr TColor clWindowText = 0x80000008;
-inline constexpr TColor clWindow = 0x80000005;
+inline constexpr TColor clBlack = pellarin::ui::kBlack;
+inline constexpr TColor clRed = pellarin::ui::kRed;
+inline constexpr TColor clWhite = pellarin::ui::kWhite;
+inline constexpr TColor clBtnFace = pellarin::ui::kBtnFace;
+inline constexpr TColor clWindowText = pellarin::ui::kWindowText;
+inline constexpr TColor clWindow = pellarin::ui::kWindow;
 
 // The TColor of a colour given by its red, green and blue parts.
 constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

@@ -1,4 +1,4 @@
-// What the program and the tools that make its data agree on: board size, the tile strip's layout, the overlay's brown.
+// What the program and the tools that make its data agree on: board size, the tile strip's layout, the data files.
 #pragma once
 
 #include <cstdint>
@@ -34,13 +34,18 @@ constexpr void ForEachPiece(Place&& place) {
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) place(cell, CellLeft(cell), CellTop(cell), StripLeft(PieceTile(cell)));
 }
 
-// The overlay's brown, red 153, green 102, blue 51 (TColor $336699). The overlay fills its square with
-// it, and the clip's background, entry 0 of its palette and the colour key, is this colour too, so the
-// piece stands on the same brown whether or not the key is applied.
-struct Rgb {
-  std::uint8_t red, green, blue;
+// A player's photo as the hidden picture: one shorter than kMinimumPhotoSide on either side is refused; its largest
+// centred square (an odd leftover goes to the right or bottom) is scaled to the board's size.
+inline constexpr int kMinimumPhotoSide = 64;
+struct Square {
+  int left, top, side;
 };
-inline constexpr Rgb kOverlayBrown{153, 102, 51};
+constexpr Square CentreSquare(int width, int height) {
+  const int side = width < height ? width : height;
+  return {(width - side) / 2, (height - side) / 2, side};
+}
+
+// The overlay's brown, which the clip's background shares, is kOverlayBrown in ui/colours.h.
 
 // The overlay plays frames 1 … 17 of the clip; the data tool draws exactly that many.
 inline constexpr int kOverlayFrames = 17;

@@ -57,6 +57,12 @@ bool GameCore::InMoves(std::int32_t cell) const {
   return IsCell(cell) && std::find(moves_.begin(), moves_.end(), cell) != moves_.end();
 }
 
+std::int32_t GameCore::Unvisited() const {
+  std::int32_t count = 0;
+  for (const std::uint8_t visited : visited_) count += visited == 0;
+  return count;
+}
+
 bool GameCore::IsOver() const {
   return std::none_of(moves_.begin(), moves_.end(),
                       [this](std::int32_t cell) { return cell != kNoCell && visited_[cell] == 0; });

@@ -18,6 +18,10 @@ enum Face : std::int32_t { kCoveredFace = kCoveredTile, kReachableFace = kReacha
 using MoveSlots = OneBased<std::int32_t, kMaxJumps>;
 using VisitedFlags = OneBased<std::uint8_t, kCellCount>;
 
+// The score of a whole tour: every cell but the first one jumped onto. A game that ends with it is won.
+inline constexpr std::int32_t kWinningScore = kCellCount - 1;
+constexpr bool IsWinningScore(std::int32_t score) { return score == kWinningScore; }
+
 // Calls X(k) for every cell k, 1 … 64: the one list behind Image1Click … Image64Click and their table.
 #define PELLARIN_EACH_CELL(X) \
   X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) \
@@ -78,6 +82,7 @@ class GameCore {
   bool InMoves(std::int32_t cell) const;
   bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !visited_[cell] && InMoves(cell); }
   bool IsOver() const;  // no slot of Moves names an unvisited cell
+  std::int32_t Unvisited() const;  // the cells the piece has not landed on in this game
 
  protected:
   // What the core needs of the screen.

@@ -1,5 +1,5 @@
 // The plain C functions the page's script calls: the game's turns, what they asked of the screen, the clip's frames,
-// the windows' texts.
+// the page's tables, the end-of-game messages.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "avi.h"
+#include "board_art.h"
 #include "cell_description.h"
+#include "error_texts.h"
 #include "overlay_frames.h"
+#include "page_tables.h"
 #include "web_screen.h"
 #include "window_texts.h"
+// libjpeg's message codes as the desktop program's libjpeg numbers them: its jconfig.h (JPEG_LIB_VERSION) and
+// jerror.h, copied into the build by web/CMakeLists.txt.
+#include "jconfig.h"
+#include "jerror.h"
 
 namespace {
 
@@ -28,19 +35,7 @@ const char* Text(std::string_view value) {
   return text.c_str();
 }
 
-// The About window's texts by the page element that shows each.
-struct AboutText {
-  const char* element;
-  std::string_view text;
-};
 namespace texts = pellarin::texts;
-constexpr AboutText kAboutTexts[] = {
-    {"ProductName", texts::kProductName}, {"Version", texts::kVersion},
-    {"Copyright", texts::kCopyright},     {"About-Label1", texts::kEmailLabel},
-    {"About-Label2", texts::kWebLabel},   {"About-Label3", texts::kReadmePointer},
-    {"Edit1", texts::kEmail},             {"Edit2", texts::kWeb},
-};
-constexpr std::int32_t kAboutTextCount = sizeof kAboutTexts / sizeof kAboutTexts[0];
 
 // The one place the page's turns reach the game, so a change of the core's entry points is made here.
 void PlayTurn(std::int32_t cell) { game.CellClick(cell); }
@@ -48,9 +43,11 @@ void NewGame() { game.PlayAgain(); }
 
 // libjpeg's message codes for the two ways a strip fails before its first marker; 0 where the browser
 // refused a strip that starts as a JPEG should, which libjpeg would have named by a code of its own.
-constexpr std::int32_t kJerrInputEmpty = 42;
-constexpr std::int32_t kJerrNoSoi = 53;
+constexpr std::int32_t kJerrInputEmpty = JERR_INPUT_EMPTY;
+constexpr std::int32_t kJerrNoSoi = JERR_NO_SOI;
 constexpr std::int32_t kJerrOther = 0;
+
+std::int32_t square[3];  // the last centre square asked for
 
 }  // namespace
 
@@ -79,12 +76,28 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pellarin_clip_frame(std::int32_t index)
   return overlay.rgba[static_cast<std::size_t>(index)].data();
 }
 
-// The libjpeg code the desktop program reports for the strip in the input buffer, which the browser could
-// not decode, judged from its first bytes.
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_jpeg_error() {
-  if (input.empty()) return kJerrInputEmpty;
-  if (input.size() < 2 || input[0] != 0xFF || input[1] != 0xD8) return kJerrNoSoi;
-  return kJerrOther;
+// The message the desktop program reports for the strip in the input buffer, which the browser could not
+// decode: "JPEG error #<libjpeg's code>", the code judged from its first bytes.
+EMSCRIPTEN_KEEPALIVE const char* pellarin_jpeg_error() {
+  std::int32_t code = kJerrOther;
+  if (input.empty()) {
+    code = kJerrInputEmpty;
+  } else if (input.size() < 2 || input[0] != 0xFF || input[1] != 0xD8) {
+    code = kJerrNoSoi;
+  }
+  return Text(pellarin::ui::errors::JpegError(code));
+}
+
+// What the page shares with the desktop program (web/page_tables.h), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* pellarin_page_tables() { return Text(pellarin::web::PageTablesJson()); }
+
+// The part of a width × height photo that becomes the hidden picture: three words, left, top and side.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* pellarin_photo_square(std::int32_t width, std::int32_t height) {
+  const pellarin::Square s = pellarin::CentreSquare(width, height);
+  square[0] = s.left;
+  square[1] = s.top;
+  square[2] = s.side;
+  return square;
 }
 
 // The first game on a strip of `tile_count` tiles; later calls start a new game on a new strip.
@@ -124,29 +137,12 @@ EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {
   return text.c_str();
 }
 
-// The help window's text, its lines joined by line feeds.
-EMSCRIPTEN_KEEPALIVE const char* pellarin_help_text() {
-  std::string joined;
-  for (std::size_t i = 0; i < texts::kHelpLines.size(); ++i) {
-    if (i > 0) joined += '\n';
-    joined += texts::kHelpLines[i];
-  }
-  return Text(joined);
-}
-
 // The end-of-game window's headline and the line below it for a game that ended with `score`.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_end_headline(std::int32_t score) {
-  return Text(texts::EndMessageFor(score).headline);
+  return Text(texts::EndMessageFor(pellarin::IsWinningScore(score)).headline);
 }
-EMSCRIPTEN_KEEPALIVE const char* pellarin_end_line(std::int32_t score) { return Text(texts::EndMessageFor(score).line); }
-
-// The About window's texts: pellarin_about_text_count() pairs of the page element and the text it shows.
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_about_text_count() { return kAboutTextCount; }
-EMSCRIPTEN_KEEPALIVE const char* pellarin_about_element(std::int32_t index) {
-  return index >= 0 && index < kAboutTextCount ? kAboutTexts[index].element : "";
-}
-EMSCRIPTEN_KEEPALIVE const char* pellarin_about_text(std::int32_t index) {
-  return Text(index >= 0 && index < kAboutTextCount ? kAboutTexts[index].text : std::string_view());
+EMSCRIPTEN_KEEPALIVE const char* pellarin_end_line(std::int32_t score) {
+  return Text(texts::EndMessageFor(pellarin::IsWinningScore(score)).line);
 }
 
 }  // extern "C"

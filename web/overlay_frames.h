@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board_art.h"
+#include "colours.h"
 
 namespace pellarin::web {
 

@@ -2,18 +2,12 @@
 'use strict';
 
 (() => {
-  const kTile = 40;
-  const kBoardSide = 8;
-  const kCells = 64;
-  const kPictureSide = kTile * kBoardSide;
-  const kFaceTiles = 2;
-  const kMinimumPhotoSide = 64;
-  const kStripFile = 'graphics';
-  const kClipFile = 'pellarin.vid';
-  // The screen operations of web/web_screen.h, three words each.
-  const Op = { ShowTile: 1, EnableCell: 2, DisableCell: 3, MoveOverlay: 4, ShowOverlay: 5, HideOverlay: 6,
-               ScoreCaption: 7, ShowEndWindow: 8, InitEndWindow: 9 };
-
+  // What the page shares with the desktop program comes from the game core's tables (web/page_tables.h): the
+  // board's geometry, the strip's layout, the screen operations, the photo rule, the errors and the windows.
+  let tables = null;
+  let board = null;       // tables.board
+  let Op = null;          // the screen operations of web/web_screen.h, tables.ops.words words each
+  let scoreName = '';     // what a screen reader says before the score
 
   const $ = (id) => document.getElementById(id);
   const form1 = $('Form1');
@@ -21,7 +15,8 @@
   const overlay = $('Animate1');
   const overlayContext = overlay.getContext('2d');
   const cells = [null];  // cells[k] is the button of cell k
-  const shownTiles = new Array(kCells + 1).fill(-1);  // the tile each cell shows, redrawn when the scale changes
+  let shownTiles = [];    // the tile each cell shows, redrawn when the scale changes
+  const accelerators = new Map();  // a letter of the main window's button captions -> the button
 
   let core = null;
   let strip = null;       // the tile strip, decoded by the browser
@@ -35,28 +30,43 @@
 
   // ---- the board --------------------------------------------------------------------------------------
 
-  for (let k = 1; k <= kCells; ++k) {
-    const cell = document.createElement('button');
-    cell.className = 'cell';
-    cell.tabIndex = -1;
-    cell.disabled = true;
-    cell.style.left = `${kTile * ((k - 1) % kBoardSide)}px`;
-    cell.style.top = `${kTile * Math.floor((k - 1) / kBoardSide)}px`;
-    cell.dataset.cell = k;
-    cell.addEventListener('click', () => Turn(() => core._pellarin_click(k)));
-    $('cells').appendChild(cell);
-    cells.push(cell);
+  // Cell k's top-left pixel on the board.
+  function CellOrigin(k) {
+    const [left, top] = tables.cells[k - 1];
+    return { left, top };
+  }
+
+  function MakeBoard() {
+    const side = board.boardPixels;
+    for (const id of ['tiles', 'cells']) Object.assign($(id).style, { width: `${side}px`, height: `${side}px` });
+    Object.assign($('Panel1').style, { width: `${side}px`, height: `${side}px` });
+    $('tiles').width = $('tiles').height = side;
+    overlay.width = overlay.height = board.cellPixels;
+    shownTiles = new Array(board.cells + 1).fill(-1);
+    for (let k = 1; k <= board.cells; ++k) {
+      const cell = document.createElement('button');
+      cell.className = 'cell';
+      cell.tabIndex = -1;
+      cell.disabled = true;
+      const { left, top } = CellOrigin(k);
+      Object.assign(cell.style, { left: `${left}px`, top: `${top}px`, width: `${board.cellPixels}px`,
+                                  height: `${board.cellPixels}px` });
+      cell.dataset.cell = k;
+      cell.addEventListener('click', () => Turn(() => core._pellarin_click(k)));
+      $('cells').appendChild(cell);
+      cells.push(cell);
+    }
   }
 
   function DrawTile(cell, tile) {
-    const x = kTile * ((cell - 1) % kBoardSide);
-    const y = kTile * Math.floor((cell - 1) / kBoardSide);
+    const { left, top } = CellOrigin(cell);
+    const size = board.tilePixels;
     shownTiles[cell] = tile;
     if (tile < 0 || !strip) {
-      tiles.clearRect(x, y, kTile, kTile);
+      tiles.clearRect(left, top, size, size);
       return;
     }
-    tiles.drawImage(strip, tile * kTile, 0, kTile, kTile, x, y, kTile, kTile);
+    tiles.drawImage(strip, tile * size, 0, size, size, left, top, size, size);
   }
 
   function Describe(cell) {
@@ -68,27 +78,30 @@
     const count = core._pellarin_op_count();
     const base = core._pellarin_ops() >> 2;
     const words = core.HEAP32;
+    const n = Op.words;
     const touched = new Set();
     let endScore = null;
     let showEnd = false;
     for (let i = 0; i < count; ++i) {
-      const op = words[base + 3 * i];
-      const a = words[base + 3 * i + 1];
-      const b = words[base + 3 * i + 2];
+      const op = words[base + n * i];
+      const a = words[base + n * i + 1];
+      const b = words[base + n * i + 2];
       switch (op) {
         case Op.ShowTile: DrawTile(a, b); touched.add(a); break;
         case Op.EnableCell: cells[a].disabled = false; touched.add(a); break;
         case Op.DisableCell: cells[a].disabled = true; touched.add(a); break;
-        case Op.MoveOverlay:
-          overlay.style.top = `${kTile * Math.floor((a - 1) / kBoardSide)}px`;
-          overlay.style.left = `${kTile * ((a - 1) % kBoardSide)}px`;
+        case Op.MoveOverlay: {
+          const { left, top } = CellOrigin(a);
+          overlay.style.top = `${top}px`;
+          overlay.style.left = `${left}px`;
           break;
+        }
         case Op.ShowOverlay: overlay.hidden = false; break;
         case Op.HideOverlay: overlay.hidden = true; break;
         case Op.ScoreCaption: {
           const caption = core.UTF8ToString(core._pellarin_score_caption());
           $('Label1').textContent = caption;
-          $('Label1').setAttribute('aria-label', `Score: ${caption}`);
+          $('Label1').setAttribute('aria-label', `${scoreName}${caption}`);
           break;
         }
         case Op.ShowEndWindow: showEnd = true; ShowWindow($('Win')); break;
@@ -151,15 +164,88 @@
     $('Win-Label2').textContent = core.UTF8ToString(core._pellarin_end_line(score));
   }
 
-  // The help and About windows show the texts the desktop windows show, which the core holds.
-  function FillTexts() {
-    $('Memo1').value = core.UTF8ToString(core._pellarin_help_text());
-    for (let i = 0; i < core._pellarin_about_text_count(); ++i) {
-      const element = $(core.UTF8ToString(core._pellarin_about_element(i)));
-      const text = core.UTF8ToString(core._pellarin_about_text(i));
-      if (element.tagName === 'INPUT') element.value = text;
-      else element.textContent = text;
+  // A caption whose "&" marks the accelerator: the letter after it underlined. Returns the letter, if any.
+  function SetCaption(element, caption) {
+    element.textContent = '';
+    const at = caption.indexOf('&');
+    if (at < 0 || at + 1 >= caption.length) {
+      element.textContent = caption;
+      return null;
     }
+    const key = document.createElement('u');
+    key.textContent = caption[at + 1];
+    element.append(caption.slice(0, at), key, caption.slice(at + 2));
+    return caption[at + 1].toLowerCase();
+  }
+
+  // The desktop draws "MS Sans Serif" as Liberation Sans narrowed to 94 % and "Arial" as Liberation Sans: the page
+  // takes the substitutes (page.css) and narrows the letters of the first as much.
+  const kNarrowedFonts = new Set(['MS Sans Serif']);
+  function CssFont(font) {
+    const family = kNarrowedFonts.has(font.name) ? '' : `${JSON.stringify(font.name)}, `;
+    return `${font.bold ? 'bold ' : ''}${font.size}px ${family}var(--substitutes)`;
+  }
+  function SetFont(element, font) {
+    Object.assign(element.style, { font: CssFont(font), letterSpacing: kNarrowedFonts.has(font.name) ? 'var(--narrow)' : 'normal' });
+    element.dataset.font = font.name;
+  }
+
+  // Every window laid out, lettered and filled as its table says, as the desktop windows are made.
+  function LayOutWindows() {
+    for (const window of tables.windows) {
+      const form = $(window.name);
+      $(`${window.name}-caption`).textContent = window.caption;
+      const client = form.querySelector('.client');
+      Object.assign(client.style, { width: `${window.width}px`, height: `${window.height}px` });
+      SetFont(client, window.font);
+      for (const control of window.controls) {
+        const element = form.querySelector(`[data-control="${control.name}"]`);
+        if (!element) throw new Error(`no element for ${window.name}.${control.name}`);
+        const style = element.style;
+        style.left = `${control.left}px`;
+        style.top = `${control.top}px`;
+        if (!control.sizedByText) {
+          style.width = `${control.width}px`;
+          if (!control.wordWrap) style.height = `${control.height}px`;
+        }
+        if (control.font) {
+          SetFont(element, control.font);
+          if (control.font.color) style.color = control.font.color;
+        }
+        if (control.centred) style.textAlign = 'center';
+        if (control.wordWrap) style.whiteSpace = 'normal';
+        if (control.opaque) style.background = 'var(--face)';
+        if (control.hint) element.title = control.hint;
+        // A label's name is said before its caption (the score's, "Score: 0").
+        if (control.accessibleName) {
+          const name = control.type === 'label' ? control.accessibleName + control.text : control.accessibleName;
+          element.setAttribute(element.tagName === 'IMG' ? 'alt' : 'aria-label', name);
+        }
+        if (control.accessibleDescription) element.setAttribute('aria-description', control.accessibleDescription);
+        switch (control.type) {
+          case 'label': element.textContent = control.text; break;
+          case 'edit': element.value = control.text; break;
+          case 'memo': element.value = tables.helpLines.join('\n'); break;
+          case 'bitbtn': {
+            const key = SetCaption(element.querySelector('.text'), control.text);
+            if (key && window.name === 'Form1') accelerators.set(key, element);
+            if (control.picture) element.querySelector('.glyph').style.backgroundImage = `url(art/${control.picture})`;
+            break;
+          }
+          case 'image': {
+            const img = element.tagName === 'IMG' ? element : element.querySelector('img');
+            img.src = `art/${control.picture}`;
+            if (!control.centrePicture && img !== element) {
+              style.width = `${control.width}px`;
+              style.height = `${control.height}px`;
+            }
+            break;
+          }
+          default: break;
+        }
+      }
+    }
+    $('photo').style.width = `${tables.windows[0].width + 2}px`;
   }
 
   // A label of a field sits on the field's baseline: its line box is centred on the field's, whose text is centred
@@ -221,7 +307,7 @@
   // A failed start-up: the box names the error's kind and gives its message; no game starts.
   function StartupError(kind, message) {
     running = false;
-    ReportError('Application Error', `Exception ${kind}.\n\n${message}`, End);
+    ReportError(tables.errors.startupTitle, `${tables.errors.exception} ${kind}.\n\n${message}`, End);
   }
 
   $('ErrorBox').querySelector('button').addEventListener('click', () => {
@@ -251,8 +337,8 @@
   $('BitBtn3').addEventListener('click', () => Turn(() => core._pellarin_play()));
   for (const close of form1.querySelectorAll('[data-close]')) close.addEventListener('click', End);
 
-  // H, P and C with Alt, or alone while a button of the main window has the focus, click their buttons.
-  const accelerators = new Map([...form1.querySelectorAll('[data-key]')].map((b) => [b.dataset.key, b]));
+  // H, P and C with Alt, or alone while a button of the main window has the focus, click their buttons: the
+  // letters the captions mark (LayOutWindows).
   document.addEventListener('keydown', (event) => {
     if (form1.hidden || event.ctrlKey || event.metaKey || event.shiftKey) return;
     const button = accelerators.get(event.key.toLowerCase());
@@ -273,27 +359,29 @@
     try {
       photo = await createImageBitmap(file);
     } catch {
-      ReportError('Pellarin', `'${file.name}' is not a picture this browser can read`, null);
+      ReportError(tables.title, `'${file.name}' is not a picture this browser can read`, null);
       return;
     }
-    if (Math.min(photo.width, photo.height) < kMinimumPhotoSide) {
-      ReportError('Pellarin', `'${file.name}' is ${photo.width} x ${photo.height} pixels; the picture needs at least ` +
-                  `${kMinimumPhotoSide} x ${kMinimumPhotoSide}`, null);
+    const minimum = board.minimumPhotoSide;
+    if (Math.min(photo.width, photo.height) < minimum) {
+      ReportError(tables.title, `'${file.name}' is ${photo.width} x ${photo.height} pixels; the picture needs at least ` +
+                  `${minimum} x ${minimum}`, null);
       return;
     }
-    const side = Math.min(photo.width, photo.height);
-    const picture = new OffscreenCanvas(kPictureSide, kPictureSide).getContext('2d');
+    const at = core._pellarin_photo_square(photo.width, photo.height) >> 2;
+    const [left, top, side] = core.HEAP32.slice(at, at + 3);
+    const pictureSide = board.boardPixels;
+    const tile = board.tilePixels;
+    const picture = new OffscreenCanvas(pictureSide, pictureSide).getContext('2d');
     picture.fillStyle = '#fff';
-    picture.fillRect(0, 0, kPictureSide, kPictureSide);
+    picture.fillRect(0, 0, pictureSide, pictureSide);
     picture.imageSmoothingQuality = 'high';
-    picture.drawImage(photo, Math.floor((photo.width - side) / 2), Math.floor((photo.height - side) / 2), side, side,
-                      0, 0, kPictureSide, kPictureSide);
-    const tileCount = kFaceTiles + kCells;
-    const composed = new OffscreenCanvas(tileCount * kTile, kTile).getContext('2d');
-    composed.drawImage(strip, 0, 0, kFaceTiles * kTile, kTile, 0, 0, kFaceTiles * kTile, kTile);
-    for (let cell = 1; cell <= kCells; ++cell) {
-      composed.drawImage(picture.canvas, kTile * ((cell - 1) % kBoardSide), kTile * Math.floor((cell - 1) / kBoardSide),
-                         kTile, kTile, (cell + 1) * kTile, 0, kTile, kTile);
+    picture.drawImage(photo, left, top, side, side, 0, 0, pictureSide, pictureSide);
+    const tileCount = board.stripTiles;
+    const composed = new OffscreenCanvas(tileCount * tile, tile).getContext('2d');
+    composed.drawImage(strip, 0, 0, board.faceTiles * tile, tile, 0, 0, board.faceTiles * tile, tile);
+    for (const [, pictureLeft, pictureTop, stripLeft] of tables.pieces) {
+      composed.drawImage(picture.canvas, pictureLeft, pictureTop, tile, tile, stripLeft, 0, tile, tile);
     }
     strip = await createImageBitmap(composed.canvas);
     Turn(() => core._pellarin_start(tileCount));
@@ -391,29 +479,29 @@
 
   // The board and the piece hold `pixels` device pixels for each pixel of theirs, drawn without smoothing.
   function SizeCanvases(pixels) {
-    if (tiles.canvas.width === kPictureSide * pixels) return;
+    if (tiles.canvas.width === board.boardPixels * pixels) return;
     for (const context of [tiles, overlayContext]) {
       const canvas = context.canvas;
-      const side = canvas === overlay ? kTile : kPictureSide;
+      const side = canvas === overlay ? board.cellPixels : board.boardPixels;
       canvas.width = side * pixels;
       canvas.height = side * pixels;
       context.setTransform(pixels, 0, 0, pixels, 0, 0);
       context.imageSmoothingEnabled = false;
     }
     shownFrames = frames.map((frame) => ScaleFrame(frame, pixels));
-    for (let cell = 1; cell <= kCells; ++cell) DrawTile(cell, shownTiles[cell]);
+    for (let cell = 1; cell <= board.cells; ++cell) DrawTile(cell, shownTiles[cell]);
     DrawOverlayFrame(performance.now(), true);
   }
 
   // A frame of the clip with each pixel a block of `pixels` x `pixels`.
   function ScaleFrame(frame, pixels) {
     if (pixels === 1) return frame;
-    const side = kTile * pixels;
+    const side = board.cellPixels * pixels;
     const scaled = new ImageData(side, side);
     const from = new Uint32Array(frame.data.buffer);
     const to = new Uint32Array(scaled.data.buffer);
     for (let y = 0; y < side; ++y) {
-      const row = kTile * Math.floor(y / pixels);
+      const row = board.cellPixels * Math.floor(y / pixels);
       for (let x = 0; x < side; ++x) to[side * y + x] = from[row + Math.floor(x / pixels)];
     }
     return scaled;
@@ -473,46 +561,53 @@
   // opened stops everything before the window is shown), then the strip is loaded and the first game starts.
   async function StartUp() {
     if (OpenedAsFile()) return;
-    const clip = FetchBytes(kClipFile);
-    const stripBytes = FetchBytes(kStripFile);
-    // The browser decodes the strip on a thread of its own while the core starts; null when it cannot.
-    const decoded = stripBytes.then((b) => b && createImageBitmap(new Blob([b], { type: 'image/jpeg' })).catch(() => null));
     core = await PellarinCore(CoreOptions());
-    FillTexts();
+    tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
+    board = tables.board;
+    Op = tables.ops;
+    const clip = FetchBytes(board.clipFile);
+    const stripBytes = FetchBytes(board.stripFile);
+    // The browser decodes the strip on a thread of its own while the clip opens; null when it cannot.
+    const decoded = stripBytes.then((b) => b && createImageBitmap(new Blob([b], { type: 'image/jpeg' })).catch(() => null));
+    MakeBoard();
+    LayOutWindows();
     AlignFieldLabels();
+    overlay.setAttribute('aria-label', tables.knightName);
+    scoreName = tables.windows[0].controls.find((c) => c.name === 'Label1').accessibleName;
     HandOver((await clip) || new Uint8Array(0));
     if (!core._pellarin_open_clip()) {
-      StartupError('Exception', 'Cannot open AVI');
+      StartupError(tables.errors.exception, tables.errors.cannotOpenClip);
       return;
     }
     frameMs = core._pellarin_clip_frame_ms();
     frames = [];
     for (let i = 0; i < core._pellarin_clip_frames(); ++i) {
       const at = core._pellarin_clip_frame(i);
-      frames.push(new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile));
+      const size = board.cellPixels;
+      frames.push(new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + size * size * 4).buffer), size, size));
     }
-    shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / kTile));
+    shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / board.cellPixels));
     clipStart = performance.now();
     ShowWindow(form1);
     $('BitBtn1').focus();
 
     const bytes = await stripBytes;
     if (bytes === null) {
-      StartupError('EFOpenError', `Cannot open file ${kStripFile}`);
+      StartupError(tables.errors.fileOpenError, tables.errors.cannotOpenStrip);
       return;
     }
     strip = await decoded;
     if (!strip) {
       HandOver(bytes);
-      StartupError('EJPEG', `JPEG error #${core._pellarin_jpeg_error()}`);
+      StartupError(tables.errors.jpegError, core.UTF8ToString(core._pellarin_jpeg_error()));
       return;
     }
-    if (strip.width < kTile || strip.height < kTile) {
-      StartupError('EInvalidOperation', 'Invalid image size');
+    if (strip.width < board.tilePixels || strip.height < board.tilePixels) {
+      StartupError(tables.errors.invalidOperation, tables.errors.invalidImageSize);
       return;
     }
     running = true;
-    Turn(() => core._pellarin_start(Math.floor(strip.width / kTile)));
+    Turn(() => core._pellarin_start(Math.floor(strip.width / board.tilePixels)));
     document.body.dataset.started = String(performance.now());
     // The first board is on screen once the frame that draws it has been painted.
     performance.mark('pellarin-board');

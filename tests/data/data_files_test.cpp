@@ -15,6 +15,7 @@
 
 #include "avi.h"
 #include "board_art.h"
+#include "colours.h"
 #include "jpeg_decode.h"
 #include "test_files.h"
 

@@ -7,24 +7,36 @@
 #include "game_fixture.h"
 #include "text_reference.h"
 #include "knights_tour.h"
+#include "window_layouts.h"
 
 namespace e2e {
 namespace {
 
-// Where the end-of-game window's texts lie in its client area, and how they are set.
-const QRect kHeadline(24, 16, 205, 28);
-const QRect kSecondLine(24, 56, 205, 24);
-const QRect kScore(120, 92, 38, 26);
-const Lettering kHeadlineFont{"Liberation Sans", 19, false};
-const Lettering kSecondLineFont{"Liberation Sans", 13, true};
-const Lettering kScoreFont{"Liberation Sans", 21, true};
+namespace ui = pellarin::ui;
+
+// Where the end-of-game window's texts lie in its client area, from its layout table: a label's place, with room
+// to its right up to `right` and a few pixels below for the substitute fonts, and how it is set.
+QRect Room(const ui::Control& label, int right, int below) {
+  return QRect(label.left, label.top, right - 3 - label.left, label.height + below);
+}
+const ui::Control& kHeadlineRow = ui::kWin.Find("Label1");
+const ui::Control& kSecondLineRow = ui::kWin.Find("Label2");
+const ui::Control& kScoreRow = ui::kWin.Find("Label4");
+const QRect kHeadline = Room(kHeadlineRow, ui::kWin.Find("Bevel2").left, 6);
+const QRect kSecondLine = Room(kSecondLineRow, ui::kWin.Find("Bevel2").left, 8);
+const QRect kScore = Room(kScoreRow, ui::kWin.Find("Bevel1").left + ui::kWin.Find("Bevel1").width, 2);
+Lettering LetteringOf(const ui::Control& row) { return {"Liberation Sans", row.font.size, row.font.bold}; }
+const Lettering kHeadlineFont = LetteringOf(kHeadlineRow);
+const Lettering kSecondLineFont = LetteringOf(kSecondLineRow);
+const Lettering kScoreFont = LetteringOf(kScoreRow);
 
 // The end-of-game window's message as read off a screenshot of it.
 struct Message {
   QString headline, second_line, score;
 };
-const Message kWon{"Congratulations!", "You have won the game...", "63"};
-const Message kLost{"No more moves...", "Try playing again...", "7"};
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+const Message kWon{Q(pellarin::texts::kWonMessage.headline), Q(pellarin::texts::kWonMessage.line), "63"};
+const Message kLost{Q(pellarin::texts::kLostMessage.headline), Q(pellarin::texts::kLostMessage.line), "7"};
 
 class WindowsTest : public GameFixture {
  protected:

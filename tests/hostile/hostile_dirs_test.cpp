@@ -190,7 +190,8 @@ TEST_P(HostileFile, EndsInTheErrorBoxAndExitCodeOne) {
   ASSERT_NE(display, nullptr) << x_environment->Why();
   const Row& row = GetParam();
   if (row.sabotage.needs_non_root && IsRoot())
-    GTEST_SKIP() << "running as root: file permissions do not stop root from reading (the Unix socket, "
+    GTEST_SKIP() << "running as root: file permissions do not stop root (make test-unprivileged runs this row as "
+                    "nobody; the Unix socket, "
                     "/proc/self/mem and FIFO rows cover files that cannot be read even by root)";
   const fs::path dir = MakeWorkDir(row.file + "." + row.sabotage.name);
   row.sabotage.apply(dir / row.file);

@@ -7,88 +7,67 @@
 
 #include "program_fixture.h"
 #include "knights_tour.h"
+#include "window_layouts.h"
 
 namespace pellarin::testing {
 namespace {
 
 using LayoutTest = ProgramTest;
 
-// One control's place in the client area. A label sized to its text is allowed `slack` pixels
-// against the table, for the substitute fonts; height -1 means one line of the control's font.
-struct Place {
-  const char* name;
-  QWidget* (*control)();
-  int left, top, width, height;
-  int slack = 0;
-};
+namespace ui = pellarin::ui;
 
-const Place kPlaces[] = {
-    {"Bevel1", []() -> QWidget* { return Form1->Bevel1; }, 32, 24, 335, 335},
-    {"Label1", []() -> QWidget* { return Form1->Label1; }, 419, 173, 12, 24, 2},
-    {"Bevel2", []() -> QWidget* { return Form1->Bevel2; }, 400, 168, 57, 33},
-    {"Label2", []() -> QWidget* { return Form1->Label2; }, 406, 144, 46, 16},
-    {"Bevel3", []() -> QWidget* { return Form1->Bevel3; }, 390, 216, 83, 145},
-    {"Bevel4", []() -> QWidget* { return Form1->Bevel4; }, 402, 65, 52, 52},
-    {"Image65", []() -> QWidget* { return Form1->Image65; }, 402, 65, 50, 50},
-    {"Label3", []() -> QWidget* { return Form1->Label3; }, 384, 8, 88, -1},
-    {"Panel1", []() -> QWidget* { return &Form1->Panel1; }, 40, 32, 320, 320},
-    {"BitBtn1", []() -> QWidget* { return Form1->BitBtn1; }, 398, 224, 65, 33},
-    {"BitBtn2", []() -> QWidget* { return Form1->BitBtn2; }, 398, 320, 65, 33},
-    {"BitBtn3", []() -> QWidget* { return Form1->BitBtn3; }, 398, 272, 65, 33},
-};
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The widget of a row of the main window's table.
+QWidget* ControlOf(const ui::Control& row) { return Form1->findChild<QWidget*>(Q(row.name), Qt::FindDirectChildrenOnly); }
+
+// Every row of the table: a label sized to its text is allowed 2 pixels against the table, for the substitute
+// fonts; a word-wrapped one keeps its width and is one line of its font high.
 TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(Form1->size(), QSize(492, 387));
-    for (const Place& p : kPlaces) {
-      SCOPED_TRACE(p.name);
-      const QWidget* w = p.control();
+    EXPECT_EQ(Form1->size(), QSize(ui::kForm1.client_width, ui::kForm1.client_height));
+    for (const ui::Control& row : ui::kForm1.controls) {
+      SCOPED_TRACE(std::string(row.name));
+      const QWidget* w = ControlOf(row);
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->parentWidget(), Form1);
-      EXPECT_EQ(w->x(), p.left);
-      EXPECT_EQ(w->y(), p.top);
-      EXPECT_NEAR(w->width(), p.width, p.slack);
-      const int height = p.height >= 0 ? p.height : QFontMetrics(w->font()).height();
-      EXPECT_NEAR(w->height(), height, p.slack);
+      EXPECT_EQ(w->x(), row.left);
+      EXPECT_EQ(w->y(), row.top);
+      const int slack = row.sized_by_text ? 2 : 0;
+      EXPECT_NEAR(w->width(), row.width, slack);
+      const int height = row.word_wrap ? QFontMetrics(w->font()).height() : row.height;
+      EXPECT_NEAR(w->height(), height, slack);
       EXPECT_TRUE(w->isVisible());
     }
+    // The members are the controls the table names.
+    EXPECT_EQ(ControlOf(ui::kForm1.Find("Label1")), Form1->Label1);
+    EXPECT_EQ(ControlOf(ui::kForm1.Find("Panel1")), &Form1->Panel1);
+    EXPECT_EQ(ControlOf(ui::kForm1.Find("BitBtn3")), Form1->BitBtn3);
   });
 }
 
-// A control's font and text colour.
-struct Lettering {
-  const char* name;
-  QWidget* (*control)();
-  const char* family;  // the installed face the font resolves to
-  int pixel_size;
-  bool bold;
-  QRgb colour;
-};
-
-const Lettering kLettering[] = {
-    {"Label1", []() -> QWidget* { return Form1->Label1; }, "Liberation Sans", 20, true, qRgb(255, 0, 0)},
-    {"Label2", []() -> QWidget* { return Form1->Label2; }, "Liberation Sans", 13, true, 0},
-    {"Label3", []() -> QWidget* { return Form1->Label3; }, "Liberation Sans", 20, true, qRgb(153, 102, 51)},
-    {"BitBtn1", []() -> QWidget* { return Form1->BitBtn1; }, "Liberation Sans", 11, false, 0},
-    {"BitBtn2", []() -> QWidget* { return Form1->BitBtn2; }, "Liberation Sans", 11, false, 0},
-    {"BitBtn3", []() -> QWidget* { return Form1->BitBtn3; }, "Liberation Sans", 11, false, 0},
-};
-
+// Each label's and button's font and text colour: its own, or the window's.
 TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
   ProvideData();
   RunProgram([] {
     const QColor window_text = QApplication::palette().color(QPalette::WindowText);
-    for (const Lettering& l : kLettering) {
-      SCOPED_TRACE(l.name);
-      const QWidget* w = l.control();
+    for (const ui::Control& row : ui::kForm1.controls) {
+      if (row.type != ui::kLabel && row.type != ui::kBitBtn) continue;
+      SCOPED_TRACE(std::string(row.name));
+      const QWidget* w = ControlOf(row);
+      ASSERT_NE(w, nullptr);
+      const ui::Font& font = row.font.OfTheWindow() ? ui::kForm1.font : row.font;
       const QFontInfo info(w->font());
-      EXPECT_EQ(info.family(), l.family);
-      EXPECT_EQ(info.pixelSize(), l.pixel_size);
-      EXPECT_EQ(info.bold(), l.bold);
-      const QColor want = l.colour != 0 ? QColor(l.colour) : window_text;
+      EXPECT_EQ(info.family(), "Liberation Sans");  // the installed face the font resolves to
+      EXPECT_EQ(info.pixelSize(), font.size);
+      EXPECT_EQ(info.bold(), font.bold);
+      const QColor want = font.color == ui::kWindowText
+                              ? window_text
+                              : QColor(int(font.color & 0xFF), int(font.color >> 8 & 0xFF), int(font.color >> 16 & 0xFF));
       EXPECT_EQ(w->palette().color(QPalette::WindowText), want);
     }
+    EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(153, 102, 51));  // the brown
     EXPECT_EQ(Form1->Label2->Alignment(), forms::taCenter);
     EXPECT_EQ(Form1->Label1->Alignment(), forms::taLeftJustify);
     EXPECT_TRUE(Form1->Label3->WordWrap());
@@ -147,9 +126,8 @@ TEST_F(LayoutTest, GraphicControlsLieBelowThePanelAndTheButtons) {
       if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) stack.push_back(w);
     }
     auto at = [&](QWidget* w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
-    const std::vector<QWidget*> lowest_first{Form1->Bevel1, Form1->Label1,  Form1->Bevel2, Form1->Label2,
-                                             Form1->Bevel3, Form1->Bevel4,  Form1->Image65, Form1->Label3,
-                                             &Form1->Panel1, Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3};
+    std::vector<QWidget*> lowest_first;
+    for (const ui::Control& row : ui::kForm1.controls) lowest_first.push_back(ControlOf(row));
     for (std::size_t i = 1; i < lowest_first.size(); ++i) {
       EXPECT_LT(at(lowest_first[i - 1]), at(lowest_first[i])) << "stacking at position " << i;
     }

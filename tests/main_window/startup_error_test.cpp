@@ -46,7 +46,7 @@ class StartupErrorTest : public ProgramTest, public ::testing::WithParamInterfac
 TEST_P(StartupErrorTest, ReportsInTheBoxAndExitsWithOne) {
   const BrokenData d = GetParam();
   if (d.make != nullptr && std::string(d.make) == "graphics-unreadable" && geteuid() == 0)
-    GTEST_SKIP() << "root reads any file";
+    GTEST_SKIP() << "root reads any file: make test-unprivileged runs this row as nobody";
   ProvideData(d.files);
   if (d.graphics != nullptr) WriteFile("graphics", d.graphics);
   if (d.clip != nullptr) WriteFile("pellarin.vid", d.clip);

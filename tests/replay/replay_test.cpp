@@ -75,5 +75,31 @@ TEST(TextGame, PrintsJumpNumbersReachableCellsAndTheScore) {
             "Score: 1\nPiece on cell: 18\nReachable: 33 35 28 12 3\n");
 }
 
+// The last line after a lost and a won game: the count of unvisited cells is the game core's.
+TEST(TextGame, SaysHowTheGameEnded) {
+  struct Case {
+    const char* name;
+    std::vector<int> jumps;
+    const char* last_line;
+  };
+  const std::vector<std::int32_t> tour = KnightsTourFromCorner();
+  const Case cases[] = {
+      {"lost", {kShortestGame.begin(), kShortestGame.end()}, "Game over: no more moves, 56 cells left unvisited\n"},
+      {"won", {tour.begin() + 1, tour.end()},
+       "Game over: won, the whole picture is uncovered\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextGame game;
+    for (int cell : c.jumps) ASSERT_EQ(game.Jump(cell), "");
+    std::ostringstream out;
+    game.Print(out);
+    const std::string text = out.str();
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_EQ(last, c.last_line);
+    EXPECT_EQ(game.Unvisited() + game.Score() + 1, kCellCount);
+  }
+}
+
 }  // namespace
 }  // namespace pellarin

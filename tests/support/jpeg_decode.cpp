@@ -1,35 +1,21 @@
-// libjpeg decompression into RGB with an error manager that returns instead of exiting.
+// libjpeg decompression into RGB, independent of the game's decoder; libjpeg's errors through the tools' error manager.
 #include "jpeg_decode.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include <jpeglib.h>
+#include "jpeg_errors.h"
 
 namespace pellarin::test_support {
 namespace {
 
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnFatal(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
 // Plain C objects only in this frame: the longjmp skips no destructor. out->rgb is sized before decoding starts.
 bool Decode(const std::vector<std::uint8_t>& bytes, DecodedJpeg* out, char* message) {
   jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = OnFatal;
+  data::JpegErrorManager err;
+  cinfo.err = data::UseErrorManager(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);

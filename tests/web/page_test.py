@@ -5,6 +5,7 @@ import contextlib
 import os
 import re
 import struct
+import json
 import subprocess
 import sys
 import tempfile
@@ -74,6 +75,11 @@ def replay_board(cells):
     assert len(states) == 64, out
     score = int(re.search(r"Score: (\d+)", out).group(1))
     return states, score, "Game over" in out
+
+
+def page_tables():
+    """The page's tables as the desktop's C++ writes them (web_texts --tables): windows, board, errors."""
+    return json.loads(subprocess.run([ARGS.texts, "--tables"], capture_output=True, text=True, check=True).stdout)
 
 
 def header_texts():
@@ -310,6 +316,53 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(len(self.driver.find_elements("css selector", f"#{window}")), 1)
                 self.driver.find_element("css selector", f"#{window} .bitbtn.ok").click()
                 self.assertFalse(self.visible(window))
+
+    def test_windows_follow_the_layout_tables(self):
+        """Every control of the four windows lies where the desktop's table says, with its size, font and text."""
+        tables = page_tables()
+        self.assertEqual([w["name"] for w in tables["windows"]], ["Form1", "Win", "Help", "AboutBox"])
+        self.open_page()
+        for window in tables["windows"]:
+            name = window["name"]
+            with self.subTest(name):
+                if name != "Form1":
+                    self.driver.execute_script("document.getElementById(arguments[0]).hidden = false", name)
+                shown = self.driver.execute_script("""
+                    const form = document.getElementById(arguments[0]);
+                    const client = form.querySelector('.client');
+                    return {caption: document.getElementById(arguments[0] + '-caption').textContent,
+                            width: client.clientWidth, height: client.clientHeight,
+                            controls: Object.fromEntries([...form.querySelectorAll('[data-control]')].map((e) => {
+                              const style = getComputedStyle(e);
+                              const text = e.tagName === 'INPUT' ? e.value
+                                  : e.classList.contains('bitbtn') ? e.querySelector('.text').textContent
+                                  : e.tagName === 'TEXTAREA' || e.tagName === 'IMG' || e.children.length ? null
+                                  : e.textContent;
+                              return [e.dataset.control, {left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth,
+                                      height: e.offsetHeight, size: parseFloat(style.fontSize),
+                                      bold: Number(style.fontWeight) >= 700, color: style.color, text,
+                                      family: e.dataset.font}];  // the table font the page drew it in (page.js SetFont)
+                            }))};""", name)
+                self.assertEqual((shown["caption"], shown["width"], shown["height"]),
+                                 (window["caption"], window["width"], window["height"]))
+                self.assertEqual(sorted(shown["controls"]), sorted(c["name"] for c in window["controls"]),
+                                 "the page has an element for each row of the table and no other")
+                for row in window["controls"]:
+                    control = shown["controls"][row["name"]]
+                    where = f"{name}.{row['name']}"
+                    self.assertEqual((control["left"], control["top"]), (row["left"], row["top"]), where)
+                    if not row["sizedByText"]:
+                        self.assertEqual(control["width"], row["width"], where)
+                        if not row["wordWrap"]:
+                            self.assertEqual(control["height"], row["height"], where)
+                    if row["text"] and control["text"] is not None:
+                        self.assertEqual(control["text"], row["text"].replace("&", ""), where)
+                    if row["font"] is not None:
+                        font = row["font"]
+                        self.assertEqual((control["family"], control["size"], control["bold"]),
+                                         (font["name"], font["size"], font["bold"]), where)
+                        if font["color"] is not None:
+                            self.assertEqual(control["color"], font["color"], where)
 
     def test_window_keys(self):
         from selenium.webdriver.common.keys import Keys

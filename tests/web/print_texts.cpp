@@ -1,7 +1,10 @@
-// Prints the windows' texts from app/window_texts.h, one "name<TAB>text" line each, for the page's tests.
+// Prints what the page must show as the desktop's C++ holds it: the windows' texts, one "name<TAB>text" line each
+// (from ui/window_texts.h), or with --tables the page's tables as JSON (web/page_tables.cpp), for the page's tests.
 #include <iostream>
+#include <string>
 #include <string_view>
 
+#include "page_tables.h"
 #include "window_texts.h"
 
 namespace {
@@ -10,7 +13,11 @@ void Print(std::string_view name, std::string_view text) { std::cout << name << 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--tables") {
+    std::cout << pellarin::web::PageTablesJson() << '\n';
+    return 0;
+  }
   namespace texts = pellarin::texts;
   for (const std::string_view line : texts::kHelpLines) Print("help", line);
   Print("won", texts::kWonMessage.headline);

@@ -1,171 +1,143 @@
 // The windows' settings and layout tables read back from the widgets: place, size, frame, fonts and colours.
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "window_layouts.h"
 #include "windows_fixture.h"
 
 namespace {
 
 using windows_test::WindowsTest;
-
-struct LayoutRow {
-  const char* name;
-  std::function<QWidget*(WindowsTest&)> control;
-  int left, top, width, height;
-  // Labels take their text's size in our substitute fonts: the text as created fits the table's
-  // width, and the height is a line's, give or take a few pixels (the table was measured with the
-  // fonts the windows were first laid out for).
-  bool sized_by_text;
-};
-
 using LayoutTest = WindowsTest;
+namespace ui = pellarin::ui;
 
-#define CONTROL(window, member) [](WindowsTest& t) -> QWidget* { return static_cast<LayoutTest&>(t).window()->member; }
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-const LayoutRow kLayout[] = {
-    {"Win.Label1", CONTROL(Win, Label1), 24, 16, 150, 22, true},
-    {"Win.Label2", CONTROL(Win, Label2), 24, 56, 123, 16, true},
-    {"Win.Label3", CONTROL(Win, Label3), 40, 96, 38, 13, true},
-    {"Win.Bevel1", CONTROL(Win, Bevel1), 96, 88, 65, 33, false},
-    {"Win.Label4", CONTROL(Win, Label4), 120, 92, 12, 24, true},
-    {"Win.Bevel2", CONTROL(Win, Bevel2), 232, 8, 106, 131, false},
-    {"Win.Image1", CONTROL(Win, Image1), 232, 8, 105, 130, false},
-    {"Win.BitBtn1", CONTROL(Win, BitBtn1), 136, 136, 73, 33, false},
-    {"Help.Bevel1", CONTROL(Help, Bevel1), 112, 288, 89, 49, false},
-    {"Help.BitBtn1", CONTROL(Help, BitBtn1), 120, 296, 73, 33, false},
-    {"Help.Memo1", CONTROL(Help, Memo1), 24, 8, 265, 265, false},
-    {"About.Bevel2", CONTROL(About, Bevel2), 120, 184, 89, 49, false},
-    {"About.Panel1", CONTROL(About, Panel1), 8, 8, 313, 169, false},
-    {"About.ProductName", CONTROL(About, ProductName), 88, 16, 98, 13, true},
-    {"About.Version", CONTROL(About, Version), 88, 40, 53, 13, true},
-    {"About.Copyright", CONTROL(About, Copyright), 8, 64, 110, 13, true},
-    {"About.Image1", CONTROL(About, Image1), 8, 8, 49, 49, false},
-    {"About.Bevel1", CONTROL(About, Bevel1), 8, 8, 49, 49, false},
-    {"About.Label1", CONTROL(About, Label1), 8, 90, 27, 13, true},
-    {"About.Label2", CONTROL(About, Label2), 8, 112, 23, 13, true},
-    {"About.Label3", CONTROL(About, Label3), 128, 152, 179, 13, true},
-    {"About.Edit1", CONTROL(About, Edit1), 40, 88, 121, 21, false},
-    {"About.Edit2", CONTROL(About, Edit2), 40, 112, 241, 21, false},
-    {"About.BitBtn1", CONTROL(About, BitBtn1), 128, 192, 73, 33, false},
+// A colour of the tables as the widgets must show it: a system colour from the window's palette.
+QColor Expected(ui::Color color, const QWidget& window) {
+  if (color == ui::kWindowText) return window.palette().color(QPalette::WindowText);
+  return QColor(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+}
+
+// The three secondary windows with their tables.
+struct Table {
+  const ui::Window& window;
+  forms::TForm* (*form)(LayoutTest&);
+};
+const Table kTables[] = {
+    {ui::kWin, [](LayoutTest& t) -> forms::TForm* { return t.Win(); }},
+    {ui::kHelp, [](LayoutTest& t) -> forms::TForm* { return t.Help(); }},
+    {ui::kAboutBox, [](LayoutTest& t) -> forms::TForm* { return t.About(); }},
 };
 
-#undef CONTROL
+QWidget* ControlOf(forms::TForm* form, const ui::Control& row) { return form->findChild<QWidget*>(Q(row.name)); }
 
 TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
-  for (const LayoutRow& row : kLayout) {
-    SCOPED_TRACE(row.name);
-    QWidget* control = row.control(*this);
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->x(), row.left);
-    EXPECT_EQ(control->y(), row.top);
-    if (row.sized_by_text) {
-      auto* label = qobject_cast<forms::TLabel*>(control);
-      ASSERT_NE(label, nullptr);
-      const QFontMetrics metrics(label->font());
-      EXPECT_EQ(label->width(), metrics.horizontalAdvance(label->Caption()));
-      // A label set lower to share a text box's baseline is that much taller.
-      EXPECT_EQ(label->height() - label->contentsMargins().top(), metrics.height());
-      // The text fits the room the layout gives it.
-      EXPECT_LE(label->width(), row.width) << "width " << label->width();
-      EXPECT_LE(std::abs(label->height() - row.height), 3) << "height " << label->height();
-    } else {
-      EXPECT_EQ(control->width(), row.width);
-      EXPECT_EQ(control->height(), row.height);
+  for (const Table& table : kTables) {
+    forms::TForm* form = table.form(*this);
+    for (const ui::Control& row : table.window.controls) {
+      SCOPED_TRACE(std::string(table.window.name) + "." + std::string(row.name));
+      QWidget* control = ControlOf(form, row);
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(control->parentWidget()->objectName(), row.parent.empty() ? form->objectName() : Q(row.parent));
+      EXPECT_EQ(control->x(), row.left);
+      EXPECT_EQ(control->y(), row.top);
+      if (row.sized_by_text) {
+        // Labels take their text's size in our substitute fonts: the text as created fits the table's
+        // width, and the height is a line's, give or take a few pixels (the table was measured with the
+        // fonts the windows were first laid out for).
+        auto* label = qobject_cast<forms::TLabel*>(control);
+        ASSERT_NE(label, nullptr);
+        const QFontMetrics metrics(label->font());
+        EXPECT_EQ(label->width(), metrics.horizontalAdvance(label->Caption()));
+        // A label set lower to share a text box's baseline is that much taller.
+        EXPECT_EQ(label->height() - label->contentsMargins().top(), metrics.height());
+        EXPECT_LE(label->width(), row.width) << "width " << label->width();
+        EXPECT_LE(std::abs(label->height() - row.height), 3) << "height " << label->height();
+      } else {
+        EXPECT_EQ(control->width(), row.width);
+        EXPECT_EQ(control->height(), row.height);
+      }
     }
   }
 }
 
 TEST_F(LayoutTest, StackingOrderIsTheTableOrder) {
   // Qt stacks siblings in the order of their children list, lowest first.
-  auto order = [](QWidget* parent) {
-    std::vector<QWidget*> widgets;
-    for (QObject* o : parent->children())
-      if (auto* w = qobject_cast<QWidget*>(o)) widgets.push_back(w);
-    return widgets;
-  };
-  EXPECT_EQ(order(win.get()), (std::vector<QWidget*>{win->Label1, win->Label2, win->Label3, win->Bevel1, win->Label4,
-                                                    win->Bevel2, win->Image1, win->BitBtn1}));
-  EXPECT_EQ(order(help.get()), (std::vector<QWidget*>{help->Bevel1, help->BitBtn1, help->Memo1}));
-  EXPECT_EQ(order(about.get()), (std::vector<QWidget*>{about->Bevel2, about->Panel1, about->BitBtn1}));
-  EXPECT_EQ(order(about->Panel1),
-            (std::vector<QWidget*>{about->ProductName, about->Version, about->Copyright, about->Image1, about->Bevel1,
-                                   about->Label1, about->Label2, about->Label3, about->Edit1, about->Edit2}));
+  for (const Table& table : kTables) {
+    forms::TForm* form = table.form(*this);
+    for (QWidget* parent : std::initializer_list<QWidget*>{form, form->findChild<QWidget*>("Panel1")}) {
+      if (parent == nullptr) continue;
+      SCOPED_TRACE(std::string(table.window.name) + " " + parent->objectName().toStdString());
+      QStringList shown;
+      for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) shown.append(w->objectName());
+      QStringList listed;
+      const QString holder = parent == form ? QString() : parent->objectName();
+      for (const ui::Control& row : table.window.controls)
+        if (Q(row.parent) == holder) listed.append(Q(row.name));
+      EXPECT_EQ(shown, listed);
+    }
+  }
 }
 
-struct SettingsRow {
-  const char* name;
-  std::function<forms::TForm*(WindowsTest&)> form;
-  const char* caption;
-  int width, height;
-  bool minimize;
-};
-
 TEST_F(LayoutTest, WindowSettings) {
-  const SettingsRow rows[] = {
-      {"Win", [](WindowsTest& t) -> forms::TForm* { return static_cast<LayoutTest&>(t).Win(); },
-       "Pellarin - Finished", 347, 176, false},
-      {"Help", [](WindowsTest& t) -> forms::TForm* { return static_cast<LayoutTest&>(t).Help(); }, "Pellarin - Help",
-       314, 345, true},
-      {"AboutBox", [](WindowsTest& t) -> forms::TForm* { return static_cast<LayoutTest&>(t).About(); }, "About", 329,
-       242, false},
-  };
-  for (const SettingsRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    forms::TForm* form = row.form(*this);
-    EXPECT_EQ(form->Caption(), QString::fromUtf8(row.caption));
-    EXPECT_EQ(form->ClientWidth(), row.width);
-    EXPECT_EQ(form->ClientHeight(), row.height);
+  for (const Table& table : kTables) {
+    const ui::Window& w = table.window;
+    SCOPED_TRACE(std::string(w.name));
+    forms::TForm* form = table.form(*this);
+    EXPECT_EQ(form->Caption(), Q(w.caption));
+    EXPECT_EQ(form->ClientWidth(), w.client_width);
+    EXPECT_EQ(form->ClientHeight(), w.client_height);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_FALSE(form->Visible());  // hidden after creation
-    EXPECT_EQ(form->FormStyle(), forms::fsStayOnTop);
-    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->FormStyle(), w.stay_on_top ? forms::fsStayOnTop : forms::fsNormal);
+    EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), w.stay_on_top);
     EXPECT_EQ(form->Position(), forms::poScreenCenter);
-    EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), row.minimize);
+    EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), w.minimize_box);
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(form->BorderStyle(), w.border == ui::Border::kDialog ? forms::bsDialog : forms::bsSingle);
     const QFontInfo font(form->font());
     EXPECT_EQ(font.family(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(font.pixelSize(), 11);
-    EXPECT_FALSE(font.bold());
+    EXPECT_EQ(font.pixelSize(), w.font.size);
+    EXPECT_EQ(font.bold(), w.font.bold);
   }
+  // The frames the tables give: the About window's is a dialog's, the two others' a fixed single one.
   EXPECT_EQ(about->BorderStyle(), forms::bsDialog);
   EXPECT_EQ(win->BorderStyle(), forms::bsSingle);
   EXPECT_EQ(help->BorderStyle(), forms::bsSingle);
 }
 
-struct FontRow {
-  const char* name;
-  std::function<forms::TLabel*(WindowsTest&)> label;
-  int size;
-  bool bold;
-  QColor color;
-};
-
-TEST_F(LayoutTest, LabelFontsAndColours) {
-  const QColor text = win->palette().color(QPalette::WindowText);
-  const FontRow rows[] = {
-      {"Win.Label1", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).Win()->Label1; }, 19, false, Qt::red},
-      {"Win.Label2", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).Win()->Label2; }, 13, true, text},
-      {"Win.Label3", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).Win()->Label3; }, 11, true, text},
-      {"Win.Label4", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).Win()->Label4; }, 21, true, Qt::red},
-      {"About.ProductName", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).About()->ProductName; }, 12, true,
-       text},
-      {"About.Version", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).About()->Version; }, 11, false, text},
-      {"About.Label3", [](WindowsTest& t) { return static_cast<LayoutTest&>(t).About()->Label3; }, 11, false, text},
-  };
-  for (const FontRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    forms::TLabel* label = row.label(*this);
-    const QFontInfo info(label->font());
-    EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(info.pixelSize(), row.size);
-    EXPECT_EQ(info.bold(), row.bold);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), row.color);
-    // Drawn on the window's background colour.
-    EXPECT_EQ(label->palette().color(QPalette::Window), win->palette().color(QPalette::Window));
+TEST_F(LayoutTest, LabelFontsColoursAndTexts) {
+  for (const Table& table : kTables) {
+    forms::TForm* form = table.form(*this);
+    for (const ui::Control& row : table.window.controls) {
+      if (row.type != ui::kLabel && row.type != ui::kEdit) continue;
+      SCOPED_TRACE(std::string(table.window.name) + "." + std::string(row.name));
+      QWidget* control = ControlOf(form, row);
+      ASSERT_NE(control, nullptr);
+      if (auto* edit = qobject_cast<forms::TEdit*>(control)) {
+        EXPECT_EQ(edit->Text(), Q(row.Caption()));
+        continue;
+      }
+      auto* label = qobject_cast<forms::TLabel*>(control);
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->Caption(), Q(row.Caption()));
+      const ui::Font& font = row.font.OfTheWindow() ? table.window.font : row.font;
+      const QFontInfo info(label->font());
+      EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+      EXPECT_EQ(info.pixelSize(), font.size);
+      EXPECT_EQ(info.bold(), font.bold);
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), Expected(font.color, *form));
+      // Drawn on the window's background colour.
+      EXPECT_EQ(label->palette().color(QPalette::Window), form->palette().color(QPalette::Window));
+    }
   }
 }
 
@@ -196,6 +168,45 @@ TEST_F(LayoutTest, FixedTextsAndKinds) {
     EXPECT_EQ(ok->Kind(), forms::bkOK);
     EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
     EXPECT_TRUE(ok->Default());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The tables themselves, for every window: one row per name, every control inside its window or its panel, a
+// panel listed before the controls it holds, and no two controls of one parent in the same place of the tab order.
+TEST(LayoutTables, AreWellFormed) {
+  for (const ui::Window* window : ui::kWindows) {
+    SCOPED_TRACE(std::string(window->name));
+    EXPECT_FALSE(window->caption.empty());
+    std::vector<std::string_view> seen;
+    for (const ui::Control& row : window->controls) {
+      SCOPED_TRACE(std::string(row.name));
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), row.name), 0) << "named twice";
+      int right = window->client_width, bottom = window->client_height;
+      if (!row.parent.empty()) {
+        ASSERT_EQ(std::count(seen.begin(), seen.end(), row.parent), 1) << "its panel comes first";
+        const ui::Control& panel = window->Find(row.parent);
+        EXPECT_EQ(panel.type, ui::kPanel);
+        right = panel.width;
+        bottom = panel.height;
+      }
+      EXPECT_GE(row.left, 0);
+      EXPECT_GE(row.top, 0);
+      EXPECT_LE(row.left + row.width, right);
+      EXPECT_LE(row.top + row.height, bottom);
+      EXPECT_EQ(row.type == ui::kBitBtn, row.kind != ui::ButtonKind::kNone);
+      EXPECT_EQ(&window->Find(row.name), &row);
+      if (row.tab_order >= 0) {
+        for (const ui::Control& other : window->controls)
+          if (&other != &row && other.parent == row.parent) {
+            EXPECT_NE(other.tab_order, row.tab_order) << other.name;
+          }
+      }
+      seen.push_back(row.name);
+    }
   }
 }
 

@@ -9,10 +9,11 @@
 
 #include "avi.h"
 #include "board_art.h"
+#include "colours.h"
 
 namespace pellarin::data {
 
-// Tile size, strip layout, frame count and the overlay's brown are the game's (board_art.h).
+// Tile size, strip layout and frame count are the game's (board_art.h), the overlay's brown ui/colours.h's.
 inline constexpr std::uint32_t kClipMicroSecPerFrame = 100000;  // 10 frames a second
 inline constexpr QRgb kClipBackground = qRgb(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
 inline constexpr int kHicolorSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};

@@ -1,40 +1,22 @@
-// libjpeg compressor with an error manager that turns fatal errors into a return, never an exit.
+// libjpeg compressor whose fatal errors become an exception, never an exit.
 #include "jpeg_writer.h"
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-#include <jpeglib.h>
+#include "jpeg_errors.h"
 
 namespace pellarin::data {
 namespace {
-
-struct ErrorManager {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void OnFatal(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  (*cinfo->err->format_message)(cinfo, err->message);
-  std::longjmp(err->jump, 1);
-}
-
-void OnMessage(j_common_ptr, int) {}  // warnings and traces are not wanted
 
 // Only plain C objects live in this frame, so the longjmp out of libjpeg skips no destructor.
 bool Compress(const unsigned char* rgb, int width, int height, int quality, unsigned char** out,
               unsigned long* out_size, char* message) {
   jpeg_compress_struct cinfo;
-  ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.pub);
-  err.pub.error_exit = OnFatal;
-  err.pub.emit_message = OnMessage;
-  err.message[0] = '\0';
+  JpegErrorManager err;
+  cinfo.err = UseErrorManager(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);

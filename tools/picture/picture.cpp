@@ -36,8 +36,8 @@ void CopyTile(const QImage& from, int from_x, int from_y, QImage& to, int to_x) 
 }  // namespace
 
 QRect CentreSquare(QSize size) {
-  const int side = std::min(size.width(), size.height());
-  return {(size.width() - side) / 2, (size.height() - side) / 2, side, side};
+  const Square square = pellarin::CentreSquare(size.width(), size.height());
+  return {square.left, square.top, square.side, square.side};
 }
 
 QImage MakePicture(const QImage& photo) {

@@ -10,7 +10,7 @@
 namespace pellarin::picture {
 
 // Tile size, board size and the strip's layout are the game's (board_art.h).
-inline constexpr int kMinimumSide = 64;  // smaller photos are refused
+inline constexpr int kMinimumSide = kMinimumPhotoSide;  // smaller photos are refused (board_art.h)
 
 // The largest square centred in a picture of the given size (an odd leftover goes to the right or bottom).
 QRect CentreSquare(QSize size);

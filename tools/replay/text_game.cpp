@@ -43,7 +43,12 @@ void TextGame::Print(std::ostream& out) const {
   out << "Score: " << Score() << '\n';
   out << "Piece on cell: " << CurrentCell() << '\n';
   if (IsOver()) {
-    out << "Game over: " << (Score() == 63 ? "won, the whole picture is uncovered" : "no more moves") << '\n';
+    out << "Game over: ";
+    if (IsWinningScore(Score())) {
+      out << "won, the whole picture is uncovered\n";
+    } else {
+      out << "no more moves, " << Unvisited() << " cells left unvisited\n";
+    }
   } else {
     out << "Reachable:";
     for (int cell : Moves()) {

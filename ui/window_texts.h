@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "cells.h"
-
 namespace pellarin::texts {
 
 // The help window's text, line by line, blanks at either end included.
@@ -53,15 +51,14 @@ struct EndMessage {
   std::string_view line;
 };
 
-// The score of a whole tour: every cell but the first one jumped onto.
-inline constexpr int kWinningScore = kCellCount - 1;
 inline constexpr EndMessage kWonMessage{"Congratulations!", "You have won the game..."};
 inline constexpr EndMessage kLostMessage{"No more moves...", "Try playing again..."};
 
-// The message for a game that ended with `score`: every score gets one of the two.
-constexpr const EndMessage& EndMessageFor(int score) {
-  return score == kWinningScore ? kWonMessage : kLostMessage;
-}
+// The message for a won or a lost game; whether a score wins is the game's rule (IsWinningScore).
+constexpr const EndMessage& EndMessageFor(bool won) { return won ? kWonMessage : kLostMessage; }
+
+// What a screen reader calls the piece on the board.
+inline constexpr std::string_view kKnightName = "The knight";
 
 // The About window's texts.
 inline constexpr std::string_view kProductName = "Pellarin";
