@@ -122,7 +122,7 @@ TEST_P(NoDisplayTest, SaysSoOnStandardErrorAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(Startup, NoDisplayTest,
                          ::testing::Values(NoDisplay{"Unset", false, "pellarin: no display to open: DISPLAY is not set"},
-                                           NoDisplay{"NobodyThere", true, "pellarin: cannot open the display \":"}),
+                                           NoDisplay{"NobodyThere", true, "pellarin: no display to open: cannot open the display \":"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
