@@ -24,7 +24,28 @@ QString GlyphResource(TBitBtnKind kind) {
   return {};
 }
 
+// The built-in glyph strip of a kind: two 18 x 18 images; null when missing.
+QPixmap KindGlyph(TBitBtnKind kind) { return QPixmap::fromImage(ReadPng(GlyphResource(kind))); }
+
 }  // namespace
+
+QIcon GlyphIcon(const QPixmap& glyph, int num_glyphs) {
+  if (glyph.isNull()) return {};
+  const int w = glyph.width() / num_glyphs;
+  const int h = glyph.height();
+  QIcon icon;
+  icon.addPixmap(glyph.copy(0, 0, w, h), QIcon::Normal);
+  // With one image, the style draws the disabled look from it.
+  if (num_glyphs >= 2) icon.addPixmap(glyph.copy(w, 0, w, h), QIcon::Disabled);
+  return icon;
+}
+
+void UseKindGlyph(QAbstractButton& button, TBitBtnKind kind) {
+  const QPixmap glyph = KindGlyph(kind);
+  if (glyph.isNull()) return;
+  button.setIcon(GlyphIcon(glyph, 2));
+  button.setIconSize(QSize(glyph.width() / 2, glyph.height()));
+}
 
 TBitBtn::TBitBtn(QWidget* parent) : TControl<QPushButton>(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -43,7 +64,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
   modal_result_ = kind == bkOK ? 1 : 0;
   if (kind != bkCustom) {
     // The built-in glyphs are strips of two 18 x 18 images; a missing one leaves the button bare.
-    QPixmap glyph = QPixmap::fromImage(ReadPng(GlyphResource(kind)));
+    const QPixmap glyph = KindGlyph(kind);
     SetGlyph(glyph, glyph.isNull() ? 1 : 2);
   }
 }
@@ -55,14 +76,8 @@ void TBitBtn::SetGlyph(const QPixmap& glyph, int num_glyphs) {
     setIcon(QIcon());
     return;
   }
-  const int w = glyph.width() / num_glyphs_;
-  const int h = glyph.height();
-  QIcon icon;
-  icon.addPixmap(glyph.copy(0, 0, w, h), QIcon::Normal);
-  // With one image, the style draws the disabled look from it.
-  if (num_glyphs_ >= 2) icon.addPixmap(glyph.copy(w, 0, w, h), QIcon::Disabled);
-  setIcon(icon);
-  setIconSize(QSize(w, h));
+  setIcon(GlyphIcon(glyph, num_glyphs_));
+  setIconSize(QSize(glyph.width() / num_glyphs_, glyph.height()));
 }
 
 void TBitBtn::SetTabOrder(int order) { forms::SetTabOrder(this, order); }

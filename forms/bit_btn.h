@@ -1,6 +1,8 @@
 // TBitBtn: a push button with a glyph left of its caption and a kind that gives caption, glyph and click behaviour.
 #pragma once
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -12,6 +14,11 @@
 namespace forms {
 
 enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose };
+
+// The icon of a glyph strip of num_glyphs images: the first for the enabled look, the second for the disabled.
+QIcon GlyphIcon(const QPixmap& glyph, int num_glyphs);
+// Gives a button that is not a TBitBtn (a message box's OK) the built-in glyph of a kind.
+void UseKindGlyph(QAbstractButton& button, TBitBtnKind kind);
 
 class TBitBtn : public TControl<QPushButton> {
   Q_OBJECT

@@ -51,7 +51,8 @@ if diff -u "$work/expected" "$work/actual"; then pass "package contents"; else f
 
 dpkg-deb -x "$deb" "$work/root"
 desktop="$work/root/usr/share/applications/$id.desktop"
-check "desktop entry Exec=/usr/games/pellarin" test "$(desktop_value Exec "$desktop")" = /usr/games/pellarin
+check "desktop entry Exec=/usr/games/pellarin --menu" test "$(desktop_value Exec "$desktop")" = "/usr/games/pellarin --menu"
+check "desktop entry StartupWMClass is the desktop id" test "$(desktop_value StartupWMClass "$desktop")" = "$id"
 check "desktop entry has no Path=" test -z "$(desktop_value Path "$desktop")"
 out=$(desktop-file-validate "$desktop" 2>&1)
 check "packaged desktop entry validates${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
