@@ -62,15 +62,23 @@ fuzz-ci:
 	@scripts/run-fuzzers build-fuzz $${FUZZ_SECONDS:-60}
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its data, launcher, icons, metainfo, man pages.
-# make package: build/pellarin_<version>_<arch>.deb (apt install ./build/pellarin_*.deb).
+# make package: build-package/pellarin_<version>_<arch>.deb (apt install ./build-package/pellarin_*.deb), from a
+# build of its own that holds only what goes into the .deb: no tests, none of the test packages. Two builds of
+# one commit give the same bytes (the dates are the last commit's: packaging/cpack_project_config.cmake).
 PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
 .PHONY: install package
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+package:
+	@scripts/install-deps --package
+	@cmake -S . -B $(PACKAGE_BUILD) -DBUILD_TESTING=OFF -DPELLARIN_PACKAGE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(filter-out -DPELLARIN_SANITIZE=ON,$(CMAKE_FLAGS)) > $(PACKAGE_BUILD).configure.log 2>&1 \
+	  || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # make web: the page in build-web/ (emscripten); make run-web: serves it on 127.0.0.1 and prints the address.
 WEB_PORT ?= 8014
@@ -87,4 +95,4 @@ run-web: web
 	python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT)
 
 clean:
-	rm -rf build build-asan build-fuzz build-web build*.configure.log
+	rm -rf build build-asan build-fuzz build-web build-package build*.configure.log

@@ -21,7 +21,7 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 // Every file the tool writes under --out, relative to it: the names the game and its packaging load.
 inline std::vector<std::string> ExpectedOutputs() {
   std::vector<std::string> files = {
-      "graphics",          "pellarin.vid",      "art/art.qrc",        "art/icon-16c.png", "art/icon-256c.png",
+      "graphics",          "pellarin.vid",      "Readme.txt",         "art/art.qrc",        "art/icon-16c.png", "art/icon-256c.png",
       "art/icon.svg",      "art/about.png",     "art/play.png",       "art/ok.png",       "art/help.png",
       "art/close.png",     "art/finished.png",  "art/help-icon.png",
       "icons/hicolor/scalable/apps/pellarin.svg",

@@ -4,8 +4,8 @@
 expected_files() {
   local id=$1 size
   {
-    echo bin/pellarin-picture
     echo games/pellarin
+    echo games/pellarin-picture
     echo lib/games/pellarin/pellarin
     echo "share/applications/$id.desktop"
     echo share/doc/pellarin/README.md
@@ -17,6 +17,7 @@ expected_files() {
     echo share/man/man6/pellarin-picture.6.gz
     echo share/man/man6/pellarin.6.gz
     echo "share/metainfo/$id.metainfo.xml"
+    echo share/pellarin/Readme.txt
     echo share/pellarin/graphics
     echo share/pellarin/pellarin.vid
   } | LC_ALL=C sort

@@ -62,7 +62,7 @@ check "usr/games/pellarin falls back on /usr/share/pellarin" grep -qx "installed
 check "the changelog and copyright sign as the Maintainer" bash -c \
   'gzip -dc "$1/changelog.gz" | grep -qF -- " -- $3  " && grep -qxF "Upstream-Contact: $3" "$1/copyright"' _ \
   "$work/root/usr/share/doc/pellarin" "$work" "$maintainer"
-for f in usr/lib/games/pellarin/pellarin usr/bin/pellarin-picture; do
+for f in usr/lib/games/pellarin/pellarin usr/games/pellarin-picture; do
   elf="$work/root/$f"
   check "$f is a stripped ELF executable" bash -c 'file -b "$1" | grep -q "ELF.*, stripped"' _ "$elf"
   sections=$(readelf -SW "$elf")

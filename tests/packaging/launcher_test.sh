@@ -240,7 +240,7 @@ make_strip() {
   local label=$1 colours=$2 folder=$3
   mkdir -p "$folder"
   convert -size 256x256 "gradient:$colours" "$work/$label.png"
-  "$stage/bin/pellarin-picture" "$work/$label.png" "$folder/graphics" >"$work/$label.log" 2>&1 ||
+  "$stage/games/pellarin-picture" "$work/$label.png" "$folder/graphics" >"$work/$label.log" 2>&1 ||
     { cat "$work/$label.log"; fail "pellarin-picture made no $label picture"; }
   cp "$stage/share/pellarin/pellarin.vid" "$folder/"
   strips+=("$folder/graphics")

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "art_set.h"
 #include "image_io.h"
 #include "jpeg_writer.h"
+#include "readme.h"
 #include "sheet.h"
 
 namespace {
@@ -36,7 +40,16 @@ std::string QrcText(const ArtSet& art) {
   return text;
 }
 
+// The project's licence, which the read-me carries.
+std::string Licence() {
+  std::ifstream in(PELLARIN_LICENSE_FILE, std::ios::binary);
+  if (!in) throw std::runtime_error(std::string("cannot read the licence ") + PELLARIN_LICENSE_FILE);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void WriteAll(const ArtSet& art, const fs::path& out) {
+  const std::string readme = pellarin::data::ReadmeText(Licence());
+  WriteFile(out / "Readme.txt", {readme.begin(), readme.end()});
   WriteFile(out / pellarin::kStripFile, EncodeJpeg(art.strip, kJpegQuality));
   WriteFile(out / pellarin::kClipFile, media::WriteRle8Clip(art.clip));
   for (const NamedImage& r : art.resources) WritePng(out / "art" / r.name, r.image);
