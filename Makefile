@@ -64,7 +64,8 @@ fuzz-ci:
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its data, launcher, icons, metainfo, man pages.
 # make package: build-package/pellarin_<version>_<arch>.deb (apt install ./build-package/pellarin_*.deb), from a
 # build of its own that holds only what goes into the .deb: no tests, none of the test packages. Two builds of
-# one commit give the same bytes (the dates are the last commit's: packaging/cpack_project_config.cmake).
+# one commit give the same bytes: SOURCE_DATE_EPOCH, the last commit's time unless set, dates the resources that
+# rcc builds into the program and every file in the .deb (packaging/cpack_project_config.cmake).
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 .PHONY: install package
@@ -77,8 +78,8 @@ package:
 	@cmake -S . -B $(PACKAGE_BUILD) -DBUILD_TESTING=OFF -DPELLARIN_PACKAGE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(filter-out -DPELLARIN_SANITIZE=ON,$(CMAKE_FLAGS)) > $(PACKAGE_BUILD).configure.log 2>&1 \
 	  || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
-	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} && \
+	  cmake --build $(PACKAGE_BUILD) -j $(JOBS) && cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # make web: the page in build-web/ (emscripten); make run-web: serves it on 127.0.0.1 and prints the address.
 WEB_PORT ?= 8014
