@@ -46,7 +46,7 @@ else
   diff <(dpkg-deb -c "${debs[0]}") <(dpkg-deb -c "${debs[1]}") | head -n 20
 fi
 epoch=$(git -C "$source_dir" log -1 --format=%ct "$commit")
-dates=$(dpkg-deb -c "${debs[0]}" | awk '{ print $4 " " $5 }' | sort -u)
+dates=$(TZ=UTC dpkg-deb -c "${debs[0]}" | awk '{ print $4 " " $5 }' | sort -u)
 check "every file is dated by the last commit ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M'); got: $dates)" \
   test "$dates" = "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')"
 if out=$(lintian --allow-root --fail-on error,warning "${debs[0]}" 2>&1); then pass "lintian --fail-on error,warning"
