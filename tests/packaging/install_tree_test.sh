@@ -109,7 +109,7 @@ if DESTDIR="$work/dest" cmake --install "$build_dir" --prefix /opt/pellarin-chec
   d_desktop="$work/dest/opt/pellarin-check/share/applications/$id.desktop"
   check "DESTDIR: launcher installed under DESTDIR" test -f "$d_desktop"
   d_command="$work/dest/opt/pellarin-check/games/pellarin"
-  check "DESTDIR: Exec= without DESTDIR" test "$(desktop_value Exec "$d_desktop")" = /opt/pellarin-check/games/pellarin
+  check "DESTDIR: Exec= without DESTDIR" test "$(desktop_value Exec "$d_desktop")" = "/opt/pellarin-check/games/pellarin --menu"
   check "DESTDIR: the command names the program without DESTDIR" \
     grep -qxF "program='/opt/pellarin-check/lib/games/pellarin/pellarin'" "$d_command"
   check "DESTDIR: the command names the data without DESTDIR" \
