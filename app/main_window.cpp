@@ -131,7 +131,8 @@ void TForm1::CreateControls() {
   BitBtn3 = new forms::TBitBtn(this);
   BitBtn3->SetKind(forms::bkCustom);
   BitBtn3->SetCaption(QStringLiteral("&Play"));
-  BitBtn3->SetGlyph(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/play.png"))), 2);
+  BitBtn3->SetGlyph(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/play.png"))), 2,
+                    QStringLiteral(":/art/play.svg"));
   Place(*BitBtn3, kBitBtn3);
   BitBtn3->SetTabOrder(3);
   BitBtn3->SetOnClick([this](QObject* sender) { BitBtn3Click(sender); });

@@ -10,7 +10,6 @@ set(data_tool_dir ${CMAKE_CURRENT_LIST_DIR}/data)
 add_library(pellarin_data_art STATIC
   ${data_tool_dir}/art_set.h ${data_tool_dir}/art_set.cpp
   ${data_tool_dir}/clip.cpp
-  ${data_tool_dir}/glyphs.cpp
   ${data_tool_dir}/image_io.h ${data_tool_dir}/image_io.cpp
   ${data_tool_dir}/pixel_font.h ${data_tool_dir}/pixel_font.cpp
   ${data_tool_dir}/quantize.h ${data_tool_dir}/quantize.cpp
@@ -21,7 +20,8 @@ add_library(pellarin_data_art STATIC
 target_include_directories(pellarin_data_art PUBLIC ${data_tool_dir})
 # The read-me takes the windows' texts from app/window_texts.h, plain C++ (the header alone, not the app library).
 target_include_directories(pellarin_data_art PRIVATE ${PROJECT_SOURCE_DIR}/app)
-target_link_libraries(pellarin_data_art PUBLIC game media jpeg_writer Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+# forms for DisabledLook, the one home of the greyed glyph look.
+target_link_libraries(pellarin_data_art PUBLIC game media jpeg_writer forms Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)

@@ -36,7 +36,9 @@ std::string QrcText(const ArtSet& art) {
       "<!-- The game's pictures as Qt resources under :/art; written by pellarin-data, do not edit. -->\n"
       "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/art\">\n";
   for (const NamedImage& r : art.resources) text += "  <file>" + r.name + "</file>\n";
-  text += "  <file>icon.svg</file>\n</qresource>\n</RCC>\n";
+  text += "  <file>icon.svg</file>\n";
+  for (const auto& source : art.glyph_sources) text += "  <file>" + source.first + "</file>\n";
+  text += "</qresource>\n</RCC>\n";
   return text;
 }
 
@@ -54,6 +56,7 @@ void WriteAll(const ArtSet& art, const fs::path& out) {
   WriteFile(out / pellarin::kClipFile, media::WriteRle8Clip(art.clip));
   for (const NamedImage& r : art.resources) WritePng(out / "art" / r.name, r.image);
   WriteFile(out / "art" / "icon.svg", art.icon_svg);
+  for (const auto& [name, bytes] : art.glyph_sources) WriteFile(out / "art" / name, bytes);
   const std::string qrc = QrcText(art);
   WriteFile(out / "art" / "art.qrc", {qrc.begin(), qrc.end()});
   for (const auto& [size, image] : art.hicolor) {
