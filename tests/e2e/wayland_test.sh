@@ -12,24 +12,8 @@ for tool in weston Xvfb xdotool xprop unshare python3; do
 done
 [ -x "$game" ] || { echo "FAIL: $game is not built"; exit 1; }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-check() {
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
-wait_for() {
-  local tenths=$(($1 * 10))
-  shift
-  while [ "$tenths" -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-    tenths=$((tenths - 1))
-  done
-  return 1
-}
+# fail, pass, check, finish and wait_for.
+. "$(dirname "$0")/../support/checks.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellarin-wayland-test.XXXXXX")
 pids=()
@@ -137,8 +121,4 @@ check "its WM_CLASS names the desktop id as the instance ($class)" grep -qF "WM_
 check "and nothing on standard error: $(cat "$work/fallback.log")" test ! -s "$work/fallback.log"
 check "the game was running until ended" end_game "$game_pid"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish

@@ -33,27 +33,8 @@ require_game_and_data() {
   [ -x "$picture" ] || { echo "FAIL: $picture is not built; build before testing"; exit 1; }
 }
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() {
-  echo "ok: $*"
-}
-# Runs a check given as a command; its name is the first argument.
-check() {
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
-finish() {
-  if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
-}
+# fail, pass, check, finish and wait_for.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # The value of a key in the [Desktop Entry] group of a .desktop file.
 desktop_value() {

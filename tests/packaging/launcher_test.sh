@@ -201,17 +201,6 @@ menu=
 check "no name was run as a command (no file 'pwned' anywhere)" test -z "$(find "$work" -name pwned)"
 
 # ---- The real game under Xvfb ----------------------------------------------------------------------------
-# Polls a command every 0.1 s for up to $1 seconds; true as soon as it succeeds.
-wait_for() {
-  local tenths=$(($1 * 10))
-  shift
-  while [ "$tenths" -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-    tenths=$((tenths - 1))
-  done
-  return 1
-}
 
 # A private display: Xvfb picks a free number and writes it to fd 5.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
