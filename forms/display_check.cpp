@@ -51,9 +51,12 @@ QStringList PlatformPluginFolders() {
 // would find it (by the keys in the plugin's metadata, read without loading it).
 bool HasPlatformPlugin(const std::string& name) {
   const QString key = QString::fromStdString(name);
+  // The file names Qt gives its own plugins, found without reading any metadata.
+  const QString usual = name == "wayland" ? QStringLiteral("libqwayland-generic.so") : "libq" + key + ".so";
   for (const QString& folder : PlatformPluginFolders()) {
     const QDir dir(folder);
     if (!dir.exists()) continue;
+    if (dir.exists(usual)) return true;
     for (const QFileInfo& file : dir.entryInfoList(QDir::Files)) {
       const QPluginLoader loader(file.absoluteFilePath());
       const QJsonArray keys = loader.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
