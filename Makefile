@@ -72,15 +72,24 @@ fuzz-ci:
 	@scripts/run-fuzzers build-fuzz $${FUZZ_SECONDS:-60}
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its data, launcher, icons, metainfo, man pages.
-# make package: build/pellarin_<version>_<arch>.deb (apt install ./build/pellarin_*.deb).
+# make package: build-package/pellarin_<version>_<arch>.deb (apt install ./build-package/pellarin_*.deb), from a
+# build of its own that holds only what goes into the .deb: no tests, none of the test packages. Two builds of
+# one commit give the same bytes: SOURCE_DATE_EPOCH, the last commit's time unless set, dates the resources that
+# rcc builds into the program and every file in the .deb (packaging/cpack_project_config.cmake).
 PREFIX ?= /usr/local
+PACKAGE_BUILD ?= build-package
 .PHONY: install package
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-package: build
-	cd $(BUILD) && cpack -G DEB
+package:
+	@scripts/install-deps --package
+	@cmake -S . -B $(PACKAGE_BUILD) -DBUILD_TESTING=OFF -DPELLARIN_PACKAGE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(filter-out -DPELLARIN_SANITIZE=ON,$(CMAKE_FLAGS)) > $(PACKAGE_BUILD).configure.log 2>&1 \
+	  || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
+	@export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} && \
+	  cmake --build $(PACKAGE_BUILD) -j $(JOBS) && cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # make web: the page in $(BUILD)/web/site, the folder to copy to a web server, and $(BUILD)/web/pellarin.html, the
 # page in one file; make run-web: serves the site on 127.0.0.1 and prints the address.
@@ -96,4 +105,4 @@ run-web: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)/web/site $(WEB_PORT)
 
 clean:
-	rm -rf build build-asan build-fuzz build-web build*.configure.log
+	rm -rf build build-asan build-fuzz build-web build-package build*.configure.log

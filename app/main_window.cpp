@@ -66,8 +66,10 @@ void TForm1::CreateControls() {
   Label3 = MakeControl<forms::TLabel>(this, ui::kForm1, "Label3");
 
   BitBtn3 = MakeControl<forms::TBitBtn>(this, ui::kForm1, "BitBtn3");
-  BitBtn3->SetGlyph(
-      QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/") + ToQString(ui::kForm1.Find("BitBtn3").picture))), 2);
+  // The glyph's strip, and its drawing for screens that scale the window by a fraction.
+  const QString glyph = QStringLiteral(":/art/") + ToQString(ui::kForm1.Find("BitBtn3").picture);
+  BitBtn3->SetGlyph(QPixmap::fromImage(forms::ReadPng(glyph)), 2,
+                    glyph.left(glyph.size() - 4) + QStringLiteral(".svg"));
   BitBtn3->SetOnClick([this](QObject* sender) { BitBtn3Click(sender); });
 }
 

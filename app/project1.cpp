@@ -1,4 +1,5 @@
 // Project1: the program's entry. No arguments, no settings; exit code 0 after the main window closes, 1 on a failed start.
+#include <QGuiApplication>
 #include <QtGlobal>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
   // the X server after every frame, which wakes both processes; plain image transfers cost a third
   // less idle CPU here (see docs/performance.md). A player's own setting wins.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // Docks find the desktop entry of a window by its id: Wayland's app_id comes from the desktop file name,
+  // X11's WM_CLASS instance from RESOURCE_NAME (its class stays "Pellarin", the application's name).
+  QGuiApplication::setDesktopFileName(QStringLiteral(PELLARIN_APP_ID));
+  if (!qEnvironmentVariableIsSet("RESOURCE_NAME")) qputenv("RESOURCE_NAME", PELLARIN_APP_ID);
   // Without a display there is no box to show an error in: say so on standard error and end with 1.
   if (const std::string problem = forms::DisplayProblem(argc, argv); !problem.empty()) {
     std::fprintf(stderr, "pellarin: %s\n", problem.c_str());

@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <exception>
 
 #include "main_window.h"
@@ -28,7 +29,8 @@ int Project1(forms::TApplication& application) {
   try {
     StartUp(application);
   } catch (const std::exception& error) {
-    application.ShowStartupError(error);
+    // The command that starts the game says why it picked this folder.
+    application.ShowStartupError(error, qgetenv("PELLARIN_FOLDER_REASON").toStdString());
     return 1;
   }
   return application.Run();

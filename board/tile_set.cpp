@@ -18,11 +18,11 @@ void TileSet::Load(const std::string& file) {
   } catch (forms::Exception& error) {
     // The list refuses a strip smaller than one tile; say which file, where and how large it is.
     if (error.Detail().empty())
-      error.SetDetail(forms::FileDetail(
+      error.AboutFile(
           file, "picture '" + std::filesystem::path(file).filename().string() + "' is " +
                     std::to_string(TileBuffer->Width()) + " x " + std::to_string(TileBuffer->Height()) +
                     " pixels, smaller than one tile of " + std::to_string(ImageList1.Width()) + " x " +
-                    std::to_string(ImageList1.Height())));
+                    std::to_string(ImageList1.Height()));
     throw;
   }
 }

@@ -1,11 +1,17 @@
 // TApplication: forms owned for the whole run, the event loop, and the boxes that report errors.
 #include "application.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
+#include "bit_btn.h"
 #include "errors.h"
 
 namespace forms {
@@ -64,20 +70,30 @@ void TApplication::HandleException(const std::exception& error) {
   Report(title_.isEmpty() ? applicationName() : title_, QString::fromLocal8Bit(error.what()));
 }
 
-QString TApplication::StartupErrorText(const std::exception& error) {
-  QString text = QStringLiteral("Exception %1.\n\n%2").arg(ErrorKind(error), QString::fromLocal8Bit(error.what()));
+QString TApplication::StartupErrorText(const std::exception& error, const std::string& folder_reason,
+                                       TextUse use) const {
+  const std::string program = ProgramName().toStdString();
+  const auto shown = [use](const std::string& text, std::size_t longest = 3 * kLongestBoxName) {
+    return ShownText(text, use, longest);
+  };
+  std::string text = StartupErrorHeadline(program, ErrorKind(error).toStdString(), shown(error.what()));
   const auto* own = dynamic_cast<const Exception*>(&error);
-  if (own && !own->Detail().empty()) text += QStringLiteral("\n\n") + QString::fromLocal8Bit(own->Detail());
-  return text;
+  if (own && !own->Folder().empty()) {
+    text += "\n\n" + FolderDetail(shown(own->Folder(), kLongestBoxName), shown(own->FileReason()));
+  } else if (own && !own->Detail().empty()) {
+    text += "\n\n" + shown(own->Detail());
+  }
+  if (own && !own->Detail().empty()) text += "\n\n" + FolderReasonLine(program, shown(folder_reason));
+  return QString::fromStdString(text);
 }
 
-void TApplication::ShowStartupError(const std::exception& error) {
+void TApplication::ShowStartupError(const std::exception& error, const std::string& folder_reason) {
   const QString title = QString::fromUtf8(pellarin::ui::errors::kStartupErrorTitle.data());
-  const QString text = StartupErrorText(error);
-  // The same words for a terminal or a log, before the box waits for the player.
-  std::fprintf(stderr, "%s\n%s\n", qPrintable(title), qPrintable(text));
+  // The same words for a terminal or a log, before the box waits for the player: names whole, escaped.
+  std::fprintf(stderr, "%s\n%s\n", qPrintable(title),
+               StartupErrorText(error, folder_reason, TextUse::kTerminal).toStdString().c_str());
   std::fflush(stderr);
-  Report(title, text);
+  Report(title, StartupErrorText(error, folder_reason, TextUse::kBox));
 }
 
 void TApplication::Report(const QString& title, const QString& text) {
@@ -88,6 +104,17 @@ void TApplication::Report(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);  // a message is text, never markup
   box.setWindowModality(Qt::ApplicationModal);
+  // The program's own OK glyph, as on its windows' OK buttons, not the theme's.
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) UseKindGlyph(*ok, bkOK);
+  // A line wraps only when it is wider than the box may be: as wide as its longest line, within the screen.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line) + 2);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() * 3 / 4 - 80 : 600;
+    label->setMinimumWidth(std::clamp(widest, 0, std::max(room, 200)));
+  }
   box.exec();
 }
 

@@ -6,9 +6,11 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "error_text.h"
 #include "form.h"
 
 namespace forms {
@@ -51,13 +53,16 @@ class TApplication : public QApplication {
 
   // The box for an error raised in an event handler: titled with Title(), its text the message.
   void HandleException(const std::exception& error);
-  // The box for an error raised during start-up: titled "Application Error", naming the error's
-  // kind and giving its message, then, for an error with a detail, a line with the folder of the file
-  // that failed and the reason. The title and text also go to standard error. The caller then ends
-  // the program with exit code 1.
-  void ShowStartupError(const std::exception& error);
-  // That box's text.
-  static QString StartupErrorText(const std::exception& error);
+  // The box for an error raised during start-up: titled "Application Error"; its first line a sentence
+  // naming the error's kind and giving its message, then, for an error with a detail, a line with the
+  // folder of the file that failed and the reason, and a line saying why that folder was read
+  // (`folder_reason`, the words of the command that started the program; empty: the folder it was
+  // started in). The title and text also go to standard error. Names are escaped (error_text.h); the box
+  // shortens long ones, standard error gives them whole. The caller then ends the program with exit code 1.
+  void ShowStartupError(const std::exception& error, const std::string& folder_reason = {});
+  // That box's text, or with kTerminal the text for standard error.
+  QString StartupErrorText(const std::exception& error, const std::string& folder_reason = {},
+                           TextUse use = TextUse::kBox) const;
 
   // Replaces the message box (used by tests); an empty reporter restores the box.
   void SetErrorReporter(TErrorReporter reporter) { reporter_ = std::move(reporter); }
@@ -71,6 +76,7 @@ class TApplication : public QApplication {
  private:
   void AddForm(TForm* form, std::function<void()> clear_ref);
   void Report(const QString& title, const QString& text);
+  QString ProgramName() const { return title_.isEmpty() ? applicationName() : title_; }
 
   QString title_;
   TForm* main_form_ = nullptr;

@@ -2,12 +2,18 @@
 #include "bit_btn.h"
 
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <utility>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcutEvent>
 
 #include "application.h"
 #include "form.h"
+#include "glyph_look.h"
 #include "png.h"
 #include "window_layouts.h"
 
@@ -31,7 +37,80 @@ QString GlyphResource(TBitBtnKind kind) {
   return {};
 }
 
+// The SVG drawing of a kind's glyph, beside its strip.
+QString GlyphSource(TBitBtnKind kind) {
+  QString strip = GlyphResource(kind);
+  return strip.isEmpty() ? strip : strip.replace(QStringLiteral(".png"), QStringLiteral(".svg"));
+}
+
+// A glyph's icon: the strip's images at their own size, the drawing rendered at any other device size.
+class GlyphEngine : public QIconEngine {
+ public:
+  GlyphEngine(QPixmap normal, QPixmap disabled, QString source)
+      : normal_(std::move(normal)), disabled_(std::move(disabled)), source_(std::move(source)) {}
+
+  QIconEngine* clone() const override { return new GlyphEngine(*this); }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return normal_.size().scaled(size, Qt::KeepAspectRatio).boundedTo(size);
+  }
+  // `size` is in device pixels: QIcon asks for the logical size times the screen's scale.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const bool disabled = mode == QIcon::Disabled;
+    const QSize want = normal_.size().scaled(size, Qt::KeepAspectRatio);
+    if (want == normal_.size() || source_.isEmpty() || want.isEmpty()) {
+      const QPixmap& strip = disabled && !disabled_.isNull() ? disabled_ : normal_;
+      return want == strip.size() || want.isEmpty() ? strip
+                                                    : strip.scaled(want, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QImage drawn(want, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+      QSvgRenderer renderer(source_);
+      QPainter painter(&drawn);
+      painter.setRenderHint(QPainter::Antialiasing);
+      renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(want)));
+    }
+    return QPixmap::fromImage(disabled ? DisabledLook(drawn) : drawn);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap pm = pixmap(rect.size() * scale, mode, state);
+    pm.setDevicePixelRatio(scale);
+    painter->drawPixmap(rect.topLeft(), pm);
+  }
+
+ private:
+  QPixmap normal_, disabled_;
+  QString source_;
+};
+
+// The built-in glyph strip of a kind: two 18 x 18 images; null when missing.
+QPixmap KindGlyph(TBitBtnKind kind) { return QPixmap::fromImage(ReadPng(GlyphResource(kind))); }
+
 }  // namespace
+
+QIcon GlyphIcon(const QPixmap& glyph, int num_glyphs, const QString& source) {
+  if (glyph.isNull()) return {};
+  const int w = glyph.width() / num_glyphs;
+  const int h = glyph.height();
+  if (!source.isEmpty()) {
+    const QPixmap disabled = num_glyphs >= 2 ? glyph.copy(w, 0, w, h)
+                                             : QPixmap::fromImage(DisabledLook(glyph.copy(0, 0, w, h).toImage()));
+    return QIcon(new GlyphEngine(glyph.copy(0, 0, w, h), disabled, source));
+  }
+  QIcon icon;
+  icon.addPixmap(glyph.copy(0, 0, w, h), QIcon::Normal);
+  // With one image, the style draws the disabled look from it.
+  if (num_glyphs >= 2) icon.addPixmap(glyph.copy(w, 0, w, h), QIcon::Disabled);
+  return icon;
+}
+
+void UseKindGlyph(QAbstractButton& button, TBitBtnKind kind) {
+  const QPixmap glyph = KindGlyph(kind);
+  if (glyph.isNull()) return;
+  button.setIcon(GlyphIcon(glyph, 2, GlyphSource(kind)));
+  button.setIconSize(QSize(glyph.width() / 2, glyph.height()));
+}
 
 TBitBtn::TBitBtn(QWidget* parent) : TControl<QPushButton>(parent) {
   setFocusPolicy(Qt::StrongFocus);
@@ -50,26 +129,20 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
   modal_result_ = kind == bkOK ? 1 : 0;
   if (kind != bkCustom) {
     // The built-in glyphs are strips of two 18 x 18 images; a missing one leaves the button bare.
-    QPixmap glyph = QPixmap::fromImage(ReadPng(GlyphResource(kind)));
-    SetGlyph(glyph, glyph.isNull() ? 1 : 2);
+    const QPixmap glyph = KindGlyph(kind);
+    SetGlyph(glyph, glyph.isNull() ? 1 : 2, GlyphSource(kind));
   }
 }
 
-void TBitBtn::SetGlyph(const QPixmap& glyph, int num_glyphs) {
+void TBitBtn::SetGlyph(const QPixmap& glyph, int num_glyphs, const QString& source) {
   glyph_ = glyph;
   num_glyphs_ = num_glyphs < 1 ? 1 : num_glyphs;
   if (glyph.isNull()) {
     setIcon(QIcon());
     return;
   }
-  const int w = glyph.width() / num_glyphs_;
-  const int h = glyph.height();
-  QIcon icon;
-  icon.addPixmap(glyph.copy(0, 0, w, h), QIcon::Normal);
-  // With one image, the style draws the disabled look from it.
-  if (num_glyphs_ >= 2) icon.addPixmap(glyph.copy(w, 0, w, h), QIcon::Disabled);
-  setIcon(icon);
-  setIconSize(QSize(w, h));
+  setIcon(GlyphIcon(glyph, num_glyphs_, source));
+  setIconSize(QSize(glyph.width() / num_glyphs_, glyph.height()));
 }
 
 void TBitBtn::SetTabOrder(int order) { forms::SetTabOrder(this, order); }

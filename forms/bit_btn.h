@@ -1,6 +1,8 @@
 // TBitBtn: a push button with a glyph left of its caption and a kind that gives caption, glyph and click behaviour.
 #pragma once
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -12,6 +14,14 @@
 namespace forms {
 
 enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose };
+
+// The icon of a glyph strip of num_glyphs images: the first for the enabled look, the second for the disabled.
+// With `source`, the glyph's SVG drawing (a resource), a screen scaled by other than 1 gets the drawing rendered at
+// its own pixel size (the disabled look made from it), so the glyph is as sharp as the rest of the window; at
+// scale 1 the strip's images are shown as they are.
+QIcon GlyphIcon(const QPixmap& glyph, int num_glyphs, const QString& source = {});
+// Gives a button that is not a TBitBtn (a message box's OK) the built-in glyph of a kind.
+void UseKindGlyph(QAbstractButton& button, TBitBtnKind kind);
 
 class TBitBtn : public TControl<QPushButton> {
   Q_OBJECT
@@ -31,7 +41,8 @@ class TBitBtn : public TControl<QPushButton> {
 
   // A strip of NumGlyphs equal images side by side: the first shown while enabled, the second
   // while disabled.
-  void SetGlyph(const QPixmap& glyph, int num_glyphs = 1);
+  // `source`: the glyph's SVG drawing, for scaled screens (see GlyphIcon).
+  void SetGlyph(const QPixmap& glyph, int num_glyphs = 1, const QString& source = {});
   const QPixmap& Glyph() const { return glyph_; }
   int NumGlyphs() const { return num_glyphs_; }
 

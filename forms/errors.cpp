@@ -1,4 +1,4 @@
-// The detail line of an error about a file: the full path of its folder and the reason it failed.
+// The detail line of an error about a file: the full path of its folder and the reason it failed, also kept apart.
 #include "errors.h"
 
 #include <filesystem>
@@ -6,13 +6,32 @@
 
 namespace forms {
 
-std::string FileDetail(const std::string& path, const std::string& reason) {
+namespace {
+
+// The full path of the folder holding path.
+std::string FolderOf(const std::string& path) {
   std::error_code error;
   const std::filesystem::path full = std::filesystem::absolute(path, error);
   // absolute() fails only when the working directory itself is gone; say so instead of a path.
-  const std::string folder = error ? std::string("(the working folder, which cannot be named: ") + error.message() + ")"
-                                   : full.parent_path().string();
+  return error ? std::string("(the working folder, which cannot be named: ") + error.message() + ")"
+               : full.parent_path().string();
+}
+
+}  // namespace
+
+std::string FolderDetail(const std::string& folder, const std::string& reason) {
   return "In the folder " + folder + ": " + reason;
+}
+
+std::string FileDetail(const std::string& path, const std::string& reason) {
+  return FolderDetail(FolderOf(path), reason);
+}
+
+Exception& Exception::AboutFile(const std::string& path, const std::string& reason) {
+  folder_ = FolderOf(path);
+  reason_ = reason;
+  detail_ = FolderDetail(folder_, reason_);
+  return *this;
 }
 
 }  // namespace forms

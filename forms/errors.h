@@ -18,15 +18,29 @@ class Exception : public std::runtime_error {
   std::string Message() const { return what(); }
   const std::string& Detail() const { return detail_; }
   // Lets a caller that knows more fill in a detail the raiser could not give, then rethrow.
-  void SetDetail(std::string detail) { detail_ = std::move(detail); }
+  void SetDetail(std::string detail) {
+    detail_ = std::move(detail);
+    folder_.clear();
+    reason_.clear();
+  }
+  // The detail for the file `path` that failed: FileDetail(path, reason), with the folder and the reason also
+  // kept apart, so that a box can show the folder's name its own way (Folder(), FileReason()).
+  Exception& AboutFile(const std::string& path, const std::string& reason);
+  // The full path of the folder of the file that failed, empty when the detail is about no file.
+  const std::string& Folder() const { return folder_; }
+  const std::string& FileReason() const { return reason_; }
   virtual const char* ClassName() const { return pellarin::ui::errors::kException.data(); }
 
  private:
   std::string detail_;
+  std::string folder_;
+  std::string reason_;
 };
 
 // The detail for a file that failed: "In the folder <full path of the folder holding path>: <reason>".
 std::string FileDetail(const std::string& path, const std::string& reason);
+// "In the folder <folder>: <reason>", the detail's form.
+std::string FolderDetail(const std::string& folder, const std::string& reason);
 
 // The kinds' names and messages live in ui/error_texts.h, which the page shows too.
 #define FORMS_ERROR_KIND(Name, kind)                                      \

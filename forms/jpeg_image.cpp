@@ -46,8 +46,8 @@ void AddFileDetail(Exception& error, const std::string& name) {
   const std::string reason = error.Detail().empty() ? error.Message() : error.Detail();
   const std::string file = std::filesystem::path(name).filename().string();
   const bool unread = dynamic_cast<const EFOpenError*>(&error) != nullptr;
-  error.SetDetail(FileDetail(name, unread ? "cannot read picture '" + file + "': " + reason
-                                          : "picture '" + file + "' cannot be decoded: " + reason));
+  error.AboutFile(name, unread ? "cannot read picture '" + file + "': " + reason
+                                : "picture '" + file + "' cannot be decoded: " + reason);
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------

@@ -35,3 +35,12 @@ if(PELLARIN_DEBIAN_FLAGS AND NOT PELLARIN_SANITIZE AND NOT PELLARIN_FUZZ AND NOT
     message(STATUS "dpkg-buildflags not found: building without Debian's hardening flags")
   endif()
 endif()
+
+# Reproducible builds: the paths of the source and build folders are kept out of the objects (debug info, the file
+# names in asserts), whatever the paths hold. dpkg-buildflags gives its own -ffile-prefix-map only for a folder
+# whose path has no blank, so the maps are given here as whole words.
+add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" pellarin_build_in_source)
+if(NOT pellarin_build_in_source)
+  add_compile_options("-ffile-prefix-map=${PROJECT_BINARY_DIR}=build")
+endif()

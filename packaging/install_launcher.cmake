@@ -34,7 +34,7 @@ list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${command}")
 
 # The desktop entry. Exec= takes a command line: a program path with blanks or other reserved characters
 # goes in double quotes with ", `, $ and \ escaped, then every \ is doubled once more for the file's own
-# string escapes. No Path=: the command picks the folder itself.
+# string escapes. No Path=: the command picks the folder itself, told by --menu that the menu started it.
 set(PELLARIN_LAUNCH_COMMAND "${command_path}")
 if(NOT PELLARIN_LAUNCH_COMMAND MATCHES "^[A-Za-z0-9/._+-]+$")
   string(REPLACE "\\" "\\\\" quoted "${PELLARIN_LAUNCH_COMMAND}")
@@ -45,6 +45,8 @@ if(NOT PELLARIN_LAUNCH_COMMAND MATCHES "^[A-Za-z0-9/._+-]+$")
   set(PELLARIN_LAUNCH_COMMAND "\"${quoted}\"")
 endif()
 string(REPLACE "%" "%%" PELLARIN_LAUNCH_COMMAND "${PELLARIN_LAUNCH_COMMAND}")
+# A start from the menu runs in the session's folder, which must not choose the game's folder.
+string(APPEND PELLARIN_LAUNCH_COMMAND " --menu")
 
 set(desktop "$ENV{DESTDIR}${datadir}/applications/${PELLARIN_APP_ID}.desktop")
 message(STATUS "Installing: ${desktop}")

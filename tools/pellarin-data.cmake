@@ -13,20 +13,22 @@ set(data_tool_dir ${CMAKE_CURRENT_LIST_DIR}/data)
 add_library(pellarin_data_art STATIC
   ${data_tool_dir}/art_set.h ${data_tool_dir}/art_set.cpp
   ${data_tool_dir}/clip.cpp
-  ${data_tool_dir}/glyphs.cpp
   ${data_tool_dir}/image_io.h ${data_tool_dir}/image_io.cpp
   ${data_tool_dir}/pixel_font.h ${data_tool_dir}/pixel_font.cpp
   ${data_tool_dir}/quantize.h ${data_tool_dir}/quantize.cpp
+  ${data_tool_dir}/readme.h ${data_tool_dir}/readme.cpp
   ${data_tool_dir}/sheet.h ${data_tool_dir}/sheet.cpp
   ${data_tool_dir}/strip.cpp
   ${data_tool_dir}/svg_render.h ${data_tool_dir}/svg_render.cpp)
 target_include_directories(pellarin_data_art PUBLIC ${data_tool_dir})
-target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+# forms for DisabledLook, the one home of the greyed glyph look; ui for the windows' texts the read-me shares.
+target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer forms Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)
 target_link_libraries(pellarin-data PRIVATE pellarin_data_art)
-target_compile_definitions(pellarin-data PRIVATE PELLARIN_ART_DIR="${CMAKE_CURRENT_SOURCE_DIR}/art")
+target_compile_definitions(pellarin-data PRIVATE PELLARIN_ART_DIR="${CMAKE_CURRENT_SOURCE_DIR}/art"
+                                                  PELLARIN_LICENSE_FILE="${PROJECT_SOURCE_DIR}/LICENSE")
 set_target_properties(pellarin-data PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # `cmake --build <dir> --target regenerate-data` rewrites the committed data files from the art sources.

@@ -19,7 +19,8 @@ set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-picture ${CMAKE_CURRENT_LIST_DIR}/picture/main.cpp)
 target_link_libraries(pellarin-picture PRIVATE picture_tool)
-file(RELATIVE_PATH pellarin_data_from_bindir ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/pellarin)
+# Installed in the games folder beside the command pellarin (PELLARIN_GAMES_DIR, relative to the prefix).
+file(RELATIVE_PATH pellarin_data_from_bindir ${CMAKE_INSTALL_PREFIX}/${PELLARIN_GAMES_DIR} ${CMAKE_INSTALL_FULL_DATADIR}/pellarin)
 target_compile_definitions(pellarin-picture PRIVATE
   PELLARIN_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/pellarin"
   PELLARIN_DATA_FROM_BINDIR="${pellarin_data_from_bindir}")

@@ -292,6 +292,27 @@ TEST(DataDesktopIcons, EachSizeIsSquareWithTransparentCornersAndTheScalableOneIs
   EXPECT_EQ(ReadBytes(DataDir() / "icons/hicolor/scalable/apps/pellarin.svg"), ReadBytes(DataDir() / "art/icon.svg"));
 }
 
+// The glyphs' drawings, which the buttons render at a scaled screen's size, are the sources as drawn.
+TEST(DataGlyphSources, AreTheArtSourcesByteForByte) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"art/play.svg", "play.svg"}, {"art/ok.svg", "glyph-ok.svg"}, {"art/help.svg", "glyph-help.svg"},
+      {"art/close.svg", "glyph-close.svg"}};
+  for (const auto& [data, source] : pairs)
+    EXPECT_EQ(ReadBytes(DataDir() / data), ReadBytes(SourceDir() / "tools/art" / source)) << data;
+}
+
+// The read-me the help text points to names the data files and carries the licence.
+TEST(DataReadme, NamesTheFilesAndCarriesTheLicence) {
+  const auto bytes = ReadBytes(DataDir() / "Readme.txt");
+  const std::string readme(bytes.begin(), bytes.end());
+  const auto licence_bytes = ReadBytes(SourceDir() / "LICENSE");
+  const std::string licence(licence_bytes.begin(), licence_bytes.end());
+  for (const char* words : {"HOW TO PLAY", "\"graphics\"", "\"pellarin.vid\"", "pellarin-picture PHOTO",
+                            "~/.local/share/pellarin", "The top score is 63"})
+    EXPECT_NE(readme.find(words), std::string::npos) << words;
+  EXPECT_NE(readme.find(licence), std::string::npos) << "the whole licence";
+}
+
 TEST(DataResourceList, ArtQrcListsEveryPictureInDataArt) {
   const auto bytes = ReadBytes(DataDir() / "art/art.qrc");
   const QString qrc = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -299,7 +320,8 @@ TEST(DataResourceList, ArtQrcListsEveryPictureInDataArt) {
   const QRegularExpression file("<file>([^<]+)</file>");
   for (auto it = file.globalMatch(qrc); it.hasNext();) listed.insert(it.next().captured(1).toStdString());
   EXPECT_EQ(listed, (std::set<std::string>{"icon-16c.png", "icon-256c.png", "icon.svg", "about.png", "play.png",
-                                           "ok.png", "help.png", "close.png", "finished.png", "help-icon.png"}));
+                                           "ok.png", "help.png", "close.png", "finished.png", "help-icon.png",
+                                           "play.svg", "ok.svg", "help.svg", "close.svg"}));
   EXPECT_TRUE(qrc.contains("prefix=\"/art\""));
 }
 

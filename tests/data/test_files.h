@@ -21,9 +21,10 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 // Every file the tool writes under --out, relative to it: the names the game and its packaging load.
 inline std::vector<std::string> ExpectedOutputs() {
   std::vector<std::string> files = {
-      "graphics",          "pellarin.vid",      "art/art.qrc",        "art/icon-16c.png", "art/icon-256c.png",
+      "graphics",          "pellarin.vid",      "Readme.txt",         "art/art.qrc",        "art/icon-16c.png", "art/icon-256c.png",
       "art/icon.svg",      "art/about.png",     "art/play.png",       "art/ok.png",       "art/help.png",
-      "art/close.png",     "art/finished.png",  "art/help-icon.png",
+      "art/close.png",     "art/finished.png",  "art/help-icon.png",  "art/play.svg",     "art/ok.svg",
+      "art/help.svg",      "art/close.svg",
       "icons/hicolor/scalable/apps/pellarin.svg",
   };
   for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) {

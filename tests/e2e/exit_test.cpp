@@ -74,7 +74,7 @@ TEST_P(StartupErrorTest, ShowsTheErrorBoxThenExitsWithOne) {
   EXPECT_TRUE(session_->Windows("^Pellarin$").empty());
   // The box's words on standard error: its title, and the line naming the folder in full and the reason.
   const std::string err = ReadAll(dir_ + "/pellarin.log");
-  EXPECT_NE(err.find("Application Error\nException "), std::string::npos) << err;
+  EXPECT_NE(err.find("Application Error\nPellarin could not start: "), std::string::npos) << err;
   const std::string line = "In the folder " + std::filesystem::canonical(workdir_).string() + ": " + GetParam().reason;
   EXPECT_NE(err.find(line), std::string::npos) << "expected \"" << line << "\" in:\n" << err;
 }
@@ -122,7 +122,7 @@ TEST_P(NoDisplayTest, SaysSoOnStandardErrorAndExitsWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(Startup, NoDisplayTest,
                          ::testing::Values(NoDisplay{"Unset", false, "pellarin: no display to open: DISPLAY is not set"},
-                                           NoDisplay{"NobodyThere", true, "pellarin: cannot open the display \":"}),
+                                           NoDisplay{"NobodyThere", true, "pellarin: no display to open: cannot open the display \":"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Tests of TBitBtn: what each kind gives (caption, default status, glyph, click behaviour) and glyph strips.
+// Tests of TBitBtn: what each kind gives (caption, default status, glyph, click behaviour), glyph strips, and glyphs
+// drawn from their SVG sources at a scaled screen's device size.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -6,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QSvgRenderer>
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -113,6 +116,48 @@ TEST(BitBtnGlyph, SingleImageIsShownEnabledAndGreyedWhenDisabled) {
   EXPECT_EQ(button.iconSize(), QSize(18, 18));
   EXPECT_EQ(QColor(button.icon().pixmap(QSize(18, 18), QIcon::Normal).toImage().pixel(9, 9)), QColor(Qt::green));
   EXPECT_NE(QColor(button.icon().pixmap(QSize(18, 18), QIcon::Disabled).toImage().pixel(9, 9)), QColor(Qt::green));
+}
+
+// At a fractional scale the glyph is its drawing rendered at the device size, not the 18 x 18 image scaled up; at
+// scale 1 it is the strip's image; disabled, it has no colour left.
+TEST(BitBtnGlyph, ScaledScreensGetTheDrawingAtTheirOwnSize) {
+  for (forms::TBitBtnKind kind : {forms::bkOK, forms::bkHelp, forms::bkClose}) {
+    forms::TBitBtn button;
+    button.SetKind(kind);
+    const QString name = kind == forms::bkOK ? "ok" : kind == forms::bkHelp ? "help" : "close";
+    SCOPED_TRACE(name.toStdString());
+    const QImage strip = button.Glyph().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage at_one = button.icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(at_one, strip.copy(0, 0, 18, 18));
+    for (const double scale : {1.25, 1.5, 1.75}) {
+      SCOPED_TRACE(scale);
+      const QPixmap shown = button.icon().pixmap(QSize(18, 18), scale, QIcon::Normal);
+      const int device = static_cast<int>(std::lround(18 * scale));
+      ASSERT_EQ(shown.size(), QSize(device, device));
+      EXPECT_NEAR(shown.devicePixelRatio(), scale, 0.03);
+      QImage drawn(device, device, QImage::Format_ARGB32_Premultiplied);
+      drawn.fill(Qt::transparent);
+      {
+        QSvgRenderer renderer(":/forms/" + name + ".svg");
+        ASSERT_TRUE(renderer.isValid());
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, device, device));
+      }
+      EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32), drawn.convertToFormat(QImage::Format_ARGB32));
+      const QImage disabled = button.icon().pixmap(QSize(18, 18), scale, QIcon::Disabled).toImage();
+      ASSERT_EQ(disabled.size(), QSize(device, device));
+      int coloured = 0, opaque = 0;
+      for (int y = 0; y < device; ++y)
+        for (int x = 0; x < device; ++x) {
+          const QColor c = disabled.pixelColor(x, y);
+          if (c.alpha() > 0) ++opaque;
+          if (c.alpha() > 0 && std::abs(c.red() - c.green()) + std::abs(c.green() - c.blue()) > 6) ++coloured;
+        }
+      EXPECT_GT(opaque, device) << "the disabled glyph keeps its shape";
+      EXPECT_EQ(coloured, 0) << "the disabled glyph is grey";
+    }
+  }
 }
 
 }  // namespace

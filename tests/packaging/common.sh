@@ -4,8 +4,8 @@
 expected_files() {
   local id=$1 size
   {
-    echo bin/pellarin-picture
     echo games/pellarin
+    echo games/pellarin-picture
     echo lib/games/pellarin/pellarin
     echo "share/applications/$id.desktop"
     echo share/doc/pellarin/README.md
@@ -17,6 +17,7 @@ expected_files() {
     echo share/man/man6/pellarin-picture.6.gz
     echo share/man/man6/pellarin.6.gz
     echo "share/metainfo/$id.metainfo.xml"
+    echo share/pellarin/Readme.txt
     echo share/pellarin/graphics
     echo share/pellarin/pellarin.vid
   } | LC_ALL=C sort
@@ -32,27 +33,8 @@ require_game_and_data() {
   [ -x "$picture" ] || { echo "FAIL: $picture is not built; build before testing"; exit 1; }
 }
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() {
-  echo "ok: $*"
-}
-# Runs a check given as a command; its name is the first argument.
-check() {
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
-finish() {
-  if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
-  echo "all checks passed"
-}
+# fail, pass, check, finish and wait_for.
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # The value of a key in the [Desktop Entry] group of a .desktop file.
 desktop_value() {

@@ -51,7 +51,8 @@ if diff -u "$work/expected" "$work/actual"; then pass "package contents"; else f
 
 dpkg-deb -x "$deb" "$work/root"
 desktop="$work/root/usr/share/applications/$id.desktop"
-check "desktop entry Exec=/usr/games/pellarin" test "$(desktop_value Exec "$desktop")" = /usr/games/pellarin
+check "desktop entry Exec=/usr/games/pellarin --menu" test "$(desktop_value Exec "$desktop")" = "/usr/games/pellarin --menu"
+check "desktop entry StartupWMClass is the desktop id" test "$(desktop_value StartupWMClass "$desktop")" = "$id"
 check "desktop entry has no Path=" test -z "$(desktop_value Path "$desktop")"
 out=$(desktop-file-validate "$desktop" 2>&1)
 check "packaged desktop entry validates${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
@@ -61,7 +62,7 @@ check "usr/games/pellarin falls back on /usr/share/pellarin" grep -qx "installed
 check "the changelog and copyright sign as the Maintainer" bash -c \
   'gzip -dc "$1/changelog.gz" | grep -qF -- " -- $3  " && grep -qxF "Upstream-Contact: $3" "$1/copyright"' _ \
   "$work/root/usr/share/doc/pellarin" "$work" "$maintainer"
-for f in usr/lib/games/pellarin/pellarin usr/bin/pellarin-picture; do
+for f in usr/lib/games/pellarin/pellarin usr/games/pellarin-picture; do
   elf="$work/root/$f"
   check "$f is a stripped ELF executable" bash -c 'file -b "$1" | grep -q "ELF.*, stripped"' _ "$elf"
   sections=$(readelf -SW "$elf")

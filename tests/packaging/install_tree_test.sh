@@ -21,7 +21,7 @@ fi
 (cd "$stage" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) >"$work/actual"
 expected_files "$id" >"$work/expected"
 if diff -u "$work/expected" "$work/actual"; then pass "installed files"; else fail "installed files (diff above)"; fi
-for f in games/pellarin lib/games/pellarin/pellarin bin/pellarin-picture; do check "$f is executable" test -x "$stage/$f"; done
+for f in games/pellarin lib/games/pellarin/pellarin games/pellarin-picture; do check "$f is executable" test -x "$stage/$f"; done
 check "games/pellarin is a POSIX shell script" bash -c 'head -n1 "$1" | grep -qx "#!/bin/sh" && sh -n "$1"' _ "$stage/games/pellarin"
 check "games/pellarin runs the program in lib/games/pellarin" grep -qxF "program='$stage/lib/games/pellarin/pellarin'" \
   "$stage/games/pellarin"
@@ -39,7 +39,7 @@ check "scalable icon is SVG" grep -q '<svg' "$stage/share/icons/hicolor/scalable
 desktop="$stage/share/applications/$id.desktop"
 out=$(desktop-file-validate "$desktop" 2>&1)
 check "desktop-file-validate is silent${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
-check "Exec= runs the installed command" test "$(desktop_value Exec "$desktop")" = "$stage/games/pellarin"
+check "Exec= runs the installed command as the menu starts it" test "$(desktop_value Exec "$desktop")" = "$stage/games/pellarin --menu"
 check "no Path=: the command picks the folder" test -z "$(desktop_value Path "$desktop")"
 check "Icon= names the installed icon" test "$(desktop_value Icon "$desktop")" = pellarin
 check "Name= is Pellarin" test "$(desktop_value Name "$desktop")" = Pellarin
@@ -87,7 +87,7 @@ done
 # The installed picture tool takes its faces from the installed graphics when nothing else names them.
 mkdir "$work/player"
 convert -size 300x200 gradient:navy-orange "$work/player/photo.png"
-if out=$(cd "$work/player" && "$stage/bin/pellarin-picture" photo.png graphics 2>&1); then
+if out=$(cd "$work/player" && "$stage/games/pellarin-picture" photo.png graphics 2>&1); then
   pass "installed pellarin-picture runs without --faces"
   check "its strip is 2640 x 40" test "$(identify -format '%m %wx%h' "$work/player/graphics")" = "JPEG 2640x40"
   # Its two faces are the installed strip's (within JPEG loss); the picture's tiles are not.
@@ -109,7 +109,7 @@ if DESTDIR="$work/dest" cmake --install "$build_dir" --prefix /opt/pellarin-chec
   d_desktop="$work/dest/opt/pellarin-check/share/applications/$id.desktop"
   check "DESTDIR: launcher installed under DESTDIR" test -f "$d_desktop"
   d_command="$work/dest/opt/pellarin-check/games/pellarin"
-  check "DESTDIR: Exec= without DESTDIR" test "$(desktop_value Exec "$d_desktop")" = /opt/pellarin-check/games/pellarin
+  check "DESTDIR: Exec= without DESTDIR" test "$(desktop_value Exec "$d_desktop")" = "/opt/pellarin-check/games/pellarin --menu"
   check "DESTDIR: the command names the program without DESTDIR" \
     grep -qxF "program='/opt/pellarin-check/lib/games/pellarin/pellarin'" "$d_command"
   check "DESTDIR: the command names the data without DESTDIR" \

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The installed command `pellarin` and the desktop entry that runs it. Without a display: --help and --version
 # print to standard output and exit 0, other arguments are refused. With a stand-in for the program, installed
-# under a prefix full of shell metacharacters: which folder the command picks, for a table of current folders,
-# XDG_DATA_HOME and HOME. Under Xvfb with openbox, the real game: from an empty folder it shows the built-in
-# picture, from a folder with a picture of its own that one, with only the player's folder filled the player's,
-# also when started from the desktop entry's Exec=; Alt+C ends it with exit code 0. Which picture is shown is
-# read from the screen: a square uncovered by the first jump, compared with the strips.
+# under a prefix full of shell metacharacters: which folder the command picks and the reason it gives the game,
+# for a table of current folders, XDG_DATA_HOME and HOME, from a terminal and with --menu. Under Xvfb with
+# openbox, the real game: from an empty folder it shows the built-in picture, from a folder with a picture of
+# its own that one, with only the player's folder filled the player's; started by the desktop entry's Exec= from
+# a home folder holding a stray graphics, a stray pellarin.vid or an incomplete player's folder, the player's
+# picture when the player's folder is whole, else the built-in one; Alt+C ends it with exit code 0. Which picture
+# is shown is read from the screen: a square uncovered by the first jump, compared with the strips.
 set -uo pipefail
 . "$(dirname "$0")/common.sh"
 build_dir=$1 source_dir=$2 game=$3 picture=$4 id=$5
@@ -43,7 +45,7 @@ out=$(no_display "$command" --version 2>"$work/err"); code=$?
 check "--version exits 0 without a display (got $code)" test "$code" -eq 0
 check "--version prints 'pellarin 1.0' (got '$out')" test "$out" = "pellarin 1.0"
 check "--version writes nothing to standard error" test ! -s "$work/err"
-for args in "--bogus" "-x" "--help extra" "--" "graphics"; do
+for args in "--bogus" "-x" "--help extra" "--menu extra" "--" "graphics"; do
   # shellcheck disable=SC2086 # the row is split into its words on purpose
   out=$(no_display "$command" $args 2>"$work/err"); code=$?
   check "'pellarin $args' is refused with exit code 2 (got $code)" test "$code" -eq 2 -a -z "$out"
@@ -59,11 +61,12 @@ else
   fail "install under an awkward prefix"
 fi
 odd_command="$odd/games/pellarin"
-# The stand-in prints the folder it runs in and how many arguments it got.
+# The stand-in prints the folder it runs in, how many arguments it got and the reason it was given.
 cat >"$odd/lib/games/pellarin/pellarin" <<'EOF'
 #!/bin/sh
 pwd -P
 echo "$#"
+printf '%s\n' "${PELLARIN_FOLDER_REASON-(unset)}"
 EOF
 odd_data=$(cd "$odd/share/pellarin" && pwd -P)
 
@@ -73,64 +76,90 @@ new_case() {
   case_dir="$work/case.$1"
   mkdir -p "$case_dir/home" "$case_dir/$2"
 }
-# Runs the odd command from folder $1 with the environment settings that follow; prints what the stand-in saw.
+# Runs the odd command (with $menu, when set, as its argument) from folder $1 with the environment settings that
+# follow; prints what the stand-in saw.
+menu=
 picked() {
   local from=$1
   shift
-  (cd "$from" && env -u XDG_DATA_HOME "$@" "$odd_command")
+  (cd "$from" && env -u XDG_DATA_HOME -u PELLARIN_FOLDER_REASON "$@" "$odd_command" $menu)
 }
+# Checks the folder the game runs in; with $reason set, also that the reason given to the game holds it.
+reason=
 expect_folder() {
   local name=$1 want=$2
   shift 2
   local got
   got=$(picked "$@" 2>&1)
   want=$(cd "$want" && pwd -P)
-  check "$name: runs the game in '$want' with no arguments (got: $got)" test "$got" = "$want"$'\n'0
+  check "$name${menu:+ ($menu)}: runs the game in '$want' with no arguments (got: $got)" \
+    test "$(head -n2 <<<"$got")" = "$want"$'\n'0
+  if [ -n "$reason" ]; then
+    check "$name${menu:+ ($menu)}: tells the game why: '$reason'" grep -qF -- "$reason" <<<"$(sed -n 3p <<<"$got")"
+  fi
+}
+# A whole picture in the player's folder under the home $1.
+own_picture() {
+  mkdir -p "$1/.local/share/pellarin" && touch "$1/.local/share/pellarin/graphics" "$1/.local/share/pellarin/pellarin.vid"
 }
 
 new_case cwd-graphics run
 touch "$case_dir/run/graphics"
-mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/graphics"
+own_picture "$case_dir/home"
+reason='the game was started from a terminal and the current folder holds a "graphics" file'
 expect_folder "a current folder with graphics wins over the player's" "$case_dir/run" "$case_dir/run" HOME="$case_dir/home"
+reason=
 
 new_case cwd-clip run
 touch "$case_dir/run/pellarin.vid"
+reason='the current folder holds a "pellarin.vid" file'
 expect_folder "a current folder with only pellarin.vid is taken" "$case_dir/run" "$case_dir/run" HOME="$case_dir/home"
 
+reason=
 new_case cwd-broken-link run
 ln -s "$case_dir/nowhere" "$case_dir/run/graphics"
 expect_folder "a dangling graphics link counts: the box will say why" "$case_dir/run" "$case_dir/run" HOME="$case_dir/home"
 
 new_case cwd-folder-named-graphics run
 mkdir "$case_dir/run/graphics"
-mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/graphics"
+own_picture "$case_dir/home"
 expect_folder "a folder named graphics does not count" "$case_dir/home/.local/share/pellarin" "$case_dir/run" \
   HOME="$case_dir/home"
 
 new_case xdg run
-mkdir -p "$case_dir/xdg/pellarin" && touch "$case_dir/xdg/pellarin/graphics"
-mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/graphics"
-expect_folder "XDG_DATA_HOME/pellarin with graphics" "$case_dir/xdg/pellarin" "$case_dir/run" \
+mkdir -p "$case_dir/xdg/pellarin" && touch "$case_dir/xdg/pellarin/graphics" "$case_dir/xdg/pellarin/pellarin.vid"
+own_picture "$case_dir/home"
+expect_folder "XDG_DATA_HOME/pellarin with a picture" "$case_dir/xdg/pellarin" "$case_dir/run" \
   HOME="$case_dir/home" XDG_DATA_HOME="$case_dir/xdg"
 
 new_case default-home run
-mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/graphics"
+own_picture "$case_dir/home"
+reason='the game was started from a terminal in a folder without a picture, and your own folder holds a picture'
 expect_folder "XDG_DATA_HOME unset: ~/.local/share/pellarin" "$case_dir/home/.local/share/pellarin" "$case_dir/run" \
   HOME="$case_dir/home"
 expect_folder "XDG_DATA_HOME empty: ~/.local/share/pellarin" "$case_dir/home/.local/share/pellarin" "$case_dir/run" \
   HOME="$case_dir/home" XDG_DATA_HOME=
-mkdir -p "$case_dir/run/rel/pellarin" && touch "$case_dir/run/rel/pellarin/graphics"
+reason=
+mkdir -p "$case_dir/run/rel/pellarin" && touch "$case_dir/run/rel/pellarin/graphics" "$case_dir/run/rel/pellarin/pellarin.vid"
 expect_folder "XDG_DATA_HOME relative is ignored" "$case_dir/home/.local/share/pellarin" "$case_dir/run" \
   HOME="$case_dir/home" XDG_DATA_HOME=rel
 
 new_case own-clip-only run
 mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/pellarin.vid"
+reason="holds a \"pellarin.vid\" but no \"graphics\": the installed picture"
 expect_folder "a player's folder without graphics: the installed data" "$odd_data" "$case_dir/run" HOME="$case_dir/home"
+
+new_case own-graphics-only run
+mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/graphics"
+reason="your own folder $case_dir/home/.local/share/pellarin holds a \"graphics\" but no \"pellarin.vid\": the installed picture"
+expect_folder "a player's folder without its clip counts for nothing: the installed data" "$odd_data" "$case_dir/run" \
+  HOME="$case_dir/home"
+reason=
 
 new_case nothing run
 expect_folder "nothing anywhere: the installed data" "$odd_data" "$case_dir/run" HOME="$case_dir/home"
 expect_folder "no HOME: the installed data" "$odd_data" "$case_dir/run" -u HOME
-mkdir -p "$case_dir/run/home/.local/share/pellarin" && touch "$case_dir/run/home/.local/share/pellarin/graphics"
+own_picture "$case_dir/run/home"
 expect_folder "a relative HOME is ignored" "$odd_data" "$case_dir/run" HOME=home
 
 new_case awkward-names "-n dir 'q' \$(touch pwned)"
@@ -138,24 +167,40 @@ touch "$case_dir/-n dir 'q' \$(touch pwned)/graphics"
 expect_folder "a current folder named '-n dir ...' with graphics" "$case_dir/-n dir 'q' \$(touch pwned)" \
   "$case_dir/-n dir 'q' \$(touch pwned)" HOME="$case_dir/home"
 own="$case_dir/-x data \$(touch pwned) \`touch pwned\` * ?"
-mkdir -p "$own/pellarin" && touch "$own/pellarin/graphics"
+mkdir -p "$own/pellarin" && touch "$own/pellarin/graphics" "$own/pellarin/pellarin.vid"
 mkdir -p "$case_dir/run/pellarin"
 expect_folder "an XDG_DATA_HOME full of metacharacters, CDPATH set" "$own/pellarin" "$case_dir/run" \
   HOME="$case_dir/home" XDG_DATA_HOME="$own" CDPATH="$case_dir/run"
+
+# Started from the menu, in the home folder: whatever lies in the current folder never counts.
+menu=--menu
+new_case menu-stray-graphics home
+touch "$case_dir/home/graphics"
+own_picture "$case_dir/home"
+reason='the game was started from the menu, and your own folder holds a picture'
+expect_folder "a stray graphics in the home folder: the player's folder" "$case_dir/home/.local/share/pellarin" \
+  "$case_dir/home" HOME="$case_dir/home"
+new_case menu-stray-clip home
+touch "$case_dir/home/pellarin.vid"
+reason='the game was started from the menu, and your own folder holds no picture: the installed picture'
+expect_folder "a stray pellarin.vid in the home folder: the installed data" "$odd_data" "$case_dir/home" HOME="$case_dir/home"
+new_case menu-incomplete home
+touch "$case_dir/home/graphics" "$case_dir/home/pellarin.vid"
+mkdir -p "$case_dir/home/.local/share/pellarin" && touch "$case_dir/home/.local/share/pellarin/graphics"
+reason="the game was started from the menu, and your own folder $case_dir/home/.local/share/pellarin holds a \"graphics\" but no"
+expect_folder "a whole picture in the home folder and an incomplete player's folder: the installed data" "$odd_data" \
+  "$case_dir/home" HOME="$case_dir/home"
+new_case menu-xdg run
+mkdir -p "$case_dir/xdg/pellarin" && touch "$case_dir/xdg/pellarin/graphics" "$case_dir/xdg/pellarin/pellarin.vid"
+touch "$case_dir/run/graphics"
+reason=
+expect_folder "XDG_DATA_HOME/pellarin with a picture" "$case_dir/xdg/pellarin" "$case_dir/run" \
+  HOME="$case_dir/home" XDG_DATA_HOME="$case_dir/xdg"
+expect_folder "no HOME" "$odd_data" "$case_dir/run" -u HOME
+menu=
 check "no name was run as a command (no file 'pwned' anywhere)" test -z "$(find "$work" -name pwned)"
 
 # ---- The real game under Xvfb ----------------------------------------------------------------------------
-# Polls a command every 0.1 s for up to $1 seconds; true as soon as it succeeds.
-wait_for() {
-  local tenths=$(($1 * 10))
-  shift
-  while [ "$tenths" -gt 0 ]; do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-    tenths=$((tenths - 1))
-  done
-  return 1
-}
 
 # A private display: Xvfb picks a free number and writes it to fd 5.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
@@ -184,7 +229,7 @@ make_strip() {
   local label=$1 colours=$2 folder=$3
   mkdir -p "$folder"
   convert -size 256x256 "gradient:$colours" "$work/$label.png"
-  "$stage/bin/pellarin-picture" "$work/$label.png" "$folder/graphics" >"$work/$label.log" 2>&1 ||
+  "$stage/games/pellarin-picture" "$work/$label.png" "$folder/graphics" >"$work/$label.log" 2>&1 ||
     { cat "$work/$label.log"; fail "pellarin-picture made no $label picture"; }
   cp "$stage/share/pellarin/pellarin.vid" "$folder/"
   strips+=("$folder/graphics")
@@ -244,11 +289,31 @@ expect_picture "$work/empty" "$work/player-home" "player's" "with only the playe
 
 # The desktop entry: its Exec= run as a desktop does, from the home folder; it has no Path=.
 exec_line=$(desktop_value Exec "$desktop")
-check "the desktop entry runs the installed command (Exec=$exec_line)" test "$exec_line" = "$command"
+check "the desktop entry runs the installed command from the menu (Exec=$exec_line)" test "$exec_line" = "$command --menu"
 check "the desktop entry sets no Path=" test -z "$(desktop_value Path "$desktop")"
+check "the desktop entry's StartupWMClass is the desktop id" test "$(desktop_value StartupWMClass "$desktop")" = "$id"
 out=$(desktop-file-validate "$desktop" 2>&1)
 check "desktop-file-validate is silent${out:+ (got: $out)}" test $? -eq 0 -a -z "$out"
-expect_picture "$work/player-home" "$work/player-home" "player's" "from the desktop entry" "$exec_line"
+read -r -a exec_words <<<"$exec_line"
+expect_picture "$work/player-home" "$work/player-home" "player's" "from the desktop entry" "${exec_words[@]}"
+# Menu starts from home folders holding what pellarin-picture or a copy may leave there.
+home_with() {
+  local home=$1
+  shift
+  mkdir -p "$home"
+  cp -r "$work/player-home/.local" "$home/"
+  "$@"
+}
+home_with "$work/home-stray-graphics" cp "$work/own-picture/graphics" "$work/home-stray-graphics/"
+expect_picture "$work/home-stray-graphics" "$work/home-stray-graphics" "player's" \
+  "from the menu, a stray ~/graphics beside a whole player's folder" "${exec_words[@]}"
+mkdir -p "$work/home-stray-clip" && cp "$stage/share/pellarin/pellarin.vid" "$work/home-stray-clip/"
+expect_picture "$work/home-stray-clip" "$work/home-stray-clip" "built-in" \
+  "from the menu, a stray ~/pellarin.vid and no player's folder" "${exec_words[@]}"
+home_with "$work/home-incomplete" cp "$work/own-picture/graphics" "$work/home-incomplete/"
+rm "$work/home-incomplete/.local/share/pellarin/pellarin.vid"
+expect_picture "$work/home-incomplete" "$work/home-incomplete" "built-in" \
+  "from the menu, a stray ~/graphics and a player's folder without its clip" "${exec_words[@]}"
 
 # A current folder with the clip alone is taken as the player's choice: the box says what is missing there.
 mkdir "$work/clip-only"
@@ -258,4 +323,6 @@ pids+=($!)
 check "a folder with only the clip: the start-up error box" wait_for 30 visible '^Application Error$'
 check "and standard error names that folder and the missing picture" \
   grep -qF "In the folder $work/clip-only: cannot read picture 'graphics': not found" "$work/clip-only.log"
+check "and why that folder was played" \
+  grep -qF "the game was started from a terminal and the current folder holds a \"pellarin.vid\" file" "$work/clip-only.log"
 finish

@@ -113,6 +113,18 @@ TEST_P(CliTest, ExitCodeMessageAndFiles) {
   EXPECT_EQ(after, before_);
 }
 
+// With the clip already beside it, the folder needs nothing more and the tool says nothing of it.
+TEST(CliFolder, WithItsClipNeedsNothingMore) {
+  const ScratchDir dir;
+  WriteJpeg(dir / "faces.jpg", FacesStrip());
+  WritePng(dir / "photo.png", Gradient{300, 200}.Render());
+  fs::create_directory(dir / "mine");
+  WriteText(dir / "mine" / "pellarin.vid", "a clip");
+  const Outcome run = RunTool({"--faces", "faces.jpg", "photo.png", "mine"}, dir.path(), {});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.find("now holds a picture"), std::string::npos) << run.out;
+}
+
 const std::vector<std::string> kFaces = {"--faces", "faces.jpg"};
 
 std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail) {
@@ -139,6 +151,10 @@ const CliCase kCliCases[] = {
     {"ShortForceAfterNames", With(kFaces, {"photo.png", "graphics", "-f"}), CliCase::kOldGraphics, 0, "",
      "graphics", Result::kStrip},
     {"DirectoryGetsGraphicsInside", With(kFaces, {"photo.png", "mine"}), CliCase::kGraphicsDir, 0, "",
+     "mine/graphics", Result::kStrip},
+    // A folder the game cannot play yet: the picture is written, and the tool says what else the folder needs.
+    {"FolderWithoutClipToldWhatItNeeds", With(kFaces, {"photo.png", "mine"}), CliCase::kGraphicsDir, 0,
+     "now holds a picture but not the game's clip 'pellarin.vid', and Pellarin plays a folder only with both",
      "mine/graphics", Result::kStrip},
     {"DashDashEndsOptions", With(kFaces, {"--", "photo.png", "--force"}), CliCase::kNone, 0, "", "--force",
      Result::kStrip},

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "glyph_look.h"
 #include "quantize.h"
 #include "svg_render.h"
 
@@ -29,7 +30,7 @@ std::vector<std::uint8_t> ReadBytes(const QString& path) {
 QImage GlyphPair(const QString& path, int w, int h, int colours) {
   const QImage enabled = Transparent(path, w, h);
   const int grey_colours = colours <= 16 ? 6 : colours / 4;
-  return ReduceColoursSideBySide(enabled, colours - grey_colours, DisabledLook(enabled), grey_colours);
+  return ReduceColoursSideBySide(enabled, colours - grey_colours, forms::DisabledLook(enabled), grey_colours);
 }
 
 }  // namespace
@@ -59,6 +60,11 @@ ArtSet BuildArt(const QString& art_dir) {
       {"help-icon.png", ReduceColours(Transparent(src("help-icon.svg"), 16, 16), 256), 4, "help window icon"},
   };
   art.icon_svg = ReadBytes(src("icon.svg"));
+  // The glyphs' drawings as they are, which the buttons render at the screen's own size when it is scaled.
+  art.glyph_sources = {{"play.svg", ReadBytes(src("play.svg"))},
+                       {"ok.svg", ReadBytes(src("glyph-ok.svg"))},
+                       {"help.svg", ReadBytes(src("glyph-help.svg"))},
+                       {"close.svg", ReadBytes(src("glyph-close.svg"))}};
   // Up to 24 pixels the plainer small drawing reads better than the big one scaled down.
   for (int size : kHicolorSizes) {
     art.hicolor.emplace_back(size, Transparent(src(size <= 24 ? "icon-small.svg" : "icon.svg"), size, size));

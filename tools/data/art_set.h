@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "avi.h"
@@ -34,6 +35,8 @@ struct ArtSet {
   media::Rle8Clip clip;
   std::vector<NamedImage> resources;    // data/art/*.png
   std::vector<std::uint8_t> icon_svg;   // the scalable icon, byte for byte as drawn
+  // The button glyphs' drawings, byte for byte (file name under art/, bytes): play.svg, ok.svg, help.svg, close.svg.
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> glyph_sources;
   std::vector<std::pair<int, QImage>> hicolor;  // size, ARGB
 };
 
@@ -45,6 +48,5 @@ QImage BuildStrip(const QImage& covered, const QImage& reachable, const QImage& 
 std::vector<QImage> RenderKnightFrames(const QString& knight_svg);
 media::Rle8Clip QuantiseClip(const std::vector<QImage>& frames, std::uint32_t micro_sec_per_frame);
 std::vector<QImage> ClipFramesAsImages(const media::Rle8Clip& clip);
-QImage DisabledLook(const QImage& enabled);
 
 }  // namespace pellarin::data

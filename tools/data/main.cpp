@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "art_set.h"
 #include "image_io.h"
 #include "jpeg_writer.h"
+#include "readme.h"
 #include "sheet.h"
 
 namespace {
@@ -32,15 +36,27 @@ std::string QrcText(const ArtSet& art) {
       "<!-- The game's pictures as Qt resources under :/art; written by pellarin-data, do not edit. -->\n"
       "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/art\">\n";
   for (const NamedImage& r : art.resources) text += "  <file>" + r.name + "</file>\n";
-  text += "  <file>icon.svg</file>\n</qresource>\n</RCC>\n";
+  text += "  <file>icon.svg</file>\n";
+  for (const auto& source : art.glyph_sources) text += "  <file>" + source.first + "</file>\n";
+  text += "</qresource>\n</RCC>\n";
   return text;
 }
 
+// The project's licence, which the read-me carries.
+std::string Licence() {
+  std::ifstream in(PELLARIN_LICENSE_FILE, std::ios::binary);
+  if (!in) throw std::runtime_error(std::string("cannot read the licence ") + PELLARIN_LICENSE_FILE);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void WriteAll(const ArtSet& art, const fs::path& out) {
+  const std::string readme = pellarin::data::ReadmeText(Licence());
+  WriteFile(out / "Readme.txt", {readme.begin(), readme.end()});
   WriteFile(out / pellarin::kStripFile, EncodeJpeg(art.strip, kJpegQuality));
   WriteFile(out / pellarin::kClipFile, media::WriteRle8Clip(art.clip));
   for (const NamedImage& r : art.resources) WritePng(out / "art" / r.name, r.image);
   WriteFile(out / "art" / "icon.svg", art.icon_svg);
+  for (const auto& [name, bytes] : art.glyph_sources) WriteFile(out / "art" / name, bytes);
   const std::string qrc = QrcText(art);
   WriteFile(out / "art" / "art.qrc", {qrc.begin(), qrc.end()});
   for (const auto& [size, image] : art.hicolor) {

@@ -169,6 +169,19 @@ void EmptyPlayerFolder(const Places& places, std::ostream& out) {
   }
 }
 
+// After a strip written to OUTPUT: the game plays a folder only with its clip beside the picture, so a
+// folder left without one is named with what it still needs.
+void SayWhatTheFolderNeeds(const fs::path& output, const Places& places, std::ostream& out) {
+  std::error_code ec;
+  const fs::path folder = fs::absolute(output, ec).parent_path();
+  if (ec || fs::exists(fs::symlink_status(folder / kClipFile, ec))) return;
+  out << "The folder " << Quoted(folder) << " now holds a picture but not the game's clip " << Quoted(kClipFile)
+      << ", and Pellarin plays a folder only with both.\nTo play this picture, copy the clip beside it";
+  if (!places.installed_data.empty()) out << " (from " << Quoted(places.installed_data / kClipFile) << ")";
+  out << " and start pellarin in that folder; or run " << kProgram
+      << " PHOTO without OUTPUT to put the picture into your own folder, which the menu plays.\n";
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const Places& places, std::ostream& out, std::ostream& err) {
@@ -209,6 +222,7 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
       FillPlayerFolder(options, places, output, strip, out);
     } else {
       WriteWhole(output, strip, options.force);
+      SayWhatTheFolderNeeds(output, places, out);
     }
   } catch (const Failure& failure) {
     err << kProgram << ": " << failure.what() << "\n";

@@ -1,11 +1,11 @@
-// Button-glyph helper: the greyed look of a disabled glyph.
+// DisabledLook: the greyed look of a disabled button glyph, for the glyphs in data/ and those drawn at a screen's own size.
+#include "glyph_look.h"
+
 #include <algorithm>
 
 #include <QPainter>
 
-#include "art_set.h"
-
-namespace pellarin::data {
+namespace forms {
 
 // The disabled look of a glyph: its shape kept, colour gone, drawn flat grey over a faint white
 // shadow one pixel down and to the right, as greyed-out buttons are on the classic desktop.
@@ -36,4 +36,4 @@ QImage DisabledLook(const QImage& enabled) {
   return out;
 }
 
-}  // namespace pellarin::data
+}  // namespace forms

@@ -1,0 +1,98 @@
+// The start-up error box's sentences, and names from outside escaped (controls, bidirectional controls, bad UTF-8) and shortened for the box.
+#include "error_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace forms {
+
+std::string StartupErrorHeadline(const std::string& program, const std::string& kind, const std::string& message) {
+  return program + " could not start: " + message + " (error kind " + kind + ").";
+}
+
+std::string FolderReasonLine(const std::string& program, const std::string& reason) {
+  if (reason.empty()) return program + " reads its files from the folder it was started in.";
+  return program + " played this folder because " + reason + ".";
+}
+
+namespace {
+
+// True for the code points that must not reach the box or a terminal as they are.
+bool MustEscape(char32_t c) {
+  if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f)) return true;  // C0, DEL, C1
+  if (c == 0x061c || c == 0x200e || c == 0x200f) return true;           // Arabic letter mark, LRM, RLM
+  if (c >= 0x202a && c <= 0x202e) return true;                          // embeddings and overrides
+  if (c >= 0x2066 && c <= 0x2069) return true;                          // isolates
+  return c == 0x2028 || c == 0x2029;                                    // line and paragraph separators
+}
+
+std::string Escape(const char* format, unsigned value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 for a byte that starts none.
+std::size_t Decode(const std::string& text, std::size_t i, char32_t& c) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned b0 = byte(i);
+  std::size_t n = 0;
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  }
+  if (b0 >= 0xc2 && b0 <= 0xdf) {
+    n = 2;
+    c = b0 & 0x1f;
+  } else if (b0 >= 0xe0 && b0 <= 0xef) {
+    n = 3;
+    c = b0 & 0x0f;
+  } else if (b0 >= 0xf0 && b0 <= 0xf4) {
+    n = 4;
+    c = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xc0) != 0x80) return 0;
+    c = (c << 6) | (byte(i + k) & 0x3f);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+  if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10ffff)) || (c >= 0xd800 && c <= 0xdfff)) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string ShownText(const std::string& text, TextUse use, std::size_t longest) {
+  // The text as a list of shown characters, each one code point as it is or one escape.
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t n = Decode(text, i, c);
+    if (n == 0) {
+      shown.push_back(Escape("\\x%02x", static_cast<unsigned char>(text[i])));
+      ++i;
+      continue;
+    }
+    if (MustEscape(c))
+      shown.push_back(c < 0x100 ? Escape("\\x%02x", static_cast<unsigned>(c)) : Escape("\\u%04x", static_cast<unsigned>(c)));
+    else
+      shown.push_back(text.substr(i, n));
+    i += n;
+  }
+  std::string out;
+  if (use == TextUse::kBox && longest >= 3 && shown.size() > longest) {
+    const std::size_t head = (longest - 1) / 2, tail = longest - 1 - head;
+    for (std::size_t k = 0; k < head; ++k) out += shown[k];
+    out += "\u2026";
+    for (std::size_t k = shown.size() - tail; k < shown.size(); ++k) out += shown[k];
+    return out;
+  }
+  for (const std::string& s : shown) out += s;
+  return out;
+}
+
+}  // namespace forms

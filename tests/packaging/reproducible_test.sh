@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Two builds of one commit give the same .deb, byte for byte: the source's last commit is cloned twice, into
+# folders of different names and depths, and `make package` builds each clone from nothing; the two .debs are
+# compared, and on a difference the members and files that differ are named. Lintian passes the .deb with no
+# error or warning. Uncommitted changes in the source are not part of the commit and so not of the test.
+# Usage: reproducible_test.sh SOURCE_DIR
+set -uo pipefail
+. "$(dirname "$0")/common.sh"
+source_dir=$1
+for tool in git make cmake cpack dpkg-deb lintian; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
+commit=$(git -C "$source_dir" rev-parse HEAD) || { echo "FAIL: $source_dir is not a git checkout"; exit 1; }
+[ -z "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ] ||
+  echo "note: $source_dir has uncommitted changes; the test builds the commit $commit"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellarin-reproducible-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+debs=()
+for clone in one "second/and a deeper one"; do
+  dir="$work/$clone/pellarin"
+  mkdir -p "$(dirname "$dir")"
+  git clone -q --no-hardlinks "$source_dir" "$dir" && git -C "$dir" checkout -q "$commit" ||
+    { echo "FAIL: cannot clone $source_dir"; exit 1; }
+  # A build as a packager starts it: no compiler cache of this machine's, the environment's build settings left out.
+  if ! env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER -u SOURCE_DATE_EPOCH -u CMAKE_FLAGS \
+       make -C "$dir" package JOBS=2 >"$work/build.log" 2>&1; then
+    tail -n 40 "$work/build.log"
+    echo "FAIL: make package in $dir"
+    exit 1
+  fi
+  deb=$(ls "$dir"/build-package/pellarin_*.deb 2>/dev/null | head -n1)
+  [ -f "$deb" ] || { echo "FAIL: make package made no .deb in $dir/build-package"; exit 1; }
+  debs+=("$deb")
+done
+pass "make package built $(basename "${debs[0]}") in two clones"
+check "make package built no test" test ! -e "$work/one/pellarin/build-package/tests"
+check "nor pellarin-data" test ! -e "$work/one/pellarin/build-package/pellarin-data"
+
+if cmp -s "${debs[0]}" "${debs[1]}"; then
+  pass "the two .debs are the same, byte for byte"
+else
+  fail "the two .debs differ"
+  for i in 0 1; do mkdir -p "$work/x$i" && dpkg-deb -R "${debs[$i]}" "$work/x$i"; done
+  diff -r "$work/x0" "$work/x1" | head -n 20
+  diff <(dpkg-deb -c "${debs[0]}") <(dpkg-deb -c "${debs[1]}") | head -n 20
+fi
+epoch=$(git -C "$source_dir" log -1 --format=%ct "$commit")
+dates=$(TZ=UTC dpkg-deb -c "${debs[0]}" | awk '{ print $4 " " $5 }' | sort -u)
+check "every file is dated by the last commit ($(date -u -d "@$epoch" '+%Y-%m-%d %H:%M'); got: $dates)" \
+  test "$dates" = "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M')"
+if out=$(lintian --allow-root --fail-on error,warning "${debs[0]}" 2>&1); then pass "lintian --fail-on error,warning"
+else fail "lintian --fail-on error,warning: $out"; fi
+finish
