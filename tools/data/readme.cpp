@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board_art.h"
+#include "game_core.h"
 #include "window_texts.h"
 
 namespace pellarin::data {
@@ -22,7 +23,7 @@ std::string ReadmeText(std::string_view licence) {
   t += "HOW TO PLAY\n\n";
   t += "Click one of the highlighted squares: those are the squares the knight can\n"
        "jump to and has not visited yet. The score counts the jumps. The game ends\n"
-       "when no highlighted square is left. The top score is " + std::to_string(kWinningScore) +
+       "when no highlighted square is left. The top score is " + std::to_string(pellarin::kWinningScore) +
        ": then every square\n"
        "has been visited, the knight has made a whole tour, and the picture is\n"
        "uncovered. Play starts a new game at any time; Help shows the help text;\n"
