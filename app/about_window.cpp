@@ -34,6 +34,7 @@ forms::TEdit* MakeEdit(QWidget* parent, int left, int top, int width, int height
 
 TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
   SetCaption(QStringLiteral("About"));
+  SetDialog(true);
   SetClientSize(329, 242);
   SetBorderStyle(forms::bsDialog);
   SetBorderIcons(forms::biSystemMenu);

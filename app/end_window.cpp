@@ -27,6 +27,7 @@ forms::TLabel* MakeLabel(QWidget* parent, int left, int top, int width, int heig
 
 TWin::TWin(QWidget* parent) : TForm(parent) {
   SetCaption(QStringLiteral("Pellarin - Finished"));
+  SetDialog(true);
   SetClientSize(347, 176);
   SetBorderStyle(forms::bsSingle);
   SetBorderIcons(forms::biSystemMenu);

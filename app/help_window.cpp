@@ -21,6 +21,7 @@ QStringList THelp::HelpText() {
 
 THelp::THelp(QWidget* parent) : TForm(parent) {
   SetCaption(QStringLiteral("Pellarin - Help"));
+  SetDialog(true);
   SetClientSize(314, 345);
   SetBorderStyle(forms::bsSingle);
   SetBorderIcons(forms::biSystemMenu | forms::biMinimize);
@@ -46,6 +47,7 @@ THelp::THelp(QWidget* parent) : TForm(parent) {
   Memo1->SetBounds(24, 8, 265, 265);
   Memo1->SetLines(HelpText());
   Memo1->SetTabOrder(1);
+  Memo1->setAccessibleName(QStringLiteral("Help text"));
 }
 
 // Help is the one instance of this class, so hiding this window hides Help.

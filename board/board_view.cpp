@@ -5,8 +5,6 @@
 #include <cassert>
 #include <memory>
 
-#include "accessible.h"
-
 namespace pellarin {
 
 namespace {
@@ -48,6 +46,9 @@ BoardView::BoardView(QWidget* parent) {
   animate_->SetRepetitions(0);
   animate_->SetColor(kOverlayColor);
   animate_->raise();
+  // The notice draws nothing and takes no input; it lies under the cells.
+  notice_ = new forms::TNotice(panel_);
+  notice_->lower();
   animate_->SetActive(true);
   guard.armed = false;
 }
@@ -92,10 +93,12 @@ void BoardView::NoteChange(std::int32_t cell) {
 std::vector<std::int32_t> BoardView::AnnounceChanges() {
   announcement_queued_ = false;
   std::vector<std::int32_t> announced;
+  bool touched = false;
   for (std::int32_t k = 1; k <= kCellCount; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     if (!changed_[i]) continue;
     changed_[i] = false;
+    touched = true;
     forms::TImage& view = Image(k);
     const QString name = view.AccessibleName() ? view.AccessibleName()() : view.accessibleName();
     if (name == announced_[i]) continue;
@@ -103,6 +106,7 @@ std::vector<std::int32_t> BoardView::AnnounceChanges() {
     forms::AnnounceChange(&view);
     announced.push_back(k);
   }
+  if (touched && turn_announcement_) notice_->Announce(turn_announcement_());
   return announced;
 }
 

@@ -222,9 +222,9 @@ def play(start_program):
     except Failure:
         raise Failure("Pellarin is not on the accessibility bus; it holds:\n" + "\n".join(describe(desktop, limit=1)))
 
-    def frame(title):
-        return find(app, lambda a: a.getRole() == pyatspi.ROLE_FRAME and name_of(a) == title
-                    and a.getState().contains(pyatspi.STATE_SHOWING), f"a shown window titled {title!r}")
+    def frame(title, role=pyatspi.ROLE_FRAME):
+        return find(app, lambda a: a.getRole() == role and name_of(a) == title
+                    and a.getState().contains(pyatspi.STATE_SHOWING), f"a shown {role} titled {title!r}")
 
     try:
         main = frame("Pellarin")
@@ -257,6 +257,11 @@ def play(start_program):
     expect_state(11, "reachable")
     expect_state(64, "covered")
     expect_score(0)
+    # Every square is a push button for its whole life; only a reachable one is enabled.
+    for k in (1, 18, 64):
+        check(cell(k).getRole() == pyatspi.ROLE_PUSH_BUTTON, f"cell {k} is a {cell(k).getRoleName()}")
+    check(cell(18).getState().contains(pyatspi.STATE_SENSITIVE), "the reachable cell 18 is not sensitive")
+    check(not cell(64).getState().contains(pyatspi.STATE_SENSITIVE), "the covered cell 64 is sensitive")
     check(action_count(cell(1)) == 0, "the uncovered cell 1 offers an action")
     check(action_count(cell(64)) == 0, "the covered cell 64 offers an action")
     check(action_count(cell(18)) == 1, "the reachable cell 18 does not offer exactly one action")
@@ -284,12 +289,13 @@ def play(start_program):
                                  for n, t in heard_states),
                      f"a state-changed event from cell {following} (heard {heard_states[-12:]})", timeout=10)
         check(action_count(cell(k)) == 0, f"the uncovered cell {k} still offers an action")
+        check(cell(k).getRole() == pyatspi.ROLE_PUSH_BUTTON, f"the uncovered cell {k} became a {cell(k).getRoleName()}")
         if jump == 1:
             expect_state(11, "covered")  # the other candidate of cell 1 is covered again
             check(action_count(cell(11)) == 0, "the covered cell 11 still offers an action")
 
     # The end of the game: no cell is reachable, and the end-of-game window says so.
-    finished = frame("Pellarin - Finished")
+    finished = frame("Pellarin - Finished", pyatspi.ROLE_DIALOG)
     texts = lambda: [name_of(a) for a in pyatspi.findAllDescendants(finished, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
     wait_for(lambda: {"No more moves...", "Try playing again...", "7"} <= set(texts()),
              f"the end-of-game texts (it reads {texts()})", timeout=10)
@@ -307,7 +313,7 @@ def play(start_program):
     # The About picture opens the About window.
     about = find(main, lambda a: name_of(a) == "About Pellarin", "the About picture")
     press(about)
-    frame("About")
+    frame("About", pyatspi.ROLE_DIALOG)
 
 
 def print_logs(work):
