@@ -41,7 +41,14 @@
     cell.style.left = `${kTile * ((k - 1) % kBoardSide)}px`;
     cell.style.top = `${kTile * Math.floor((k - 1) / kBoardSide)}px`;
     cell.dataset.cell = k;
-    cell.addEventListener('click', () => Turn(() => core._pellarin_click(k)));
+    cell.addEventListener('click', () => {
+      Turn(() => core._pellarin_click(k));
+      // The pressed cell is disabled now; the focus stays on the board, where the next reachable cell is
+      // the next button that takes clicks (a screen reader's next-button key).
+      if (document.activeElement === document.body || document.activeElement === cell) {
+        $('Panel1').focus({ preventScroll: true });
+      }
+    });
     $('cells').appendChild(cell);
     cells.push(cell);
   }
@@ -68,6 +75,7 @@
     const touched = new Set();
     let endScore = null;
     let showEnd = false;
+    let announce = false;
     for (let i = 0; i < count; ++i) {
       const op = words[base + 3 * i];
       const a = words[base + 3 * i + 1];
@@ -82,18 +90,18 @@
           break;
         case Op.ShowOverlay: overlay.hidden = false; break;
         case Op.HideOverlay: overlay.hidden = true; break;
-        case Op.ScoreCaption: {
-          const caption = core.UTF8ToString(core._pellarin_score_caption());
-          $('Label1').textContent = caption;
-          $('Label1').setAttribute('aria-label', `Score: ${caption}`);
+        case Op.ScoreCaption:
+          $('Label1').textContent = core.UTF8ToString(core._pellarin_score_caption());
+          announce = true;
           break;
-        }
         case Op.ShowEndWindow: showEnd = true; ShowWindow($('Win')); break;
         case Op.InitEndWindow: endScore = a; WinInit(a); break;
         default: throw new Error(`unknown screen operation ${op}`);
       }
     }
     for (const cell of touched) Describe(cell);
+    // The page's one live region: the score and the cells the piece can reach now, spoken once a turn.
+    if (announce) $('Turn').textContent = core.UTF8ToString(core._pellarin_turn_announcement());
     if (showEnd && endScore !== null) $('Win').querySelector('[data-default]').focus();
   }
 
