@@ -18,12 +18,9 @@ Usage: orca_play.py PROGRAM DATA_DIR TEXTS
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
-import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_play as atspi  # noqa: E402  the session, the buses and the AT-SPI helpers
@@ -249,30 +246,12 @@ def play(program, run, session, speech, texts):
     speech.wait_for(mark, lambda u: email in u, f"the whole e-mail address {email!r}")
 
 
-def in_session(work, program, data_dir, texts_printer, mark):
-    signal.signal(signal.SIGTERM, atspi.stop_on_sigterm)
-    session = atspi.Session(work)
-    failure = None
-    try:
-        session.start_buses()
-        run = os.path.join(work, "run")
-        os.mkdir(run)
-        for name in ("graphics", "pellarin.vid"):
-            shutil.copy(os.path.join(data_dir, name), run)
-        session.env.update({"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+def in_session(work, mark, program, data_dir, texts_printer):
+    """Inside the X session: speech-dispatcher and Orca, then the program, played and listened to."""
+    def body(session, run):
         speech = start_orca(session, work, mark, start_speech(session, work))
         play(program, run, session, speech, window_texts(texts_printer))
-    except Failure as error:
-        failure = str(error)
-    except Exception as error:
-        failure = f"{type(error).__name__}: {error}"
-    finally:
-        session.stop()
-    if failure:
-        print(f"orca_play: FAILED: {failure}", file=sys.stderr)
-        return 1
-    return 0
+    return atspi.run_in_session("orca_play", work, data_dir, body)
 
 
 def main():
@@ -290,36 +269,9 @@ def main():
         if not os.access(path, os.X_OK):
             print(f"orca_play: {path} is missing ({package}; scripts/install-deps)", file=sys.stderr)
             return 1
-
-    work = tempfile.mkdtemp(prefix="pellarin-orca-")
-    mark = uuid.uuid4().hex
-    env = {k: v for k, v in os.environ.items() if k not in atspi.FOREIGN_VARIABLES + ("SPEECHD_ADDRESS",)}
-    env[atspi.MARK_VARIABLE] = mark
-    env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-
-    signal.signal(signal.SIGTERM, atspi.stop_on_sigterm)
-    failure = None
-    session = subprocess.Popen([atspi.X_SESSION, "--logs", work, "--", sys.executable, os.path.abspath(__file__),
-                                "--in-session", work, program, data_dir, texts_printer, mark],
-                               env=env, stdin=subprocess.DEVNULL, preexec_fn=atspi.die_with_parent)
-    try:
-        status = session.wait()
-        if status != 0:
-            failure = f"the play inside the X session ended with status {status}"
-    except Failure as error:
-        failure = str(error)
-        session.terminate()
-        session.wait()
-    left = atspi.stop_leftovers(mark)
-    if left:
-        failure = (failure + "; " if failure else "") + f"processes left running: {left}"
-    if failure:
-        print(f"orca_play: FAILED: {failure}", file=sys.stderr)
-        print(f"orca_play: logs kept in {work}", file=sys.stderr)
-        atspi.print_logs(work)
+    # The caller's speech-dispatcher is not the test's.
+    if atspi.run_x_session("orca_play", __file__, [program, data_dir, texts_printer], left_out=("SPEECHD_ADDRESS",)):
         return 1
-    shutil.rmtree(work, ignore_errors=True)
     print("orca_play: Orca spoke the score and the reachable squares after every jump, the end, Play, Help, About")
     return 0
 

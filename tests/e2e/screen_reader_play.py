@@ -323,8 +323,9 @@ def print_logs(work):
                 print(f"--- {log}\n{f.read()[-2000:]}", file=sys.stderr)
 
 
-def in_session(work, program, data_dir):
-    """Inside the X session: the buses, the program, the play; 0 when it played as it should."""
+def run_in_session(name, work, data_dir, body):
+    """Inside the X session: the buses, the program's data files in a folder of their own, then
+    body(session, run_folder), with this process on the session bus; 0 when body passed."""
     signal.signal(signal.SIGTERM, stop_on_sigterm)
     session = Session(work)
     failure = None
@@ -332,15 +333,12 @@ def in_session(work, program, data_dir):
         session.start_buses()
         run = os.path.join(work, "run")
         os.mkdir(run)
-        for name in ("graphics", "pellarin.vid"):
-            shutil.copy(os.path.join(data_dir, name), run)
+        for file in ("graphics", "pellarin.vid"):
+            shutil.copy(os.path.join(data_dir, file), run)
         session.env.update({"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         # This process is the screen reader: it joins the same session bus before pyatspi connects.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        started = []
-        play(lambda: started.append(session.start("pellarin", [program], cwd=run)))
-        pellarin = started[0]
-        check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
+        body(session, run)
     except Failure as error:
         failure = str(error)
     except Exception as error:  # pyatspi's and the bus's errors are failures too, with the logs
@@ -348,30 +346,19 @@ def in_session(work, program, data_dir):
     finally:
         session.stop()
     if failure:
-        print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
+        print(f"{name}: FAILED: {failure}", file=sys.stderr)
         return 1
     return 0
 
 
-def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "--in-session":
-        return in_session(*sys.argv[2:])
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if shutil.which("dbus-daemon") is None:
-        print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
-        return 1
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
-        return 1
-
-    # The X session and everything in it carry the mark, the X server and the window manager included,
-    # and see none of the caller's desktop session.
-    work = tempfile.mkdtemp(prefix="pellarin-screen-reader-")
+def run_x_session(name, script, args, left_out=()):
+    """Runs `script --in-session WORK MARK ARGS...` inside scripts/x-session; returns the exit code. The X
+    session and everything in it carry the mark, the X server and the window manager included, and see none
+    of the caller's desktop session (nor the variables in left_out). Afterwards it fails if anything it
+    started is left running, and keeps the logs of a failed run."""
+    work = tempfile.mkdtemp(prefix=f"pellarin-{name}-")
     mark = uuid.uuid4().hex
-    env = {k: v for k, v in os.environ.items() if k not in FOREIGN_VARIABLES}
+    env = {k: v for k, v in os.environ.items() if k not in FOREIGN_VARIABLES + tuple(left_out)}
     env[MARK_VARIABLE] = mark
     env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
@@ -379,8 +366,8 @@ def main():
     # A test stopped from outside (CTest's timeout) still ends the X session, which stops the rest.
     signal.signal(signal.SIGTERM, stop_on_sigterm)
     failure = None
-    session = subprocess.Popen([X_SESSION, "--logs", work, "--", sys.executable, os.path.abspath(__file__),
-                                "--in-session", work, program, data_dir],
+    session = subprocess.Popen([X_SESSION, "--logs", work, "--", sys.executable, os.path.abspath(script),
+                                "--in-session", work, mark, *args],
                                env=env, stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
     try:
         status = session.wait()
@@ -394,11 +381,40 @@ def main():
     if left:
         failure = (failure + "; " if failure else "") + f"processes left running: {left}"
     if failure:
-        print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
-        print(f"screen_reader_play: logs kept in {work}", file=sys.stderr)
+        print(f"{name}: FAILED: {failure}", file=sys.stderr)
+        print(f"{name}: logs kept in {work}", file=sys.stderr)
         print_logs(work)
         return 1
     shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+def in_session(work, program, data_dir):
+    """Inside the X session: the program started, played through the bus."""
+    def body(session, run):
+        started = []
+        play(lambda: started.append(session.start("pellarin", [program], cwd=run)))
+        pellarin = started[0]
+        check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
+    return run_in_session("screen_reader_play", work, data_dir, body)
+
+
+def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--in-session":
+        work, _mark, program, data_dir = sys.argv[2:]
+        return in_session(work, program, data_dir)
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if shutil.which("dbus-daemon") is None:
+        print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
+        return 1
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
+        return 1
+    if run_x_session("screen_reader_play", __file__, [program, data_dir]) != 0:
+        return 1
     print("screen_reader_play: played through the accessibility bus: short game, end-of-game window, Play, About")
     return 0
 
