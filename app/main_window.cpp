@@ -10,6 +10,8 @@
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
+#include "cell_description.h"
+#include "window_texts.h"
 
 namespace pellarin {
 
@@ -154,6 +156,16 @@ void TForm1::DescribeForAssistiveTechnology() {
   Image65->SetAccessibleName([] { return QStringLiteral("About Pellarin"); });
   Image65->setAccessibleDescription(QStringLiteral("Shows the About window"));
   Animate1.setAccessibleName(QStringLiteral("The knight"));
+  // At the end of a game the turn's announcement carries the end-of-game message too: a screen reader
+  // reads the end-of-game dialog's longer lines only, not a one-word headline.
+  Board().SetTurnAnnouncement([this] {
+    std::string text = TurnAnnouncement(*this);
+    if (IsOver()) {
+      const texts::EndMessage& message = texts::EndMessageFor(Score());
+      text += " " + std::string(message.headline) + " " + std::string(message.line);
+    }
+    return QString::fromStdString(text);
+  });
 }
 
 void TForm1::BitBtn1Click(QObject*) {

@@ -2,6 +2,7 @@
 #include "board_view.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <cassert>
 #include <memory>
 
@@ -92,13 +93,12 @@ void BoardView::NoteChange(std::int32_t cell) {
 
 std::vector<std::int32_t> BoardView::AnnounceChanges() {
   announcement_queued_ = false;
+  const bool touched = std::find(changed_.begin(), changed_.end(), true) != changed_.end();
   std::vector<std::int32_t> announced;
-  bool touched = false;
   for (std::int32_t k = 1; k <= kCellCount; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
     if (!changed_[i]) continue;
     changed_[i] = false;
-    touched = true;
     forms::TImage& view = Image(k);
     const QString name = view.AccessibleName() ? view.AccessibleName()() : view.accessibleName();
     if (name == announced_[i]) continue;
@@ -106,6 +106,8 @@ std::vector<std::int32_t> BoardView::AnnounceChanges() {
     forms::AnnounceChange(&view);
     announced.push_back(k);
   }
+  // The turn last: a screen reader skips an event that has many others queued behind it (Orca 43 with
+  // 50, a new game after a long one changes every cell), and the notice holds no focus to save it.
   if (touched && turn_announcement_) notice_->Announce(turn_announcement_());
   return announced;
 }

@@ -64,9 +64,9 @@ class BoardView {
   // Assistive technology hears of a cell whose accessible name (its state in the game) has
   // changed: after the handler that changed cells has returned, when the event loop next runs,
   // every cell changed by ShowTileBuffer, EnableCell or DisableCell whose name differs from the
-  // one last announced sends its name- and state-changed events. Then, if any cell was touched,
-  // the board's notice announces the turn's text, which a screen reader speaks wherever the focus
-  // is. AnnounceChanges does it now and returns the cells it announced.
+  // one last announced sends its name-changed event; after them, if any cell was touched, the
+  // board's notice announces the turn's text, which a screen reader speaks wherever the focus is.
+  // AnnounceChanges does it now and returns the cells it announced.
   std::vector<std::int32_t> AnnounceChanges();
   // The text the notice announces after a turn; without one, no turn is announced.
   void SetTurnAnnouncement(std::function<QString()> text) { turn_announcement_ = std::move(text); }

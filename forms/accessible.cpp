@@ -67,11 +67,6 @@ void AnnounceChange(QWidget* control) {
   if (control == nullptr) return;
   QAccessibleEvent name(control, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&name);
-  QAccessible::State changed;
-  changed.disabled = true;
-  changed.focusable = true;
-  QAccessibleStateChangeEvent state(control, changed);
-  QAccessible::updateAccessibility(&state);
 }
 
 }  // namespace forms

@@ -27,9 +27,11 @@ class TNotice : public QWidget {
   void Announce(const QString& text);
 };
 
-// Sends the control's name-changed and state-changed events, so that a screen reader takes up its
-// new name, role and state (enabled or not). For a control whose name is computed when it is asked
-// for: a control with a fixed accessible name announces its own changes when the name is set.
+// Sends the control's name-changed event, so that a screen reader takes up its new name. For a
+// control whose name is computed when it is asked for: a control with a fixed accessible name
+// announces its own changes when the name is set. A change of its enabled state Qt announces itself;
+// no state event is sent here for a state that did not change, since a burst of events makes a screen
+// reader drop them (Orca 43 went silent after a new game that followed a long one).
 void AnnounceChange(QWidget* control);
 
 }  // namespace forms

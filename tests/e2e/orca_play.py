@@ -9,10 +9,11 @@ then the program. It plays the seven-jump game by pressing the reachable squares
 (no key is pressed at all) and reads Orca's "SPEECH OUTPUT" lines: after each jump Orca must speak
 the new score and at least one square the piece can reach now, by its name; at the end the
 end-of-game message; after Play the new game; the help window's name when it opens; and the About
-window's e-mail address whole.
+window's e-mail address whole; then a whole tour, its won message, and Play after it.
 
-Usage: orca_play.py PROGRAM DATA_DIR TEXTS
+Usage: orca_play.py PROGRAM DATA_DIR TEXTS TOUR
   TEXTS  the program that prints the windows' texts (tests/web's web_texts)
+  TOUR   the program that prints a whole tour from the corner (tests/web's web_tour)
 """
 
 import os
@@ -184,7 +185,7 @@ def spoken_cell_names(utterances):
     return [m.group(0) for u in utterances for m in re.finditer(r"Cell \d+, row \d, column \d, reachable", u)]
 
 
-def play(program, run, session, speech, texts):
+def play(program, run, session, speech, texts, tour):
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
@@ -245,22 +246,36 @@ def play(program, run, session, speech, texts):
     [email] = texts["Edit1"]
     speech.wait_for(mark, lambda u: email in u, f"the whole e-mail address {email!r}")
 
+    # A whole tour, then Play: the new game changes every square at once, a burst of events in which a
+    # screen reader drops what is queued early and skips what has many events behind it.
+    for jump, k in enumerate(tour, start=1):
+        mark = speech.mark()
+        atspi.press(cell(k))
+        speech.wait_for(mark, lambda u: u.startswith(f"notification Score: {jump}."), f"the score {jump} in the tour")
+    headline, line = texts["won"]
+    speech.wait_for(mark, lambda u: headline in u and line in u, f"the won game's message {headline!r} {line!r}")
+    speech.wait_for(mark, lambda u: "OK push button" in u, "the end-of-game window's OK after the tour")
+    mark = speech.mark()
+    atspi.press(play_button)
+    speech.wait_for(mark, lambda u: re.search(r"\bScore:? 0\b", u), "the score 0 after Play after a whole tour")
 
-def in_session(work, mark, program, data_dir, texts_printer):
+
+def in_session(work, mark, program, data_dir, texts_printer, tour_printer):
     """Inside the X session: speech-dispatcher and Orca, then the program, played and listened to."""
     def body(session, run):
         speech = start_orca(session, work, mark, start_speech(session, work))
-        play(program, run, session, speech, window_texts(texts_printer))
+        tour = [int(n) for n in subprocess.run([tour_printer], capture_output=True, text=True, check=True).stdout.split()]
+        play(program, run, session, speech, window_texts(texts_printer), tour[1:])
     return atspi.run_in_session("orca_play", work, data_dir, body)
 
 
 def main():
-    if len(sys.argv) == 7 and sys.argv[1] == "--in-session":
+    if len(sys.argv) == 8 and sys.argv[1] == "--in-session":
         return in_session(*sys.argv[2:])
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__, file=sys.stderr)
         return 2
-    program, data_dir, texts_printer = (os.path.abspath(a) for a in sys.argv[1:4])
+    program, data_dir, texts_printer, tour_printer = (os.path.abspath(a) for a in sys.argv[1:5])
     for tool, package in (("dbus-daemon", "dbus"), ("orca", "orca"), ("speech-dispatcher", "speech-dispatcher")):
         if shutil.which(tool) is None:
             print(f"orca_play: {tool} is missing ({package}; scripts/install-deps)", file=sys.stderr)
@@ -270,9 +285,11 @@ def main():
             print(f"orca_play: {path} is missing ({package}; scripts/install-deps)", file=sys.stderr)
             return 1
     # The caller's speech-dispatcher is not the test's.
-    if atspi.run_x_session("orca_play", __file__, [program, data_dir, texts_printer], left_out=("SPEECHD_ADDRESS",)):
+    if atspi.run_x_session("orca_play", __file__, [program, data_dir, texts_printer, tour_printer],
+                           left_out=("SPEECHD_ADDRESS",)):
         return 1
-    print("orca_play: Orca spoke the score and the reachable squares after every jump, the end, Play, Help, About")
+    print("orca_play: Orca spoke the score and the reachable squares after every jump, the end, Play, Help, About, "
+          "a whole tour and Play after it")
     return 0
 
 

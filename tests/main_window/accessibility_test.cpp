@@ -7,6 +7,7 @@
 #include "about_window.h"
 #include "end_window.h"
 #include "help_window.h"
+#include "window_texts.h"
 #include "image_list.h"
 #include "program_fixture.h"
 
@@ -214,7 +215,11 @@ void ExpectTurnAnnounced(int score) {
     EXPECT_EQ(text.contains(name + "."), Form1->IsReachable(cell)) << text.toStdString() << " / cell " << cell;
     reachable += Form1->IsReachable(cell);
   }
-  EXPECT_EQ(text.endsWith(QStringLiteral("No cell is reachable.")), reachable == 0) << text.toStdString();
+  // At the end the message of the end-of-game window follows: a screen reader reads only its longer lines.
+  const texts::EndMessage& end = texts::EndMessageFor(Form1->Score());
+  const QString message = QString::fromUtf8(end.headline) + " " + QString::fromUtf8(end.line);
+  EXPECT_EQ(text.contains(QStringLiteral("No cell is reachable.")), reachable == 0) << text.toStdString();
+  EXPECT_EQ(text.endsWith(QStringLiteral("No cell is reachable. ") + message), reachable == 0) << text.toStdString();
 }
 
 TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheReachableCells) {
@@ -228,7 +233,8 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
                 Press(&Form1->Board().Image(k));
                 ExpectTurnAnnounced(++score);
               }
-              EXPECT_EQ(Form1->Board().Notice().Text(), "Score: 7. No cell is reachable.");
+              EXPECT_EQ(Form1->Board().Notice().Text(),
+                        "Score: 7. No cell is reachable. No more moves... Try playing again...");
               // Play at once after start-up changes no cell's name, and the new game is announced all the same.
               Click(Form1->BitBtn3);
               ExpectTurnAnnounced(0);
