@@ -23,6 +23,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no byte-code cache in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_reader_play as atspi  # noqa: E402  the session, the buses and the AT-SPI helpers
 from screen_reader_play import Failure, check  # noqa: E402
