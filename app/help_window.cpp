@@ -31,6 +31,7 @@ THelp::THelp(QWidget* parent) : TForm(parent) {
   BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
   Memo1 = MakeControl<forms::TMemo>(this, ui::kHelp, "Memo1");
   Memo1->SetLines(HelpText());
+  Memo1->setAccessibleName(ToQString(ui::kHelp.Find("Memo1").accessible_name));
 }
 
 // Help is the one instance of this class, so hiding this window hides Help.

@@ -11,6 +11,8 @@
 #include "help_window.h"
 #include "about_window.h"
 #include "table_controls.h"
+#include "cell_description.h"
+#include "window_texts.h"
 
 namespace pellarin {
 
@@ -91,6 +93,16 @@ void TForm1::DescribeForAssistiveTechnology() {
   Image65->SetAccessibleName([name] { return name("Image65"); });
   Image65->setAccessibleDescription(description("Image65"));
   Animate1.setAccessibleName(ToQString(texts::kKnightName));
+  // At the end of a game the turn's announcement carries the end-of-game message too: a screen reader
+  // reads the end-of-game dialog's longer lines only, not a one-word headline.
+  Board().SetTurnAnnouncement([this] {
+    std::string text = TurnAnnouncement(*this);
+    if (IsOver()) {
+      const texts::EndMessage& message = texts::EndMessageFor(Score());
+      text += " " + std::string(message.headline) + " " + std::string(message.line);
+    }
+    return QString::fromStdString(text);
+  });
 }
 
 void TForm1::BitBtn1Click(QObject*) {

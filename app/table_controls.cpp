@@ -37,6 +37,7 @@ void ApplyWindowSettings(forms::TForm& form, const ui::Window& window) {
   if (window.stay_on_top) form.SetFormStyle(forms::fsStayOnTop);
   form.SetPosition(forms::poScreenCenter);
   form.SetFontSpec(FontOf(window.font, window));
+  form.SetDialog(window.dialog);
 }
 
 void ApplyRow(forms::TLabel& label, const ui::Control& row, const ui::Window& window) {

@@ -11,6 +11,7 @@ BoardGame::BoardGame(QWidget* parent) : board_(parent) {
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) {
     board_.Image(cell).SetAccessibleName([this, cell] { return QString::fromStdString(CellDescription(*this, cell)); });
   }
+  board_.SetTurnAnnouncement([this] { return QString::fromStdString(TurnAnnouncement(*this)); });
 }
 
 void BoardGame::LoadPic() {

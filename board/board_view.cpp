@@ -2,10 +2,9 @@
 #include "board_view.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <cassert>
 #include <memory>
-
-#include "accessible.h"
 
 namespace pellarin {
 
@@ -48,6 +47,9 @@ BoardView::BoardView(QWidget* parent) {
   animate_->SetRepetitions(0);
   animate_->SetColor(kOverlayColor);
   animate_->raise();
+  // The notice draws nothing and takes no input; it lies under the cells.
+  notice_ = new forms::TNotice(panel_);
+  notice_->lower();
   animate_->SetActive(true);
   guard.armed = false;
 }
@@ -91,6 +93,7 @@ void BoardView::NoteChange(std::int32_t cell) {
 
 std::vector<std::int32_t> BoardView::AnnounceChanges() {
   announcement_queued_ = false;
+  const bool touched = std::find(changed_.begin(), changed_.end(), true) != changed_.end();
   std::vector<std::int32_t> announced;
   for (std::int32_t k = 1; k <= kCellCount; ++k) {
     const auto i = static_cast<std::size_t>(k - 1);
@@ -103,6 +106,9 @@ std::vector<std::int32_t> BoardView::AnnounceChanges() {
     forms::AnnounceChange(&view);
     announced.push_back(k);
   }
+  // The turn last: a screen reader skips an event that has many others queued behind it (Orca 43 with
+  // 50, a new game after a long one changes every cell), and the notice holds no focus to save it.
+  if (touched && turn_announcement_) notice_->Announce(turn_announcement_());
   return announced;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "accessible.h"
 #include "animate.h"
 #include "board_art.h"
 #include "colours.h"
@@ -64,9 +65,13 @@ class BoardView {
   // Assistive technology hears of a cell whose accessible name (its state in the game) has
   // changed: after the handler that changed cells has returned, when the event loop next runs,
   // every cell changed by ShowTileBuffer, EnableCell or DisableCell whose name differs from the
-  // one last announced sends its name- and state-changed events. AnnounceChanges does it now and
-  // returns the cells it announced.
+  // one last announced sends its name-changed event; after them, if any cell was touched, the
+  // board's notice announces the turn's text, which a screen reader speaks wherever the focus is.
+  // AnnounceChanges does it now and returns the cells it announced.
   std::vector<std::int32_t> AnnounceChanges();
+  // The text the notice announces after a turn; without one, no turn is announced.
+  void SetTurnAnnouncement(std::function<QString()> text) { turn_announcement_ = std::move(text); }
+  forms::TNotice& Notice() { return *notice_; }
 
  private:
   void NoteChange(std::int32_t cell);
@@ -75,7 +80,9 @@ class BoardView {
   QPointer<forms::TPanel> panel_;
   std::array<forms::TImage*, kCellCount> images_{};
   forms::TAnimate* animate_ = nullptr;
+  forms::TNotice* notice_ = nullptr;
   CellClickHandler on_cell_click_;
+  std::function<QString()> turn_announcement_;
   std::array<bool, kCellCount> changed_{};
   std::array<QString, kCellCount> announced_;
   bool announcement_queued_ = false;

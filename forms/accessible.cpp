@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "form.h"
+
 namespace forms {
 
 void InstallAccessibleFactory(const char* key, QAccessible::InterfaceFactory factory) {
@@ -17,9 +19,26 @@ void InstallAccessibleFactory(const char* key, QAccessible::InterfaceFactory fac
 
 namespace {
 
+// The role is read when asked for: a form's constructor may raise accessibility events (its caption)
+// before it says that it is a dialog.
+class FormAccessible : public QAccessibleWidget {
+ public:
+  explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+  QAccessible::Role role() const override {
+    return static_cast<const TForm*>(widget())->IsDialog() ? QAccessible::Dialog : QAccessible::Window;
+  }
+};
+
 QAccessibleInterface* FormAccessibleFactory(const QString& class_name, QObject* object) {
   if (class_name == QLatin1String("forms::TForm") && object && object->isWidgetType()) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return new FormAccessible(static_cast<TForm*>(object));
+  }
+  return nullptr;
+}
+
+QAccessibleInterface* NoticeAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String("forms::TNotice") && object && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
   }
   return nullptr;
 }
@@ -28,15 +47,26 @@ QAccessibleInterface* FormAccessibleFactory(const QString& class_name, QObject* 
 
 void InstallFormAccessibleFactory() { InstallAccessibleFactory("TForm", FormAccessibleFactory); }
 
+TNotice::TNotice(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleFactory("TNotice", NoticeAccessibleFactory);
+  setObjectName(QStringLiteral("Notice"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(0, 0, 0, 0);
+  hide();
+}
+
+void TNotice::Announce(const QString& text) {
+  // Hidden first: a screen reader presents a notification when it becomes shown.
+  hide();
+  setAccessibleName(text);
+  show();
+}
+
 void AnnounceChange(QWidget* control) {
   if (control == nullptr) return;
   QAccessibleEvent name(control, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&name);
-  QAccessible::State changed;
-  changed.disabled = true;
-  changed.focusable = true;
-  QAccessibleStateChangeEvent state(control, changed);
-  QAccessible::updateAccessibility(&state);
 }
 
 }  // namespace forms

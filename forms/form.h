@@ -58,6 +58,11 @@ class TForm : public TControl<QWidget> {
   TPosition Position() const { return position_; }
   void SetPosition(TPosition position) { position_ = position; }
 
+  // What assistive technology is told the window is: a dialog (a screen reader reads its texts when it
+  // opens) or, by default, a frame. Set before the window is first shown.
+  bool IsDialog() const { return dialog_; }
+  void SetDialog(bool dialog) { dialog_ = dialog; }
+
   const TFontSpec& FontSpec() const { return font_; }
   void SetFontSpec(const TFontSpec& font);
   void SetIcon(const QIcon& icon) { setWindowIcon(icon); }
@@ -101,6 +106,7 @@ class TForm : public TControl<QWidget> {
   TPosition position_ = poDesigned;
   TFontSpec font_;
   TModalResult modal_result_ = mrNone;
+  bool dialog_ = false;
   bool shown_once_ = false;
   bool activated_once_ = false;
   bool centering_pending_ = false;

@@ -14,17 +14,20 @@
 namespace forms {
 namespace {
 
-// The accessible face of a TImage: its name from the view's provider; while it takes clicks, a
-// button whose one action, Press, clicks it.
+// The accessible face of a TImage: its name from the view's provider. A view with a click handler (set
+// once, when the view is made) is a button for its whole life (screen readers keep the first role they see of an object), enabled
+// while it takes clicks; only then does it offer its one action, Press, which clicks it. Any other
+// view is a graphic with no action.
 class ImageAccessible : public QAccessibleWidget {
  public:
   explicit ImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+  QAccessible::Role role() const override { return Image()->OnClick() ? QAccessible::Button : QAccessible::Graphic; }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name && Image()->AccessibleName()) return Image()->AccessibleName()();
     return QAccessibleWidget::text(t);
   }
-  QAccessible::Role role() const override { return TakesClicks() ? QAccessible::Button : QAccessible::Graphic; }
 
   QStringList actionNames() const override {
     return TakesClicks() ? QStringList{pressAction()} : QStringList{};

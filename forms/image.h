@@ -45,8 +45,9 @@ class TImage : public TControl<QWidget> {
 
   // What assistive technology announces for the view: a name computed when it is asked for, since
   // what the view stands for may change at any click. Without one, the widget's accessible name
-  // serves. An enabled view with a click handler is announced as a button with one action, Press,
-  // which clicks it (Click); any other view is a graphic with no action.
+  // serves. A view with a click handler is a button, whether it takes clicks or not, so that its role
+  // never changes (set the handler when the view is made); while it is enabled it offers one action,
+  // Press, which clicks it (Click). A view without a handler is a graphic with no action.
   using AccessibleNameProvider = std::function<QString()>;
   const AccessibleNameProvider& AccessibleName() const { return accessible_name_; }
   void SetAccessibleName(AccessibleNameProvider provider) { accessible_name_ = std::move(provider); }

@@ -70,13 +70,14 @@ void TLabel::SetColor(TColor color) {
 void TLabel::SetFocusControl(TEdit* edit) {
   if (focus_control_) focus_control_->removeEventFilter(this);
   focus_control_ = edit;
+  watched_ = edit;
   setBuddy(edit);
   if (edit) edit->installEventFilter(this);
   AdjustBounds();
 }
 
 bool TLabel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == focus_control_) {
+  if (watched_ && watched == watched_.data()) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::StyleChange)
       AdjustBounds();

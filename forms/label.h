@@ -67,6 +67,9 @@ class TLabel : public TControl<QLabel> {
   TAlignment alignment_ = taLeftJustify;
   TColor color_ = clBtnFace;
   QPointer<TEdit> focus_control_;
+  // The same box as the object whose events the label watches: compared without a cast to TEdit, which a
+  // box that is being destroyed (and sends its last events) no longer is.
+  QPointer<QObject> watched_;
 };
 
 }  // namespace forms

@@ -72,6 +72,8 @@ struct Window {
   bool stay_on_top;
   std::span<const Control> controls;  // in stacking order, lowest first
   Font font = kWindowFont;
+  // Told to screen readers as a dialog (a secondary window), not as an application's frame.
+  bool dialog = false;
 
   // The row of the control named `name`; every caller names one the table holds.
   constexpr const Control& Find(std::string_view control) const {
@@ -132,18 +134,21 @@ inline constexpr Control kWinControls[] = {
 };
 inline constexpr Window kWin{.name = "Win", .caption = "Pellarin - Finished", .client_width = 347,
                              .client_height = 176, .border = Border::kSingle, .minimize_box = false,
-                             .stay_on_top = true, .controls = kWinControls};
+                             .stay_on_top = true, .controls = kWinControls,
+    .dialog = true};
 
 // THelp: the help text (texts::kHelpLines) in a read-only box.
 inline constexpr Control kHelpControls[] = {
     {.name = "Bevel1", .type = kBevel, .left = 112, .top = 288, .width = 89, .height = 49},
     {.name = "BitBtn1", .type = kBitBtn, .left = 120, .top = 296, .width = 73, .height = 33, .tab_order = 0,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
-    {.name = "Memo1", .type = kMemo, .left = 24, .top = 8, .width = 265, .height = 265, .tab_order = 1},
+    {.name = "Memo1", .type = kMemo, .left = 24, .top = 8, .width = 265, .height = 265, .tab_order = 1,
+     .accessible_name = "Help text"},
 };
 inline constexpr Window kHelp{.name = "Help", .caption = "Pellarin - Help", .client_width = 314,
                               .client_height = 345, .border = Border::kSingle, .minimize_box = true,
-                              .stay_on_top = true, .controls = kHelpControls};
+                              .stay_on_top = true, .controls = kHelpControls,
+    .dialog = true};
 
 // TAboutBox: the controls after Panel1 lie in it, placed relative to it.
 inline constexpr Control kAboutBoxControls[] = {
@@ -174,7 +179,8 @@ inline constexpr Control kAboutBoxControls[] = {
 };
 inline constexpr Window kAboutBox{.name = "AboutBox", .caption = "About", .client_width = 329,
                                   .client_height = 242, .border = Border::kDialog, .minimize_box = false,
-                                  .stay_on_top = true, .controls = kAboutBoxControls};
+                                  .stay_on_top = true, .controls = kAboutBoxControls,
+    .dialog = true};
 
 // The four windows in the order start-up creates them.
 inline constexpr std::array<const Window*, 4> kWindows{&kForm1, &kWin, &kHelp, &kAboutBox};

@@ -137,6 +137,12 @@ EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {
   return text.c_str();
 }
 
+// What a screen reader speaks after a turn or a new game: "Score: 1. Cell 3, row 1, column 3, reachable. …".
+EMSCRIPTEN_KEEPALIVE const char* pellarin_turn_announcement() {
+  text = pellarin::TurnAnnouncement(game);
+  return text.c_str();
+}
+
 // The end-of-game window's headline and the line below it for a game that ended with `score`.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_end_headline(std::int32_t score) {
   return Text(texts::EndMessageFor(pellarin::IsWinningScore(score)).headline);

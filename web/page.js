@@ -7,7 +7,6 @@
   let tables = null;
   let board = null;       // tables.board
   let Op = null;          // the screen operations of web/web_screen.h, tables.ops.words words each
-  let scoreName = '';     // what a screen reader says before the score
 
   const $ = (id) => document.getElementById(id);
   const form1 = $('Form1');
@@ -52,7 +51,14 @@
       Object.assign(cell.style, { left: `${left}px`, top: `${top}px`, width: `${board.cellPixels}px`,
                                   height: `${board.cellPixels}px` });
       cell.dataset.cell = k;
-      cell.addEventListener('click', () => Turn(() => core._pellarin_click(k)));
+      cell.addEventListener('click', () => {
+        Turn(() => core._pellarin_click(k));
+        // The pressed cell is disabled now; the focus stays on the board, where the next reachable cell is
+        // the next button that takes clicks (a screen reader's next-button key).
+        if (document.activeElement === document.body || document.activeElement === cell) {
+          $('Panel1').focus({ preventScroll: true });
+        }
+      });
       $('cells').appendChild(cell);
       cells.push(cell);
     }
@@ -82,6 +88,7 @@
     const touched = new Set();
     let endScore = null;
     let showEnd = false;
+    let announce = false;
     for (let i = 0; i < count; ++i) {
       const op = words[base + n * i];
       const a = words[base + n * i + 1];
@@ -98,18 +105,18 @@
         }
         case Op.ShowOverlay: overlay.hidden = false; break;
         case Op.HideOverlay: overlay.hidden = true; break;
-        case Op.ScoreCaption: {
-          const caption = core.UTF8ToString(core._pellarin_score_caption());
-          $('Label1').textContent = caption;
-          $('Label1').setAttribute('aria-label', `${scoreName}${caption}`);
+        case Op.ScoreCaption:
+          $('Label1').textContent = core.UTF8ToString(core._pellarin_score_caption());
+          announce = true;
           break;
-        }
         case Op.ShowEndWindow: showEnd = true; ShowWindow($('Win')); break;
         case Op.InitEndWindow: endScore = a; WinInit(a); break;
         default: throw new Error(`unknown screen operation ${op}`);
       }
     }
     for (const cell of touched) Describe(cell);
+    // The page's one live region: the score and the cells the piece can reach now, spoken once a turn.
+    if (announce) $('Turn').textContent = core.UTF8ToString(core._pellarin_turn_announcement());
     if (showEnd && endScore !== null) $('Win').querySelector('[data-default]').focus();
   }
 
@@ -573,7 +580,6 @@
     LayOutWindows();
     AlignFieldLabels();
     overlay.setAttribute('aria-label', tables.knightName);
-    scoreName = tables.windows[0].controls.find((c) => c.name === 'Label1').accessibleName;
     HandOver((await clip) || new Uint8Array(0));
     if (!core._pellarin_open_clip()) {
       StartupError(tables.errors.exception, tables.errors.cannotOpenClip);

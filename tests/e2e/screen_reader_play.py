@@ -222,9 +222,9 @@ def play(start_program):
     except Failure:
         raise Failure("Pellarin is not on the accessibility bus; it holds:\n" + "\n".join(describe(desktop, limit=1)))
 
-    def frame(title):
-        return find(app, lambda a: a.getRole() == pyatspi.ROLE_FRAME and name_of(a) == title
-                    and a.getState().contains(pyatspi.STATE_SHOWING), f"a shown window titled {title!r}")
+    def frame(title, role=pyatspi.ROLE_FRAME):
+        return find(app, lambda a: a.getRole() == role and name_of(a) == title
+                    and a.getState().contains(pyatspi.STATE_SHOWING), f"a shown {role} titled {title!r}")
 
     try:
         main = frame("Pellarin")
@@ -257,6 +257,11 @@ def play(start_program):
     expect_state(11, "reachable")
     expect_state(64, "covered")
     expect_score(0)
+    # Every square is a push button for its whole life; only a reachable one is enabled.
+    for k in (1, 18, 64):
+        check(cell(k).getRole() == pyatspi.ROLE_PUSH_BUTTON, f"cell {k} is a {cell(k).getRoleName()}")
+    check(cell(18).getState().contains(pyatspi.STATE_SENSITIVE), "the reachable cell 18 is not sensitive")
+    check(not cell(64).getState().contains(pyatspi.STATE_SENSITIVE), "the covered cell 64 is sensitive")
     check(action_count(cell(1)) == 0, "the uncovered cell 1 offers an action")
     check(action_count(cell(64)) == 0, "the covered cell 64 offers an action")
     check(action_count(cell(18)) == 1, "the reachable cell 18 does not offer exactly one action")
@@ -284,12 +289,13 @@ def play(start_program):
                                  for n, t in heard_states),
                      f"a state-changed event from cell {following} (heard {heard_states[-12:]})", timeout=10)
         check(action_count(cell(k)) == 0, f"the uncovered cell {k} still offers an action")
+        check(cell(k).getRole() == pyatspi.ROLE_PUSH_BUTTON, f"the uncovered cell {k} became a {cell(k).getRoleName()}")
         if jump == 1:
             expect_state(11, "covered")  # the other candidate of cell 1 is covered again
             check(action_count(cell(11)) == 0, "the covered cell 11 still offers an action")
 
     # The end of the game: no cell is reachable, and the end-of-game window says so.
-    finished = frame("Pellarin - Finished")
+    finished = frame("Pellarin - Finished", pyatspi.ROLE_DIALOG)
     texts = lambda: [name_of(a) for a in pyatspi.findAllDescendants(finished, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
     wait_for(lambda: {"No more moves...", "Try playing again...", "7"} <= set(texts()),
              f"the end-of-game texts (it reads {texts()})", timeout=10)
@@ -307,7 +313,7 @@ def play(start_program):
     # The About picture opens the About window.
     about = find(main, lambda a: name_of(a) == "About Pellarin", "the About picture")
     press(about)
-    frame("About")
+    frame("About", pyatspi.ROLE_DIALOG)
 
 
 def print_logs(work):
@@ -317,8 +323,9 @@ def print_logs(work):
                 print(f"--- {log}\n{f.read()[-2000:]}", file=sys.stderr)
 
 
-def in_session(work, program, data_dir):
-    """Inside the X session: the buses, the program, the play; 0 when it played as it should."""
+def run_in_session(name, work, data_dir, body):
+    """Inside the X session: the buses, the program's data files in a folder of their own, then
+    body(session, run_folder), with this process on the session bus; 0 when body passed."""
     signal.signal(signal.SIGTERM, stop_on_sigterm)
     session = Session(work)
     failure = None
@@ -326,15 +333,12 @@ def in_session(work, program, data_dir):
         session.start_buses()
         run = os.path.join(work, "run")
         os.mkdir(run)
-        for name in ("graphics", "pellarin.vid"):
-            shutil.copy(os.path.join(data_dir, name), run)
+        for file in ("graphics", "pellarin.vid"):
+            shutil.copy(os.path.join(data_dir, file), run)
         session.env.update({"QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         # This process is the screen reader: it joins the same session bus before pyatspi connects.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        started = []
-        play(lambda: started.append(session.start("pellarin", [program], cwd=run)))
-        pellarin = started[0]
-        check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
+        body(session, run)
     except Failure as error:
         failure = str(error)
     except Exception as error:  # pyatspi's and the bus's errors are failures too, with the logs
@@ -342,30 +346,19 @@ def in_session(work, program, data_dir):
     finally:
         session.stop()
     if failure:
-        print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
+        print(f"{name}: FAILED: {failure}", file=sys.stderr)
         return 1
     return 0
 
 
-def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "--in-session":
-        return in_session(*sys.argv[2:])
-    if len(sys.argv) != 3:
-        print(__doc__, file=sys.stderr)
-        return 2
-    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if shutil.which("dbus-daemon") is None:
-        print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
-        return 1
-    if not os.access(BUS_LAUNCHER, os.X_OK):
-        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
-        return 1
-
-    # The X session and everything in it carry the mark, the X server and the window manager included,
-    # and see none of the caller's desktop session.
-    work = tempfile.mkdtemp(prefix="pellarin-screen-reader-")
+def run_x_session(name, script, args, left_out=()):
+    """Runs `script --in-session WORK MARK ARGS...` inside scripts/x-session; returns the exit code. The X
+    session and everything in it carry the mark, the X server and the window manager included, and see none
+    of the caller's desktop session (nor the variables in left_out). Afterwards it fails if anything it
+    started is left running, and keeps the logs of a failed run."""
+    work = tempfile.mkdtemp(prefix=f"pellarin-{name}-")
     mark = uuid.uuid4().hex
-    env = {k: v for k, v in os.environ.items() if k not in FOREIGN_VARIABLES}
+    env = {k: v for k, v in os.environ.items() if k not in FOREIGN_VARIABLES + tuple(left_out)}
     env[MARK_VARIABLE] = mark
     env["XDG_RUNTIME_DIR"] = os.path.join(work, "runtime")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
@@ -373,8 +366,8 @@ def main():
     # A test stopped from outside (CTest's timeout) still ends the X session, which stops the rest.
     signal.signal(signal.SIGTERM, stop_on_sigterm)
     failure = None
-    session = subprocess.Popen([X_SESSION, "--logs", work, "--", sys.executable, os.path.abspath(__file__),
-                                "--in-session", work, program, data_dir],
+    session = subprocess.Popen([X_SESSION, "--logs", work, "--", sys.executable, os.path.abspath(script),
+                                "--in-session", work, mark, *args],
                                env=env, stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
     try:
         status = session.wait()
@@ -388,11 +381,40 @@ def main():
     if left:
         failure = (failure + "; " if failure else "") + f"processes left running: {left}"
     if failure:
-        print(f"screen_reader_play: FAILED: {failure}", file=sys.stderr)
-        print(f"screen_reader_play: logs kept in {work}", file=sys.stderr)
+        print(f"{name}: FAILED: {failure}", file=sys.stderr)
+        print(f"{name}: logs kept in {work}", file=sys.stderr)
         print_logs(work)
         return 1
     shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+def in_session(work, program, data_dir):
+    """Inside the X session: the program started, played through the bus."""
+    def body(session, run):
+        started = []
+        play(lambda: started.append(session.start("pellarin", [program], cwd=run)))
+        pellarin = started[0]
+        check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
+    return run_in_session("screen_reader_play", work, data_dir, body)
+
+
+def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--in-session":
+        work, _mark, program, data_dir = sys.argv[2:]
+        return in_session(work, program, data_dir)
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if shutil.which("dbus-daemon") is None:
+        print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
+        return 1
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
+        return 1
+    if run_x_session("screen_reader_play", __file__, [program, data_dir]) != 0:
+        return 1
     print("screen_reader_play: played through the accessibility bus: short game, end-of-game window, Play, About")
     return 0
 

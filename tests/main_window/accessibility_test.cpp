@@ -6,6 +6,8 @@
 
 #include "about_window.h"
 #include "end_window.h"
+#include "help_window.h"
+#include "window_texts.h"
 #include "image_list.h"
 #include "program_fixture.h"
 
@@ -25,36 +27,38 @@ QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::N
 struct CellCase {
   int cell;
   const char* name;
-  QAccessible::Role role;
+  bool reachable;
 };
 
+// Every cell is a button whatever its state (screen readers keep the first role they see); only a
+// reachable one is enabled.
 void ExpectCells(const std::vector<CellCase>& cases) {
   for (const CellCase& c : cases) {
     forms::TImage* view = &Form1->Board().Image(c.cell);
     EXPECT_EQ(NameOf(view), QString::fromUtf8(c.name)) << "cell " << c.cell;
-    EXPECT_EQ(Accessible(view)->role(), c.role) << "cell " << c.cell;
-    EXPECT_EQ(Accessible(view)->state().disabled, c.role != QAccessible::Button) << "cell " << c.cell;
+    EXPECT_EQ(Accessible(view)->role(), QAccessible::Button) << "cell " << c.cell;
+    EXPECT_EQ(Accessible(view)->state().disabled, !c.reachable) << "cell " << c.cell;
   }
 }
 
 TEST_F(AccessibilityTest, CellsTellTheirNumberPlaceAndStateAsTheGameGoes) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              ExpectCells({{1, "Cell 1, row 1, column 1, uncovered", QAccessible::Graphic},
-                           {11, "Cell 11, row 2, column 3, reachable", QAccessible::Button},
-                           {18, "Cell 18, row 3, column 2, reachable", QAccessible::Button},
-                           {64, "Cell 64, row 8, column 8, covered", QAccessible::Graphic}});
+              ExpectCells({{1, "Cell 1, row 1, column 1, uncovered", false},
+                           {11, "Cell 11, row 2, column 3, reachable", true},
+                           {18, "Cell 18, row 3, column 2, reachable", true},
+                           {64, "Cell 64, row 8, column 8, covered", false}});
               EXPECT_EQ(NameOf(Form1->Label1), "Score: 0");
 
               ClickCell(18);
-              ExpectCells({{18, "Cell 18, row 3, column 2, uncovered", QAccessible::Graphic},
-                           {11, "Cell 11, row 2, column 3, covered", QAccessible::Graphic},
-                           {33, "Cell 33, row 5, column 1, reachable", QAccessible::Button},
-                           {1, "Cell 1, row 1, column 1, uncovered", QAccessible::Graphic}});
+              ExpectCells({{18, "Cell 18, row 3, column 2, uncovered", false},
+                           {11, "Cell 11, row 2, column 3, covered", false},
+                           {33, "Cell 33, row 5, column 1, reachable", true},
+                           {1, "Cell 1, row 1, column 1, uncovered", false}});
               EXPECT_EQ(NameOf(Form1->Label1), "Score: 1");
 
               Click(Form1->BitBtn3);
-              ExpectCells({{18, "Cell 18, row 3, column 2, reachable", QAccessible::Button}});
+              ExpectCells({{18, "Cell 18, row 3, column 2, reachable", true}});
               EXPECT_EQ(NameOf(Form1->Label1), "Score: 0");
             }),
             0);
@@ -164,7 +168,7 @@ TEST_F(AccessibilityTest, PressOnTheAboutPictureOpensTheAboutWindow) {
               ASSERT_FALSE(AboutBox->isVisible());
               Press(Form1->Image65);
               EXPECT_TRUE(AboutBox->isVisible());
-              EXPECT_EQ(Accessible(AboutBox)->role(), QAccessible::Window);
+              EXPECT_EQ(Accessible(AboutBox)->role(), QAccessible::Dialog);
               EXPECT_EQ(NameOf(AboutBox), "About");
             }),
             0);
@@ -192,6 +196,63 @@ TEST_F(AccessibilityTest, ATurnAnnouncesExactlyTheCellsWhoseNamesChanged) {
               // Play changes cells too; what the last game left on them is announced over.
               Form1->BitBtn3Click(nullptr);
               EXPECT_FALSE(Form1->Board().AnnounceChanges().empty());
+            }),
+            0);
+}
+
+// What a screen reader speaks after a turn, wherever the focus is: the board's notice, shown anew with
+// the score and the name of every cell the piece can reach now, and only those.
+void ExpectTurnAnnounced(int score) {
+  Form1->Board().AnnounceChanges();
+  const forms::TNotice& notice = Form1->Board().Notice();
+  EXPECT_TRUE(notice.isVisible());
+  EXPECT_EQ(Accessible(const_cast<forms::TNotice*>(&notice))->role(), QAccessible::Notification);
+  const QString text = notice.Text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Score: %1.").arg(score))) << text.toStdString();
+  int reachable = 0;
+  for (int cell = 1; cell <= 64; ++cell) {
+    const QString name = NameOf(&Form1->Board().Image(cell));
+    EXPECT_EQ(text.contains(name + "."), Form1->IsReachable(cell)) << text.toStdString() << " / cell " << cell;
+    reachable += Form1->IsReachable(cell);
+  }
+  // At the end the message of the end-of-game window follows: a screen reader reads only its longer lines.
+  const texts::EndMessage& end = texts::EndMessageFor(Form1->Score());
+  const QString message = QString::fromUtf8(end.headline) + " " + QString::fromUtf8(end.line);
+  EXPECT_EQ(text.contains(QStringLiteral("No cell is reachable.")), reachable == 0) << text.toStdString();
+  EXPECT_EQ(text.endsWith(QStringLiteral("No cell is reachable. ") + message), reachable == 0) << text.toStdString();
+}
+
+TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheReachableCells) {
+  ProvideData();
+  EXPECT_EQ(RunProgram([] {
+              ExpectTurnAnnounced(0);
+              EXPECT_EQ(Form1->Board().Notice().Text(),
+                        "Score: 0. Cell 11, row 2, column 3, reachable. Cell 18, row 3, column 2, reachable.");
+              int score = 0;
+              for (int k : {18, 33, 27, 42, 36, 51, 57}) {
+                Press(&Form1->Board().Image(k));
+                ExpectTurnAnnounced(++score);
+              }
+              EXPECT_EQ(Form1->Board().Notice().Text(),
+                        "Score: 7. No cell is reachable. No more moves... Try playing again...");
+              // Play at once after start-up changes no cell's name, and the new game is announced all the same.
+              Click(Form1->BitBtn3);
+              ExpectTurnAnnounced(0);
+              Click(Form1->BitBtn3);
+              ExpectTurnAnnounced(0);
+            }),
+            0);
+}
+
+TEST_F(AccessibilityTest, TheSecondaryWindowsAreDialogsAndTheHelpTextIsNamed) {
+  ProvideData();
+  EXPECT_EQ(RunProgram([] {
+              EXPECT_EQ(Accessible(Form1)->role(), QAccessible::Window);
+              for (QObject* window : std::initializer_list<QObject*>{Win, Help, AboutBox})
+                EXPECT_EQ(Accessible(window)->role(), QAccessible::Dialog) << NameOf(window).toStdString();
+              EXPECT_EQ(NameOf(Help->Memo1), "Help text");
+              EXPECT_EQ(NameOf(AboutBox->Edit1), "email:");
+              EXPECT_EQ(NameOf(AboutBox->Edit2), "web:");
             }),
             0);
 }

@@ -269,6 +269,92 @@ class PageTest(unittest.TestCase):
             "document.activeElement.dispatchEvent(new KeyboardEvent('keydown', "
             "{key: arguments[0], altKey: arguments[1], bubbles: true}))", key, alt)
 
+    # ---- what a screen reader reads: Chromium's accessibility tree over the DevTools protocol ----------
+
+    def accessibility_tree(self):
+        """The page's accessibility tree in reading order: a list of nodes, each a dict with role, name,
+        description, properties, the text below it and the ids of its ancestors."""
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+        order = []
+
+        def visit(node_id, ancestors):
+            node = by_id[node_id]
+            props = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            entry = {"id": node_id, "role": node.get("role", {}).get("value"), "name": node.get("name", {}).get("value", ""),
+                     "description": node.get("description", {}).get("value", ""), "props": props,
+                     "ignored": node.get("ignored", False), "ancestors": ancestors}
+            order.append(entry)
+            for child in node.get("childIds", []):
+                if child in by_id:
+                    visit(child, ancestors + [node_id])
+
+        visit(nodes[0]["nodeId"], [])
+        for entry in order:
+            entry["text"] = " ".join(e["name"] for e in order
+                                     if entry["id"] in e["ancestors"] and e["role"] == "StaticText" and e["name"])
+        return [e for e in order if not e["ignored"]]
+
+    def focused_node(self, tree):
+        focused = [e for e in tree if e["props"].get("focused") and e["role"] != "RootWebArea"]
+        self.assertEqual(len(focused), 1, [(e["role"], e["name"]) for e in focused])
+        return focused[0]
+
+    def live_regions(self, tree):
+        return [e for e in tree if e["props"].get("live") in ("polite", "assertive")]
+
+    def assert_score_spoken_once(self, score):
+        """One live region holds the score and the reachable cells; nothing else of the main window names the
+        score (the end-of-game dialog shows the final one)."""
+        tree = self.accessibility_tree()
+        live = self.live_regions(tree)
+        self.assertEqual(len(live), 1, [(e["role"], e["text"]) for e in live])
+        self.assertTrue(live[0]["text"].startswith(f"Score: {score}."), live[0]["text"])
+        dialogs = {e["id"] for e in tree if e["role"] == "dialog"}
+        outside = [e for e in tree if "Score" in e["name"] + e["description"] and live[0]["id"] not in e["ancestors"]
+                   and e["id"] != live[0]["id"] and e["id"] not in dialogs and not dialogs & set(e["ancestors"])]
+        self.assertEqual(outside, [], "the score is spoken by something besides the live region")
+        return tree, live[0]["text"]
+
+    def test_screen_reader(self):
+        texts = header_texts()
+        self.open_page()
+        self.assert_score_spoken_once(0)
+        jumps = [18, 33, 27, 42, 36, 51, 57]
+        for number, cell in enumerate(jumps, start=1):
+            with self.subTest(jump=number):
+                self.click_cell(cell)
+                tree, spoken = self.assert_score_spoken_once(number)
+                states, _, over = replay_board(jumps[:number])
+                reachable = [k for k, state in enumerate(states, start=1) if state == "reachable"]
+                for k in reachable:
+                    self.assertIn(f"Cell {k}, row {(k - 1) // 8 + 1}, column {(k - 1) % 8 + 1}, reachable.", spoken)
+                focused = self.focused_node(tree)
+                if over:
+                    continue
+                # The focus stays on the board, and the next button after it that takes clicks is the first
+                # reachable cell: one key (a screen reader's next button) away.
+                self.assertEqual((focused["role"], focused["name"]), ("group", "Board"))
+                after = tree[tree.index(focused) + 1:]
+                next_button = next(e for e in after if e["role"] == "button" and not e["props"].get("disabled"))
+                self.assertEqual(next_button["name"], f"Cell {reachable[0]}, row {(reachable[0] - 1) // 8 + 1}, "
+                                                      f"column {(reachable[0] - 1) % 8 + 1}, reachable")
+        # The end-of-game window is a dialog that says its message when it opens: its description, and the
+        # focus on its OK button.
+        tree = self.accessibility_tree()
+        [dialog] = [e for e in tree if e["role"] == "dialog" and e["name"] == "Pellarin - Finished"]
+        headline, line = texts["lost"]
+        self.assertIn(headline, dialog["description"])
+        self.assertIn(line, dialog["description"])
+        self.assertIn("7", dialog["description"])
+        focused = self.focused_node(tree)
+        self.assertIn(dialog["id"], focused["ancestors"])
+        self.assertEqual((focused["role"], focused["name"]), ("button", "OK"))
+        # Play: the new game is announced once too.
+        self.driver.find_element("id", "BitBtn3").click()
+        _, spoken = self.assert_score_spoken_once(0)
+        self.assertIn("Cell 11, row 2, column 3, reachable.", spoken)
+
     # ---- windows ------------------------------------------------------------------------------------
 
     def test_help_and_about(self):
