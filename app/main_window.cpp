@@ -98,7 +98,7 @@ void TForm1::DescribeForAssistiveTechnology() {
   Board().SetTurnAnnouncement([this] {
     std::string text = TurnAnnouncement(*this);
     if (IsOver()) {
-      const texts::EndMessage& message = texts::EndMessageFor(Score());
+      const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Score()));
       text += " " + std::string(message.headline) + " " + std::string(message.line);
     }
     return QString::fromStdString(text);

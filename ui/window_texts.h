@@ -56,6 +56,8 @@ inline constexpr EndMessage kLostMessage{"No more moves...", "Try playing again.
 
 // The message for a won or a lost game; whether a score wins is the game's rule (IsWinningScore).
 constexpr const EndMessage& EndMessageFor(bool won) { return won ? kWonMessage : kLostMessage; }
+// A score is no answer to "won?": ask the game's rule (IsWinningScore) first.
+const EndMessage& EndMessageFor(int score) = delete;
 
 // What a screen reader calls the piece on the board.
 inline constexpr std::string_view kKnightName = "The knight";

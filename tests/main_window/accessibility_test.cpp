@@ -216,7 +216,7 @@ void ExpectTurnAnnounced(int score) {
     reachable += Form1->IsReachable(cell);
   }
   // At the end the message of the end-of-game window follows: a screen reader reads only its longer lines.
-  const texts::EndMessage& end = texts::EndMessageFor(Form1->Score());
+  const texts::EndMessage& end = texts::EndMessageFor(IsWinningScore(Form1->Score()));
   const QString message = QString::fromUtf8(end.headline) + " " + QString::fromUtf8(end.line);
   EXPECT_EQ(text.contains(QStringLiteral("No cell is reachable.")), reachable == 0) << text.toStdString();
   EXPECT_EQ(text.endsWith(QStringLiteral("No cell is reachable. ") + message), reachable == 0) << text.toStdString();
