@@ -12,7 +12,7 @@ std::string FileDetail(const std::string& path, const std::string& reason) {
   // absolute() fails only when the working directory itself is gone; say so instead of a path.
   const std::string folder = error ? std::string("(the working folder, which cannot be named: ") + error.message() + ")"
                                    : full.parent_path().string();
-  return "In the folder " + folder + ": " + reason;
+  return media::FolderDetail(folder, reason);
 }
 
 }  // namespace forms

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "load_errors.h"
+
 namespace forms {
 
 // The message is the error's own short text ("Cannot open file graphics"); the detail, which may be empty,
@@ -17,7 +19,7 @@ class Exception : public std::runtime_error {
   const std::string& Detail() const { return detail_; }
   // Lets a caller that knows more fill in a detail the raiser could not give, then rethrow.
   void SetDetail(std::string detail) { detail_ = std::move(detail); }
-  virtual const char* ClassName() const { return "Exception"; }
+  virtual const char* ClassName() const { return media::error_kind::Exception; }
 
  private:
   std::string detail_;
@@ -30,7 +32,7 @@ std::string FileDetail(const std::string& path, const std::string& reason);
   class Name : public Exception {                                         \
    public:                                                                \
     using Exception::Exception;                                           \
-    const char* ClassName() const override { return #Name; }              \
+    const char* ClassName() const override { return media::error_kind::Name; }       \
   };
 
 FORMS_ERROR_KIND(EFOpenError)        // a file that cannot be opened

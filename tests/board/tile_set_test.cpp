@@ -11,6 +11,7 @@
 #include "fixtures.h"
 #include "hostile_inputs.h"
 #include "image.h"
+#include "jpeg_survey.h"
 #include "knights_tour.h"
 #include "test_board.h"
 #include "tile_set.h"
@@ -289,6 +290,19 @@ const HostileStrip kHostileStrips[] = {
      },
      "EFOpenError", "graphics", 0},
     {"progressive_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {false, true}); }, "", "", 10},
+    // libjpeg's own sampling, its chroma halved both ways: interleaved and single-component scans over it.
+    {"subsampled_progressive_strip",
+     [] { return fixtures::MakeStrip(66 * 40, 40, {.progressive = true, .subsampled = true}); }, "", "", 10},
+    {"subsampled_strip", [] { return fixtures::MakeStrip(66 * 40 + 13, 57, {.subsampled = true}); }, "", "", 1},
+    {"bit_plane_strip_at_the_scan_bound",
+     [] { return fixtures::MakeStrip(66 * 40, 40, {.progressive = true, .bit_plane_scans = 500}); }, "", "", 500},
+    // What the page's checks catch before the browser decodes: a strip one row over the pixel bound, a picture
+    // far over it, a PNG, and a text.
+    {"strip_2048_by_2049", [] { return hostile::ScanBombJpeg(2048, 2049, 1); }, "EJPEG", "too large", 0},
+    {"strip_60000_by_4000", [] { return hostile::ScanBombJpeg(60000, 4000, 1); }, "EJPEG", "too large", 0},
+    {"png_strip", [] { return fixtures::Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}; }, "EJPEG",
+     "#53", 0},
+    {"strip_cut_in_its_header", [] { return fixtures::Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00}; }, "EJPEG", "#", 0},
 };
 
 class HostileStrips : public testing::TestWithParam<HostileStrip> {};
@@ -320,6 +334,17 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
     EXPECT_LE(work.scan_blocks, kLimits.max_scan_blocks);
   } else if (std::string(c.says) == "blocks") {
     EXPECT_GT(work.scan_blocks, kLimits.max_scan_blocks);
+  }
+  // The page's check of the same bytes, before any decoding, says what the desktop's decoder said and counts
+  // the same scans and blocks.
+  const fixtures::Bytes bytes = c.make();
+  const std::optional<media::LoadError> checked = media::CheckJpegFile(bytes, kLimits, "graphics");
+  EXPECT_EQ(checked ? checked->kind : "", kind);
+  EXPECT_EQ(checked ? checked->message : "", loads ? "" : message);
+  if (kind != "EFOpenError") {
+    const media::JpegSurvey survey = media::SurveyJpeg(bytes, kLimits);
+    EXPECT_EQ(survey.work.scans, work.scans);
+    EXPECT_EQ(survey.work.scan_blocks, work.scan_blocks);
   }
 }
 

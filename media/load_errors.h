@@ -1,0 +1,51 @@
+// The kinds and messages a failed load of the game's data files is reported with: the desktop's error box
+// raises them through the forms layer, the page's core hands the same words to the page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace media {
+
+// The error kinds by the class names the error box shows ("Exception EJPEG.").
+namespace error_kind {
+inline constexpr char Exception[] = "Exception";
+inline constexpr char EFOpenError[] = "EFOpenError";  // a file that cannot be opened
+inline constexpr char EJPEG[] = "EJPEG";              // libjpeg's fatal errors and the decoders' bounds
+inline constexpr char EInvalidOperation[] = "EInvalidOperation";
+}  // namespace error_kind
+
+// A refusal as the error box gives it: the kind, the message, and the reason for a person (the box's detail
+// without the folder it names).
+struct LoadError {
+  std::string kind;
+  std::string message;
+  std::string reason;
+};
+
+// ---- messages ----------------------------------------------------------------------------------------------
+inline constexpr char kCannotOpenAvi[] = "Cannot open AVI";
+inline constexpr char kInvalidImageSize[] = "Invalid image size";
+std::string CannotOpenFileMessage(const std::string& name);  // "Cannot open file graphics"
+std::string JpegErrorMessage(int library_code);              // "JPEG error #53"
+std::string JpegFileTooLargeMessage(std::size_t bytes, std::size_t max_bytes);
+std::string JpegTooLargeMessage(std::int64_t width, std::int64_t height, std::int64_t max_pixels);
+std::string JpegTooManyScansMessage(int max_scans);
+std::string JpegTooManyBlocksMessage(std::int64_t max_scan_blocks);
+
+// ---- reasons ------------------------------------------------------------------------------------------------
+// ReadRegularFile's words for a file over its bound: "larger than 4194304 bytes".
+std::string FileTooLargeReason(std::size_t max_bytes);
+// "cannot read picture 'graphics': <why>" and "picture 'graphics' cannot be decoded: <why>".
+std::string UnreadPictureReason(const std::string& file, const std::string& why);
+std::string UndecodedPictureReason(const std::string& file, const std::string& why);
+// "picture 'graphics' is 39 x 40 pixels, smaller than one tile of 40 x 40".
+std::string SmallPictureReason(const std::string& file, int width, int height, int tile_width, int tile_height);
+// "cannot read clip 'pellarin.vid': <why>" and "clip 'pellarin.vid': <why>".
+std::string UnreadClipReason(const std::string& path, const std::string& why);
+std::string UndecodedClipReason(const std::string& path, const std::string& why);
+// The box's detail: "In the folder <folder>: <reason>".
+std::string FolderDetail(const std::string& folder, const std::string& reason);
+
+}  // namespace media
