@@ -200,10 +200,11 @@
     box.querySelector('button').focus();
   }
 
-  // A failed start-up: the box names the error's kind and gives its message; no game starts.
-  function StartupError(kind, message) {
+  // A failed start-up: the box names the error's kind and gives its message and detail, as the desktop's box
+  // does; no game starts.
+  function StartupError({ kind, message, detail }) {
     running = false;
-    ReportError('Application Error', `Exception ${kind}.\n\n${message}`, End);
+    ReportError('Application Error', `Exception ${kind}.\n\n${message}${detail ? `\n\n${detail}` : ''}`, End);
   }
 
   $('ErrorBox').querySelector('button').addEventListener('click', () => {
@@ -297,62 +298,101 @@
     UsePhoto(file || (event.dataTransfer && event.dataTransfer.files[0]));
   });
 
-  // ---- start-up ---------------------------------------------------------------------------------------
+  // ---- start-up ----------------------------------------------------------------------------------------
 
-  // The file's bytes, or null when it cannot be fetched.
-  async function FetchBytes(name) {
-    try {
-      const response = await fetch(name);
-      if (!response.ok) return null;
-      return new Uint8Array(await response.arrayBuffer());
-    } catch {
-      return null;
-    }
+  // What loading read, made and decoded, and the longest task the main thread ran: the page's own counts,
+  // which its tests read.
+  const counts = window.PellarinCounts = {
+    stripBytesRead: 0, stripScans: 0, stripBlocks: 0, stripPixelsDecoded: 0,
+    clipBytesRead: 0, clipFrameBytesRead: 0, clipBudgetedBytes: 0, clipFramesMade: 0,
+    photoPixelsDecoded: 0, longestTaskMs: 0,
+  };
+  if (typeof PerformanceObserver !== 'undefined' && PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) counts.longestTaskMs = Math.max(counts.longestTaskMs, entry.duration);
+    }).observe({ type: 'longtask', buffered: true });
   }
 
-  function HandOver(bytes) {
-    const at = core._pellarin_input(bytes.length);
-    core.HEAPU8.set(bytes, at);
+  const kStrip = 0;  // the strip, among the core's data files
+  const folder = new URL('.', location.href).href;
+
+  // The clip, read and decoded by the clip worker with its own core: its frames as ImageData, or the refusal.
+  function LoadClip() {
+    return new Promise((resolve) => {
+      const worker = new Worker('clip_worker.js');
+      worker.onmessage = (event) => {
+        worker.terminate();
+        const result = event.data;
+        counts.clipBytesRead = result.read;
+        counts.clipFrameBytesRead = result.frameBytesRead;
+        counts.clipBudgetedBytes = result.budgetedBytes;
+        counts.clipFramesMade = result.frames.length;
+        const made = result.frames.map((rgba) => new ImageData(new Uint8ClampedArray(rgba.buffer), result.side, result.side));
+        resolve({ error: result.error, frames: made, frameMs: result.frameMs });
+      };
+      worker.onerror = () => {
+        worker.terminate();
+        core._pellarin_refuse_unavailable(1, 0);
+        resolve({ error: PellarinRefusal(core, folder) });
+      };
+      worker.postMessage({ file: kClipFile, folder });
+    });
+  }
+
+  // The strip, read within the desktop's file bound, checked by the core as the desktop's decoder would refuse
+  // it, and only then decoded by the browser: {strip} or the refusal.
+  async function LoadStrip(response) {
+    const got = await PellarinReadBounded(response, core._pellarin_max_file_bytes(kStrip));
+    counts.stripBytesRead = got.read;
+    if (!got.bytes) {
+      if (got.tooLarge) core._pellarin_refuse_too_large(kStrip);
+      else core._pellarin_refuse_unavailable(kStrip, got.status);
+      return { error: PellarinRefusal(core, folder) };
+    }
+    core.HEAPU8.set(got.bytes, core._pellarin_input(got.bytes.length));
+    const within = core._pellarin_check_strip();
+    counts.stripScans = core._pellarin_strip_scans();
+    counts.stripBlocks = core._pellarin_strip_blocks();
+    if (!within) return { error: PellarinRefusal(core, folder) };
+    let decoded;
+    try {
+      decoded = await createImageBitmap(new Blob([got.bytes], { type: 'image/jpeg' }));
+    } catch {
+      core._pellarin_refuse_undecodable_strip();
+      return { error: PellarinRefusal(core, folder) };
+    }
+    counts.stripPixelsDecoded = decoded.width * decoded.height;
+    if (decoded.width < kTile || decoded.height < kTile) {
+      core._pellarin_refuse_small_strip(decoded.width, decoded.height);
+      return { error: PellarinRefusal(core, folder) };
+    }
+    return { strip: decoded };
   }
 
   // As the desktop program starts: the clip opens while the main window is made (a clip that cannot be
   // opened stops everything before the window is shown), then the strip is loaded and the first game starts.
   async function StartUp() {
-    const clip = FetchBytes(kClipFile);
-    const stripBytes = FetchBytes(kStripFile);
+    const stripResponse = fetch(kStripFile);
+    stripResponse.catch(() => {});
     core = await PellarinCore();
     FillTexts();
-    HandOver((await clip) || new Uint8Array(0));
-    if (!core._pellarin_open_clip()) {
-      StartupError('Exception', 'Cannot open AVI');
+    const clip = await LoadClip();
+    if (clip.error) {
+      StartupError(clip.error);
       return;
     }
-    frameMs = core._pellarin_clip_frame_ms();
-    frames = [];
-    for (let i = 0; i < core._pellarin_clip_frames(); ++i) {
-      const at = core._pellarin_clip_frame(i);
-      frames.push(new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + kTile * kTile * 4).buffer), kTile, kTile));
-    }
+    frameMs = clip.frameMs;
+    frames = clip.frames;
     clipStart = performance.now();
     ShowWindow(form1);
     $('BitBtn1').focus();
 
-    const bytes = await stripBytes;
-    if (bytes === null) {
-      StartupError('EFOpenError', `Cannot open file ${kStripFile}`);
+    const loaded = await LoadStrip(stripResponse);
+    if (loaded.error) {
+      StartupError(loaded.error);
       return;
     }
-    try {
-      strip = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }));
-    } catch {
-      HandOver(bytes);
-      StartupError('EJPEG', `JPEG error #${core._pellarin_jpeg_error()}`);
-      return;
-    }
-    if (strip.width < kTile || strip.height < kTile) {
-      StartupError('EInvalidOperation', 'Invalid image size');
-      return;
-    }
+    strip = loaded.strip;
     running = true;
     Turn(() => core._pellarin_start(Math.floor(strip.width / kTile)));
     document.body.dataset.started = String(performance.now());

@@ -11,7 +11,7 @@ import threading
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-PAGE_FILES = ("index.html", "page.js", "page.css", "pellarin-core.js", "pellarin-core.wasm")
+PAGE_FILES = ("index.html", "page.js", "page.css", "loading.js", "clip_worker.js", "pellarin-core.js", "pellarin-core.wasm")
 DATA_FILES = ("graphics", "pellarin.vid")
 
 
