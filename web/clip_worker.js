@@ -14,7 +14,8 @@ self.onmessage = async (event) => {
   const result = { read: got.read, frames: [], frameMs: 0, frameBytesRead: 0, budgetedBytes: 0, error: null };
   let opened = false;
   if (got.bytes) {
-    core.HEAPU8.set(got.bytes, core._pellarin_input(got.bytes.length));
+    const at = core._pellarin_input(got.bytes.length);  // may grow the memory: HEAPU8 is taken after it
+    core.HEAPU8.set(got.bytes, at);
     opened = core._pellarin_open_clip() === 1;
     result.frameBytesRead = core._pellarin_clip_frame_bytes_read();
     result.budgetedBytes = core._pellarin_clip_budgeted_bytes();

@@ -349,7 +349,8 @@
       else core._pellarin_refuse_unavailable(kStrip, got.status);
       return { error: PellarinRefusal(core, folder) };
     }
-    core.HEAPU8.set(got.bytes, core._pellarin_input(got.bytes.length));
+    const at = core._pellarin_input(got.bytes.length);  // may grow the memory: HEAPU8 is taken after it
+    core.HEAPU8.set(got.bytes, at);
     const within = core._pellarin_check_strip();
     counts.stripScans = core._pellarin_strip_scans();
     counts.stripBlocks = core._pellarin_strip_blocks();

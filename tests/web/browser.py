@@ -5,6 +5,7 @@ import http.server
 import os
 import shutil
 import socketserver
+import sys
 import tempfile
 import threading
 
@@ -20,11 +21,18 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class _Server(socketserver.ThreadingTCPServer):
+    def handle_error(self, request, client_address):
+        # The page stops reading a file it refuses, which resets the connection the file was being sent on.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
+
 @contextlib.contextmanager
 def serve(directory):
     """Serves `directory` on 127.0.0.1 at a free port; yields the page's address."""
     handler = functools.partial(_QuietHandler, directory=directory)
-    with socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler) as server:
+    with _Server(("127.0.0.1", 0), handler) as server:
         server.daemon_threads = True
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()
@@ -37,14 +45,19 @@ def serve(directory):
 @contextlib.contextmanager
 def page_folder(build_web, leave_out=(), replace=None):
     """A copy of the built page in a temporary folder, without the files named in `leave_out` and with the
-    files in `replace` (name to bytes) written over."""
+    files in `replace` written over: name to bytes, or to the path of a file to link there."""
     with tempfile.TemporaryDirectory(prefix="pellarin-web-") as folder:
         shutil.copytree(build_web, folder, dirs_exist_ok=True,
                         ignore=shutil.ignore_patterns("CMakeFiles", "*.cmake", "Makefile", "CMakeCache.txt", "game", "media"))
         for name in leave_out:
             os.remove(os.path.join(folder, name))
         for name, data in (replace or {}).items():
-            with open(os.path.join(folder, name), "wb") as f:
+            target = os.path.join(folder, name)
+            if isinstance(data, os.PathLike):
+                os.remove(target)
+                os.symlink(os.fspath(data), target)
+                continue
+            with open(target, "wb") as f:
                 f.write(data)
         yield folder
 

@@ -2,6 +2,7 @@
 # The page in headless Chromium: start state against the strip's tiles, games against pellarin-replay, windows, errors, photos.
 import argparse
 import os
+import pathlib
 import re
 import struct
 import subprocess
@@ -93,6 +94,9 @@ def png(width, height, pixel):
 # A 300 x 200 photo: red and blue margins round a 200 x 200 centre square of four coloured quarters.
 QUARTERS = {(0, 0): (250, 200, 0), (1, 0): (0, 160, 60), (0, 1): (120, 0, 160), (1, 1): (20, 20, 20)}
 RED, BLUE = (255, 0, 0), (0, 0, 255)
+
+# The longest task the page's main thread may run while loading; decoding the 60 MB clip there took 1.7 s.
+LONGEST_TASK_MS = 400
 
 
 def photo_pixel(x, y):
@@ -373,6 +377,65 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.visible("ended"))
                 self.assertFalse(self.visible("Form1"))
 
+    # ---- the desktop's bounds ----------------------------------------------------------------------
+
+    def counts(self):
+        return self.driver.execute_script("return Object.assign({}, window.PellarinCounts)")
+
+    def js_heap_used(self):
+        self.driver.execute_cdp_cmd("Performance.enable", {})
+        metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "JSHeapUsedSize")
+
+    def test_hostile_data_files(self):
+        """Each hostile strip and clip ends as it ends on the desktop, whose own code gave the verdict: in the
+        error box with the same kind, message and reason, or in a game; within the desktop's bounds, by what
+        the page counted."""
+        scratch = tempfile.TemporaryDirectory(prefix="pellarin-hostile-")
+        self.addCleanup(scratch.cleanup)
+        lines = subprocess.run([ARGS.hostile, scratch.name], capture_output=True, text=True, check=True).stdout
+        cases = [line.split("\t") for line in lines.splitlines()]
+        self.assertEqual(len(cases), 10)
+        for name, data_file, path, kind, message, reason in cases:
+            with self.subTest(name):
+                self.open_page(f"hostile-{name}", replace={data_file: pathlib.Path(path)})
+                counts = self.counts()
+                size = os.path.getsize(path)
+                strip = data_file == "graphics"
+                if kind:
+                    self.assertTrue(self.visible("ErrorBox"), counts)
+                    self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Application Error")
+                    text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+                    head, detail = text.rsplit("\n\n", 1)
+                    self.assertEqual(head, f"Exception {kind}.\n\n{message}")
+                    self.assertTrue(detail.startswith(f"In the folder {self.url}hostile-{name}/: "), detail)
+                    if "#" in message:  # the desktop's reason there is libjpeg's own words
+                        self.assertTrue(detail.endswith(f": picture 'graphics' cannot be decoded: {message}"), detail)
+                    else:
+                        self.assertTrue(detail.endswith(f"/: {reason}"), detail)
+                    self.assertEqual(self.driver.execute_script("return document.body.dataset.started || ''"), "")
+                    # Nothing of a refused file was decoded or made.
+                    self.assertEqual(counts["stripPixelsDecoded" if strip else "clipFramesMade"], 0)
+                    self.assertEqual(self.visible("Form1"), strip, "a refused clip stops the page before its window")
+                else:
+                    self.assertEqual(self.driver.execute_script("return document.body.dataset.started || ''") != "", True)
+                    self.assertFalse(self.visible("ErrorBox"))
+                    self.assertLessEqual(counts["clipFramesMade"], 17)
+                # A file over its bound is refused unread, the server having given its size; any other is read
+                # once, whole.
+                bound = (4 << 20) if strip else (64 << 20)
+                self.assertEqual(counts["stripBytesRead" if strip else "clipBytesRead"], 0 if size > bound else size)
+                # What was decoded stays within the desktop's bounds: the strip's pixels, scans and blocks; the
+                # clip's budget, and its frame data read no more than once.
+                self.assertLessEqual(counts["stripPixelsDecoded"], 1 << 22)
+                self.assertLessEqual(counts["stripScans"], 501)
+                self.assertLessEqual(counts["stripBlocks"], (1 << 20) + 2048 * 2048 // 64)
+                self.assertLessEqual(counts["clipBudgetedBytes"], 16 << 20)
+                self.assertLessEqual(counts["clipFrameBytesRead"], counts["clipBytesRead"])
+                # The main thread never ran a task long enough to be felt.
+                self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
+                self.assertLess(self.js_heap_used(), 64 << 20)
+
     # ---- a photo of the player's own ----------------------------------------------------------------
 
     def test_photo(self):
@@ -450,6 +513,7 @@ def main():
     parser.add_argument("--replay", required=True)
     parser.add_argument("--tour", required=True)
     parser.add_argument("--texts", required=True)
+    parser.add_argument("--hostile", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
