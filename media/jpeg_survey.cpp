@@ -62,6 +62,11 @@ class Input {
 
 std::int64_t DivRoundUp(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
+// A component's blocks along one side of `pixels`, sampled `factor` times in `max_factor`.
+std::int64_t ComponentBlocks(std::int64_t pixels, int factor, int max_factor) {
+  return DivRoundUp(pixels * factor, std::int64_t{max_factor} * kBlockSide);
+}
+
 class Walker {
  public:
   Walker(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only)
@@ -183,6 +188,7 @@ class Walker {
     if (!survey_.header_read) {
       if (!InitialSetup()) return false;
       survey_.header_read = true;
+      survey_.multi_scan = survey_.progressive || count < survey_.components;
       if (static_cast<std::int64_t>(survey_.width) * survey_.height > limits_.max_pixels) {
         survey_.verdict = JpegSurvey::Verdict::kTooLarge;
         return false;
@@ -224,6 +230,12 @@ class Walker {
       max_h_ = std::max(max_h_, c.h);
       max_v_ = std::max(max_v_, c.v);
     }
+    for (const Component& c : components_) {
+      const std::int64_t across = ComponentBlocks(survey_.width, c.h, max_h_);
+      const std::int64_t down = ComponentBlocks(survey_.height, c.v, max_v_);
+      survey_.image_blocks += across * down;
+      survey_.buffered_blocks += DivRoundUp(across, c.h) * c.h * DivRoundUp(down, c.v) * c.v;
+    }
     return true;
   }
 
@@ -232,8 +244,7 @@ class Walker {
     const std::int64_t width = survey_.width, height = survey_.height;
     if (in_scan.size() == 1) {
       const Component& c = components_[static_cast<std::size_t>(in_scan[0])];
-      return DivRoundUp(width * c.h, std::int64_t{max_h_} * kBlockSide) *
-             DivRoundUp(height * c.v, std::int64_t{max_v_} * kBlockSide);
+      return ComponentBlocks(width, c.h, max_h_) * ComponentBlocks(height, c.v, max_v_);
     }
     std::int64_t per_mcu = 0;
     for (const int k : in_scan) {

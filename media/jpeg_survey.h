@@ -45,6 +45,12 @@ struct JpegSurvey {
   bool header_read = false;  // the frame header and the first scan's header were read (width … valid)
   int width = 0, height = 0, components = 0;
   bool progressive = false;
+  // From the header, as libjpeg sizes the picture: the blocks of all components, the same rounded up to whole
+  // MCU rows and columns of each component (what a whole-picture coefficient buffer holds), and whether the
+  // file has more than one scan (progressive, or a first scan that leaves components out).
+  std::int64_t image_blocks = 0;
+  std::int64_t buffered_blocks = 0;
+  bool multi_scan = false;
   JpegWork work;                  // the scans begun and the blocks they cover, counted as the desktop's decoder does
   std::size_t bytes_walked = 0;   // how far into the file the walk went
 };

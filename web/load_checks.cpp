@@ -53,6 +53,9 @@ void RefuseUnread(std::int32_t file, const std::string& why) {
 
 }  // namespace
 
+// The input buffer, for the photo path's functions.
+std::vector<std::uint8_t>& InputBytes() { return input; }
+
 extern "C" {
 
 // A buffer of `size` bytes in the module's memory for the script to fill.

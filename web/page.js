@@ -249,17 +249,59 @@
 
   // ---- a photo of the player's own ------------------------------------------------------------------
 
+  const kPhotoJpeg = 1;
+  const kPhotoHead = 1 << 20;  // bytes the header of a photo is first looked for in
+
+  // The photo checked by the core from its header as pellarin-picture bounds a photo, then decoded no larger than
+  // the core says: a JPEG at the reduced scale pellarin-picture decodes it at, a PNG whole. {photo, close} to
+  // draw, or {refusal}, pellarin-picture's message.
+  async function ReadPhoto(file) {
+    const Check = async (bytes, whole) => {
+      const at = core._pellarin_input(bytes.length);  // may grow the memory: HEAPU8 is taken after it
+      core.HEAPU8.set(bytes, at);
+      return core._pellarin_check_photo(file.size, whole ? 1 : 0);
+    };
+    const Refusal = () => ({ refusal: core.UTF8ToString(core._pellarin_photo_refusal(PellarinHandText(core, file.name))) });
+    let verdict;
+    if (file.size > core._pellarin_photo_max_file_bytes()) {
+      verdict = await Check(new Uint8Array(0), true);
+    } else {
+      const whole = file.size <= kPhotoHead;
+      verdict = await Check(new Uint8Array(await file.slice(0, kPhotoHead).arrayBuffer()), whole);
+      if (verdict === 2) verdict = await Check(new Uint8Array(await file.arrayBuffer()), true);
+    }
+    if (verdict !== 1) return Refusal();
+    const width = core._pellarin_photo_width();
+    const height = core._pellarin_photo_height();
+    try {
+      if (core._pellarin_photo_format() === kPhotoJpeg && typeof ImageDecoder !== 'undefined') {
+        // Decoded at the size asked for: libjpeg's reduced scale, never the whole picture.
+        const decoder = new ImageDecoder({ data: file.stream(), type: 'image/jpeg', desiredWidth: width,
+                                           desiredHeight: height });
+        const { image } = await decoder.decode();
+        decoder.close();
+        counts.photoPixelsDecoded = image.codedWidth * image.codedHeight;
+        return { photo: image, width: image.displayWidth, height: image.displayHeight, close: () => image.close() };
+      }
+      const bitmap = await createImageBitmap(file, { resizeWidth: width, resizeHeight: height });
+      counts.photoPixelsDecoded = width * height;
+      return { photo: bitmap, width: bitmap.width, height: bitmap.height, close: () => bitmap.close() };
+    } catch {
+      return Refusal();
+    }
+  }
+
   // The photo's centre square, scaled to the board, behind the strip's two faces: a new strip, a new game.
   async function UsePhoto(file) {
     if (!running || !file) return;
-    let photo;
-    try {
-      photo = await createImageBitmap(file);
-    } catch {
-      ReportError('Pellarin', `'${file.name}' is not a picture this browser can read`, null);
+    const read = await ReadPhoto(file);
+    if (read.refusal) {
+      ReportError('Pellarin', read.refusal, null);
       return;
     }
+    const photo = { width: read.width, height: read.height };
     if (Math.min(photo.width, photo.height) < kMinimumPhotoSide) {
+      read.close();
       ReportError('Pellarin', `'${file.name}' is ${photo.width} x ${photo.height} pixels; the picture needs at least ` +
                   `${kMinimumPhotoSide} x ${kMinimumPhotoSide}`, null);
       return;
@@ -269,8 +311,9 @@
     picture.fillStyle = '#fff';
     picture.fillRect(0, 0, kPictureSide, kPictureSide);
     picture.imageSmoothingQuality = 'high';
-    picture.drawImage(photo, Math.floor((photo.width - side) / 2), Math.floor((photo.height - side) / 2), side, side,
-                      0, 0, kPictureSide, kPictureSide);
+    picture.drawImage(read.photo, Math.floor((photo.width - side) / 2), Math.floor((photo.height - side) / 2), side,
+                      side, 0, 0, kPictureSide, kPictureSide);
+    read.close();
     const tileCount = kFaceTiles + kCells;
     const composed = new OffscreenCanvas(tileCount * kTile, kTile).getContext('2d');
     composed.drawImage(strip, 0, 0, kFaceTiles * kTile, kTile, 0, 0, kFaceTiles * kTile, kTile);

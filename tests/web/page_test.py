@@ -121,6 +121,8 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         for cm in reversed(cls._stack):
             cm.__exit__(None, None, None)
+        if hasattr(cls, "_hostile_folder"):
+            cls._hostile_folder.cleanup()
         cls.root.cleanup()
 
     def open_page(self, variant="whole", leave_out=(), replace=None):
@@ -387,14 +389,48 @@ class PageTest(unittest.TestCase):
         metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
         return next(m["value"] for m in metrics if m["name"] == "JSHeapUsedSize")
 
+    def hostile_cases(self, kind):
+        """The helper's hostile files of one kind ("data" or "photo") with the desktop's verdict on each."""
+        if not hasattr(PageTest, "_hostile"):
+            PageTest._hostile_folder = tempfile.TemporaryDirectory(prefix="pellarin-hostile-")
+            lines = subprocess.run([ARGS.hostile, PageTest._hostile_folder.name], capture_output=True, text=True,
+                                   check=True).stdout
+            PageTest._hostile = [line.split("\t") for line in lines.splitlines()]
+        return [c for c in PageTest._hostile if (c[1] == "photo") == (kind == "photo")]
+
+    def test_hostile_photos(self):
+        """Each hostile photo is refused with pellarin-picture's own message, or taken; a large JPEG is decoded at
+        the reduced size pellarin-picture decodes it at, never whole."""
+        cases = self.hostile_cases("photo")
+        self.assertEqual(len(cases), 4)
+        for name, _, path, _, message, _ in cases:
+            with self.subTest(name):
+                self.open_page()
+                self.click_cell(18)
+                self.driver.find_element("id", "photo-file").send_keys(path)
+                self.wait_for(lambda: self.visible("ErrorBox") or self.board()["score"] == "0", 60)
+                counts = self.counts()
+                if message:
+                    self.assertTrue(self.visible("ErrorBox"))
+                    self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
+                    self.assertEqual(self.driver.execute_script(
+                        "return document.getElementById('ErrorBox-text').textContent"), message)
+                    self.assertEqual(counts["photoPixelsDecoded"], 0)
+                    self.driver.find_element("css selector", "#ErrorBox button").click()
+                    self.assertEqual(self.board()["score"], "1", "a refused photo leaves the game as it was")
+                else:
+                    self.assertFalse(self.visible("ErrorBox"))
+                    self.assertEqual(self.board()["cells"][0]["tile"], -1, "cell 1 shows a piece of the photo")
+                    # 20000 x 20000 decoded at an eighth: 2500 x 2500, the 640 pixels kept on its short side and more.
+                    self.assertEqual(counts["photoPixelsDecoded"], 2500 * 2500)
+                self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
+                self.assertLess(self.js_heap_used(), 64 << 20)
+
     def test_hostile_data_files(self):
         """Each hostile strip and clip ends as it ends on the desktop, whose own code gave the verdict: in the
         error box with the same kind, message and reason, or in a game; within the desktop's bounds, by what
         the page counted."""
-        scratch = tempfile.TemporaryDirectory(prefix="pellarin-hostile-")
-        self.addCleanup(scratch.cleanup)
-        lines = subprocess.run([ARGS.hostile, scratch.name], capture_output=True, text=True, check=True).stdout
-        cases = [line.split("\t") for line in lines.splitlines()]
+        cases = self.hostile_cases("data")
         self.assertEqual(len(cases), 10)
         for name, data_file, path, kind, message, reason in cases:
             with self.subTest(name):
