@@ -100,8 +100,8 @@ class Walker {
           return Fail(kJerrSofUnsupported);
         case 0xD8:
           return Fail(kJerrSoiDuplicate);
-        case 0xD9:  // end of image
-          if (!survey_.header_read) Fail(kJerrNoImage);
+        case 0xD9:  // end of image: in the header, after a frame or before one
+          if (!survey_.header_read) Fail(saw_frame_ ? kJerrSofNoSos : kJerrNoImage);
           return;
         case 0xDA:
           if (!Scan()) return;

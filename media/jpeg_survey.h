@@ -26,6 +26,7 @@ enum LibjpegCode : int {
   kJerrNoImage = 51,
   kJerrNoSoi = 53,
   kJerrSofDuplicate = 58,
+  kJerrSofNoSos = 59,
   kJerrSofUnsupported = 60,
   kJerrSoiDuplicate = 61,
   kJerrSosNoSof = 62,

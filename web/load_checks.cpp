@@ -14,6 +14,7 @@
 #include "load_errors.h"
 #include "overlay_frames.h"
 #include "regular_file.h"
+#include "strip_check.h"
 #include "strip_limits.h"
 
 namespace {
@@ -80,11 +81,10 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_large(std::int32_t file) {
   RefuseUnread(file, media::FileTooLargeReason(static_cast<std::size_t>(pellarin_max_file_bytes(file))));
 }
 
-// Checks the strip in the input buffer before the browser decodes it: 1 when the desktop's decoder would go
-// on to decode it within the strip's bounds, 0 with the refusal.
+// Checks the strip in the input buffer before the browser decodes it: 1 when the desktop would go on to decode
+// it within the strip's bounds and cut it into tiles, 0 with the refusal.
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_check_strip() {
-  strip_work = media::SurveyJpeg(input, pellarin::kStripLimits).work;
-  if (const auto refused = media::CheckJpegFile(input, pellarin::kStripLimits, pellarin::kStripFile)) {
+  if (const auto refused = pellarin::CheckStrip(input, pellarin::kStripFile, &strip_work)) {
     error = *refused;
     return 0;
   }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -11,7 +14,7 @@
 #include "fixtures.h"
 #include "hostile_inputs.h"
 #include "image.h"
-#include "jpeg_survey.h"
+#include "strip_check.h"
 #include "knights_tour.h"
 #include "test_board.h"
 #include "tile_set.h"
@@ -338,18 +341,42 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
   // The page's check of the same bytes, before any decoding, says what the desktop's decoder said and counts
   // the same scans and blocks.
   const fixtures::Bytes bytes = c.make();
-  const std::optional<media::LoadError> checked = media::CheckJpegFile(bytes, kLimits, "graphics");
+  media::JpegWork counted;
+  const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics", &counted);
   EXPECT_EQ(checked ? checked->kind : "", kind);
   EXPECT_EQ(checked ? checked->message : "", loads ? "" : message);
-  if (kind != "EFOpenError") {
-    const media::JpegSurvey survey = media::SurveyJpeg(bytes, kLimits);
-    EXPECT_EQ(survey.work.scans, work.scans);
-    EXPECT_EQ(survey.work.scan_blocks, work.scan_blocks);
-  }
+  EXPECT_EQ(counted.scans, work.scans);
+  EXPECT_EQ(counted.scan_blocks, work.scan_blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileStrips, testing::ValuesIn(kHostileStrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every strip of the fuzz corpus: the page's check, from the markers alone, refuses what the desktop's loading
+// refuses with the same kind and message, and passes what it loads.
+TEST(HostileStrips, ThePagesCheckAgreesWithTheDecoderOnTheCorpus) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PELLARIN_GRAPHICS_CORPUS)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const fixtures::Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+    fixtures::ScopedWorkDir dir;
+    fixtures::WriteFile("graphics", bytes);
+    TileSet tiles;
+    std::string kind, message;
+    try {
+      tiles.Load();
+    } catch (const forms::Exception& e) {
+      kind = e.ClassName();
+      message = e.what();
+    }
+    const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics");
+    EXPECT_EQ(checked ? checked->kind : "", kind);
+    EXPECT_EQ(checked ? checked->message : "", message);
+    ++files;
+  }
+  EXPECT_GE(files, 8);
+}
 
 // The block count is what libjpeg decodes: one scan of a baseline strip covers each block once.
 TEST(HostileStrips, ABaselineStripIsOneScanOverItsBlocks) {

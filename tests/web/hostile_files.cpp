@@ -153,6 +153,8 @@ const Hostile kHostile[] = {
     {"strip_over_2_20_blocks", pellarin::kStripFile, Bytes_([] { return hostile::ScanBombJpeg(2048, 2048, 17); })},
     {"strip_at_the_block_bound", pellarin::kStripFile, Bytes_([] { return hostile::ScanBombJpeg(2048, 2048, 16); })},
     {"png_strip", pellarin::kStripFile, Bytes_(PngStrip)},
+    {"strip_39_rows_high", pellarin::kStripFile,
+     Bytes_([] { return fixtures::MakeStrip(pellarin::kStripWidth, pellarin::kTilePixels - 1); })},
     {"clip_over_the_budget", pellarin::kClipFile, Bytes_([] { return hostile::EmptyFramesClip(400, 400, 17); })},
     {"clip_of_2_KB_claiming_15_frames_of_1024", pellarin::kClipFile, Bytes_([] { return hostile::EmptyFramesClip(1024, 1024, 15); })},
     // The real clip grown to 200 MB, its tail a hole in the file.

@@ -431,7 +431,7 @@ class PageTest(unittest.TestCase):
         error box with the same kind, message and reason, or in a game; within the desktop's bounds, by what
         the page counted."""
         cases = self.hostile_cases("data")
-        self.assertEqual(len(cases), 10)
+        self.assertEqual(len(cases), 11)
         for name, data_file, path, kind, message, reason in cases:
             with self.subTest(name):
                 self.open_page(f"hostile-{name}", replace={data_file: pathlib.Path(path)})
