@@ -17,8 +17,16 @@ DATA_FILES = ("graphics", "pellarin.vid")
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves files as they are; below a folder whose name starts with "streamed-" without their length, so that
+    a reader learns a file's size only by reading it to its end."""
+
     def log_message(self, *args):
         pass
+
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-length" and self.path.lstrip("/").startswith("streamed-"):
+            return
+        super().send_header(keyword, value)
 
 
 class _Server(socketserver.ThreadingTCPServer):

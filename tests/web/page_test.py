@@ -398,6 +398,22 @@ class PageTest(unittest.TestCase):
             PageTest._hostile = [line.split("\t") for line in lines.splitlines()]
         return [c for c in PageTest._hostile if (c[1] == "photo") == (kind == "photo")]
 
+    def test_files_over_their_bound_sent_without_their_size(self):
+        """A strip or clip over its file bound, sent without its length, is read no further than just past the
+        bound and refused as the desktop refuses it."""
+        for name, data_file, path, kind, message, reason in self.hostile_cases("data"):
+            if name not in ("strip_over_4_MiB", "clip_of_200_MB"):
+                continue
+            with self.subTest(name):
+                self.open_page(f"streamed-{name}", replace={data_file: pathlib.Path(path)})
+                bound = (4 << 20) if data_file == "graphics" else (64 << 20)
+                read = self.counts()["stripBytesRead" if data_file == "graphics" else "clipBytesRead"]
+                self.assertGreater(read, bound)
+                self.assertLessEqual(read, bound + (1 << 20))
+                text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+                self.assertTrue(text.startswith(f"Exception {kind}.\n\n{message}\n\n"), text)
+                self.assertTrue(text.endswith(f"/: {reason}"), text)
+
     def test_hostile_photos(self):
         """Each hostile photo is refused with pellarin-picture's own message, or taken; a large JPEG is decoded at
         the reduced size pellarin-picture decodes it at, never whole."""
