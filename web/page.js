@@ -373,10 +373,11 @@
         const made = result.frames.map((rgba) => new ImageData(new Uint8ClampedArray(rgba.buffer), result.side, result.side));
         resolve({ error: result.error, frames: made, frameMs: result.frameMs });
       };
-      worker.onerror = () => {
+      worker.onerror = async () => {
         worker.terminate();
-        core._pellarin_refuse_unavailable(1, 0);
-        resolve({ error: PellarinRefusal(core, folder) });
+        const own = core || await PellarinCore();
+        own._pellarin_refuse_unavailable(1, 0);
+        resolve({ error: PellarinRefusal(own, folder) });
       };
       worker.postMessage({ file: kClipFile, folder });
     });
@@ -418,9 +419,10 @@
   async function StartUp() {
     const stripResponse = fetch(kStripFile);
     stripResponse.catch(() => {});
+    const clipJob = LoadClip();  // the worker starts its core beside this one
     core = await PellarinCore();
     FillTexts();
-    const clip = await LoadClip();
+    const clip = await clipJob;
     if (clip.error) {
       StartupError(clip.error);
       return;
