@@ -185,6 +185,11 @@ class Walker {
       in_scan[static_cast<std::size_t>(i)] = found;
     }
     in_.Skip(3);  // spectral selection, successive approximation
+    // A single-scan file (a baseline one, say) ends after its scan: libjpeg wants the end of image there.
+    if (survey_.header_read && !survey_.multi_scan) {
+      Fail(kJerrEoiExpected);
+      return false;
+    }
     if (!survey_.header_read) {
       if (!InitialSetup()) return false;
       survey_.header_read = true;

@@ -21,6 +21,7 @@ enum LibjpegCode : int {
   kJerrBadSampling = 18,
   kJerrComponentCount = 26,
   kJerrEmptyImage = 32,
+  kJerrEoiExpected = 35,
   kJerrImageTooBig = 41,
   kJerrInputEmpty = 42,
   kJerrNoImage = 51,

@@ -305,6 +305,17 @@ const HostileStrip kHostileStrips[] = {
     {"strip_60000_by_4000", [] { return hostile::ScanBombJpeg(60000, 4000, 1); }, "EJPEG", "too large", 0},
     {"png_strip", [] { return fixtures::Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}; }, "EJPEG",
      "#53", 0},
+    // A baseline strip whose scan comes twice: libjpeg wants the end of image after a single-scan file's scan.
+    {"baseline_strip_scanned_twice",
+     [] {
+       fixtures::Bytes bytes = fixtures::MakeStrip(66 * 40, 40);
+       const fixtures::Bytes sos = {0xFF, 0xDA};
+       const auto scan = std::search(bytes.begin(), bytes.end(), sos.begin(), sos.end());
+       const fixtures::Bytes again(scan, bytes.end() - 2);
+       bytes.insert(bytes.end() - 2, again.begin(), again.end());
+       return bytes;
+     },
+     "EJPEG", "#", 1},
     {"strip_cut_in_its_header", [] { return fixtures::Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00}; }, "EJPEG", "#", 0},
 };
 

@@ -29,6 +29,7 @@ constexpr std::pair<int, int> kCodes[] = {
     {media::kJerrBadSampling, JERR_BAD_SAMPLING},
     {media::kJerrComponentCount, JERR_COMPONENT_COUNT},
     {media::kJerrEmptyImage, JERR_EMPTY_IMAGE},
+    {media::kJerrEoiExpected, JERR_EOI_EXPECTED},
     {media::kJerrImageTooBig, JERR_IMAGE_TOO_BIG},
     {media::kJerrInputEmpty, JERR_INPUT_EMPTY},
     {media::kJerrNoImage, JERR_NO_IMAGE},
@@ -159,6 +160,9 @@ const SurveyCase kCases[] = {
            .Segment(0xC4, 20).Segment(0xFE, 3).Scan({1}, {}).Eoi().Take();
      },
      Verdict::kWithinBounds, 0, 2, 2},
+    {"second_scan_of_a_single_scan_file",
+     [] { return Jpeg().Soi().Frame(8, 8, kGrey).Scan({1}).Scan({1}).Eoi().Take(); }, Verdict::kLibraryError,
+     JERR_EOI_EXPECTED, 1, 1},
     {"junk_after_the_end", [] { return Jpeg().Soi().Frame(8, 8, kGrey).Scan({1}).Eoi().Scan({1}).Take(); },
      Verdict::kWithinBounds, 0, 1, 1},
     {"data_cut_short", [] { return Jpeg().Soi().Frame(8, 8, kGrey, 0xC2).Scan({1}, {0x12}).Take(); },
