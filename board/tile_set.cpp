@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "errors.h"
+#include "load_errors.h"
 
 namespace pellarin {
 
@@ -18,11 +19,9 @@ void TileSet::Load(const std::string& file) {
   } catch (forms::Exception& error) {
     // The list refuses a strip smaller than one tile; say which file, where and how large it is.
     if (error.Detail().empty())
-      error.AboutFile(
-          file, "picture '" + std::filesystem::path(file).filename().string() + "' is " +
-                    std::to_string(TileBuffer->Width()) + " x " + std::to_string(TileBuffer->Height()) +
-                    " pixels, smaller than one tile of " + std::to_string(ImageList1.Width()) + " x " +
-                    std::to_string(ImageList1.Height()));
+      error.AboutFile(file, media::SmallPictureReason(std::filesystem::path(file).filename().string(),
+                                                      TileBuffer->Width(), TileBuffer->Height(), ImageList1.Width(),
+                                                      ImageList1.Height()));
     throw;
   }
 }

@@ -9,20 +9,9 @@
 #include "board_art.h"
 #include "image_list.h"
 #include "jpeg_image.h"
+#include "strip_limits.h"
 
 namespace pellarin {
-
-// The bounds the strip is read and decoded within; the fuzz target and the tests use the same. The strip is
-// 2640 × 40 (about 60 KB); these accept any strip of up to 4 Mi pixels (a 65536 × 64 one, say) in a file of up
-// to 4 MiB, coded baseline or with any usual progressive scan script, and keep every file to a fraction of a
-// second: the data read, the blocks decoded over all scans and the pixels put out are each bounded.
-inline constexpr forms::JpegLimits kStripLimits{
-    .max_file_bytes = std::size_t{4} << 20,
-    .max_pixels = std::int64_t{1} << 22,
-    .max_scans = forms::kJpegLimits.max_scans,
-    // more than the 14 visits to each 64 × 64-pixel square of libjpeg's usual progressive script, in colour
-    .max_scan_blocks = std::int64_t{1} << 20,
-};
 
 class TileSet {
  public:

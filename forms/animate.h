@@ -28,12 +28,8 @@ class TAnimate : public TControl<QWidget> {
   Q_OBJECT
 
  public:
-  // The view keeps two copies of the frames of its loop: as decoded, and keyed. Both, and the reader's
-  // scratch picture, count against 16 MiB, enough for 17 frames of 340 × 340.
-  static constexpr media::ClipLimits kClipLimits{
-      .max_decoded_bytes = std::size_t{16} << 20,
-      .frame_copies = 2,
-  };
+  // The view keeps two copies of the frames of its loop: as decoded, and keyed (media::kOverlayClipLimits).
+  static constexpr media::ClipLimits kClipLimits = media::kOverlayClipLimits;
   // Frames shorter than 1/25 s are shown for 1/25 s; a clip asking for more than this plays slower.
   static constexpr int kMaxFramesPerSecond = 25;
 

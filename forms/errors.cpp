@@ -20,7 +20,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string FolderDetail(const std::string& folder, const std::string& reason) {
-  return "In the folder " + folder + ": " + reason;
+  return media::FolderDetail(folder, reason);
 }
 
 std::string FileDetail(const std::string& path, const std::string& reason) {

@@ -16,6 +16,7 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "jpeg_work.h"
+#include "load_errors.h"
 #include "regular_file.h"
 
 namespace forms {
@@ -36,7 +37,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name, std::size_t max
   try {
     return media::ReadRegularFile(name, max_bytes);
   } catch (const media::FileReadError& e) {
-    throw EFOpenError(pellarin::ui::errors::CannotOpenFile(name), e.what());
+    throw EFOpenError(media::CannotOpenFileMessage(name), e.what());
   }
 }
 
@@ -46,8 +47,7 @@ void AddFileDetail(Exception& error, const std::string& name) {
   const std::string reason = error.Detail().empty() ? error.Message() : error.Detail();
   const std::string file = std::filesystem::path(name).filename().string();
   const bool unread = dynamic_cast<const EFOpenError*>(&error) != nullptr;
-  error.AboutFile(name, unread ? "cannot read picture '" + file + "': " + reason
-                                : "picture '" + file + "' cannot be decoded: " + reason);
+  error.AboutFile(name, unread ? media::UnreadPictureReason(file, reason) : media::UndecodedPictureReason(file, reason));
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------
@@ -185,16 +185,14 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
 
 [[noreturn]] void Raise(Failure failure, int code, const std::string& words, const JpegLimits& limits) {
   if (failure == Failure::kTooManyScans)
-    throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scans) + " scans");
+    throw EJPEG(media::JpegTooManyScansMessage(limits.max_scans));
   if (failure == Failure::kTooManyBlocks)
-    throw EJPEG("JPEG error: more than " + std::to_string(limits.max_scan_blocks) +
-                " blocks to decode over all scans");
-  throw EJPEG(pellarin::ui::errors::JpegError(code), words);
+    throw EJPEG(media::JpegTooManyBlocksMessage(limits.max_scan_blocks));
+  throw EJPEG(media::JpegErrorMessage(code), words);
 }
 
 [[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {
-  throw EJPEG("JPEG image too large to decode: " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels (at most " + std::to_string(max_pixels) + ")");
+  throw EJPEG(media::JpegTooLargeMessage(width, height, max_pixels));
 }
 
 }  // namespace
@@ -227,8 +225,7 @@ void TJPEGImage::LoadFromFile(const std::string& name) {
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
   if (bytes.size() > limits_.max_file_bytes)
-    throw EJPEG("JPEG file too large: " + std::to_string(bytes.size()) + " bytes (at most " +
-                std::to_string(limits_.max_file_bytes) + ")");
+    throw EJPEG(media::JpegFileTooLargeMessage(bytes.size(), limits_.max_file_bytes));
   if (!bytes.empty()) {
     int code = 0;
     std::string words;

@@ -1,17 +1,32 @@
 // fuzz_graphics: arbitrary bytes as the "graphics" strip, within the game's own bounds (kStripLimits): header,
-// decode, cutting into tiles, fetches checked against the strip. Every decode keeps the work bound.
+// decode, cutting into tiles, fetches checked against the strip. Every decode keeps the work bound, and the
+// page's check of the same bytes (CheckStrip, from the markers alone) passes what loads and refuses for a bound
+// only what the decoder refuses.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "bitmap.h"
 #include "errors.h"
 #include "image_list.h"
 #include "jpeg_image.h"
+#include "strip_check.h"
 #include "tile_set.h"
 
+namespace {
+
+bool ForABound(const std::string& message) {
+  return message.find("too large") != std::string::npos || message.find("more than") != std::string::npos;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, pellarin::kStripFile);
   pellarin::TileSet tiles;
   forms::TJPEGImage jpeg;
   jpeg.SetLimits(pellarin::kStripLimits);
@@ -28,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     assert(jpeg.LastWork().scan_blocks <= pellarin::kStripLimits.max_scan_blocks);
     assert(tiles.TileBuffer->Width() == jpeg.Width() && tiles.TileBuffer->Height() == jpeg.Height());
     tiles.ImageList1.Add(*tiles.TileBuffer, tiles.TileBuffer.get());
-  } catch (const forms::Exception&) {
+  } catch (const forms::Exception& e) {
+    // Nothing the decoder refuses for a bound gets past the page's check, and the check names the same bound.
+    assert(!ForABound(e.what()) || (checked && checked->message == e.what()));
     return 0;  // every refusal must be one of ours, never a crash or a foreign exception
   }
+  assert(!checked);  // what loads on the desktop starts the page
   const forms::TBitmap strip = *tiles.TileBuffer;
   const int count = tiles.ImageList1.Count();
   assert(count == strip.Width() / 40);

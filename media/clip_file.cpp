@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "avi.h"
+#include "load_errors.h"
 #include "regular_file.h"
 
 namespace media {
@@ -12,12 +13,12 @@ Clip ReadClipFile(const std::string& path, int max_frames_to_decode, const ClipL
   try {
     bytes = ReadRegularFile(path, limits.max_file_bytes);
   } catch (const FileReadError& e) {
-    throw ClipError("cannot read clip '" + path + "': " + e.what());
+    throw ClipError(UnreadClipReason(path, e.what()));
   }
   try {
     return ReadClip(bytes, max_frames_to_decode, limits);
   } catch (const ClipError& e) {
-    throw ClipError("clip '" + path + "': " + e.what());
+    throw ClipError(UndecodedClipReason(path, e.what()));
   }
 }
 

@@ -1,12 +1,10 @@
-// The plain C functions the page's script calls: the game's turns, what they asked of the screen, the clip's frames,
-// the page's tables, the end-of-game messages.
+// The plain C functions the page's script calls: the game's turns, what they asked of the screen, the page's
+// tables, the end-of-game messages (the loading path's are in load_checks.cpp).
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "avi.h"
 #include "board_art.h"
@@ -16,17 +14,11 @@
 #include "page_tables.h"
 #include "web_screen.h"
 #include "window_texts.h"
-// libjpeg's message codes as the desktop program's libjpeg numbers them: its jconfig.h (JPEG_LIB_VERSION) and
-// jerror.h, copied into the build by web/CMakeLists.txt.
-#include "jconfig.h"
-#include "jerror.h"
 
 namespace {
 
 pellarin::web::WebScreen game;
 bool started = false;             // the first game has been started
-pellarin::web::OverlayFrames overlay;
-std::vector<std::uint8_t> input;  // bytes the script hands over (the clip file)
 std::string text;                 // the last text asked for
 
 // Hands `value` to the script as a C string, kept until the next text is asked for.
@@ -41,52 +33,11 @@ namespace texts = pellarin::texts;
 void PlayTurn(std::int32_t cell) { game.CellClick(cell); }
 void NewGame() { game.PlayAgain(); }
 
-// libjpeg's message codes for the two ways a strip fails before its first marker; 0 where the browser
-// refused a strip that starts as a JPEG should, which libjpeg would have named by a code of its own.
-constexpr std::int32_t kJerrInputEmpty = JERR_INPUT_EMPTY;
-constexpr std::int32_t kJerrNoSoi = JERR_NO_SOI;
-constexpr std::int32_t kJerrOther = 0;
-
 std::int32_t square[3];  // the last centre square asked for
 
 }  // namespace
 
 extern "C" {
-
-// A buffer of `size` bytes in the module's memory for the script to fill.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* pellarin_input(std::int32_t size) {
-  input.assign(static_cast<std::size_t>(size < 0 ? 0 : size), 0);
-  return input.data();
-}
-
-// Opens the clip in the input buffer: 1 when it plays, 0 when it cannot be opened.
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_open_clip() {
-  try {
-    overlay = pellarin::web::PrepareOverlay(std::span<const std::uint8_t>(input));
-  } catch (const media::ClipError&) {
-    overlay = {};
-    return 0;
-  }
-  return 1;
-}
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_clip_frames() { return static_cast<std::int32_t>(overlay.rgba.size()); }
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_clip_frame_ms() { return overlay.frame_ms; }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* pellarin_clip_frame(std::int32_t index) {
-  if (index < 0 || index >= pellarin_clip_frames()) return nullptr;
-  return overlay.rgba[static_cast<std::size_t>(index)].data();
-}
-
-// The message the desktop program reports for the strip in the input buffer, which the browser could not
-// decode: "JPEG error #<libjpeg's code>", the code judged from its first bytes.
-EMSCRIPTEN_KEEPALIVE const char* pellarin_jpeg_error() {
-  std::int32_t code = kJerrOther;
-  if (input.empty()) {
-    code = kJerrInputEmpty;
-  } else if (input.size() < 2 || input[0] != 0xFF || input[1] != 0xD8) {
-    code = kJerrNoSoi;
-  }
-  return Text(pellarin::ui::errors::JpegError(code));
-}
 
 // What the page shares with the desktop program (web/page_tables.h), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_page_tables() { return Text(pellarin::web::PageTablesJson()); }

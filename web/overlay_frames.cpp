@@ -30,8 +30,11 @@ void PutPixel(std::vector<std::uint8_t>& out, int x, int y, std::uint32_t rgb) {
 
 }  // namespace
 
-OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes) {
-  const media::Clip clip = media::ReadClip(clip_bytes, kOverlayFrames);
+OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes, const media::ClipLimits& limits,
+                             std::size_t* bytes_read, std::size_t* budgeted) {
+  const media::Clip clip = media::ReadClip(clip_bytes, kOverlayFrames, limits);
+  if (bytes_read) *bytes_read = clip.frame_bytes_read;
+  if (budgeted) *budgeted = clip.budgeted_bytes;
   if (clip.frames.empty() || clip.width <= 0 || clip.height <= 0) throw media::ClipError("clip without frames");
   const std::size_t pixels = static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height);
   for (const auto& frame : clip.frames)

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "avi.h"
 #include "board_art.h"
 #include "colours.h"
 
@@ -21,9 +22,11 @@ struct OverlayFrames {
   std::vector<std::vector<std::uint8_t>> rgba;    // each 40 × 40 × 4 bytes, R G B A, top-down
 };
 
-// Decodes the clip's first 17 frames (a shorter clip plays the frames it has). Every pixel equal to the
-// top-left pixel of the first frame, and the margin round a smaller frame, is drawn in kOverlayColor; of
-// a larger frame only the centre shows. Throws media::ClipError when the clip cannot be played.
-OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes);
+// Decodes the clip's first 17 frames within `limits` (a shorter clip plays the frames it has). Every pixel equal
+// to the top-left pixel of the first frame, and the margin round a smaller frame, is drawn in kOverlayColor;
+// of a larger frame only the centre shows. Throws media::ClipError when the clip cannot be played. The frame
+// data read and the bytes counted against the budget go to `bytes_read` and `budgeted` when given.
+OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes, const media::ClipLimits& limits,
+                             std::size_t* bytes_read = nullptr, std::size_t* budgeted = nullptr);
 
 }  // namespace pellarin::web

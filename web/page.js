@@ -311,10 +311,11 @@
     box.querySelector('button').focus();
   }
 
-  // A failed start-up: the box names the error's kind and gives its message; no game starts.
-  function StartupError(kind, message) {
+  // A failed start-up: the box names the error's kind and gives its message and detail, as the desktop's box
+  // does; no game starts.
+  function StartupError({ kind, message, detail }) {
     running = false;
-    ReportError(tables.errors.startupTitle, `${tables.errors.exception} ${kind}.\n\n${message}`, End);
+    ReportError(tables.errors.startupTitle, `${tables.errors.exception} ${kind}.\n\n${message}${detail ? `\n\n${detail}` : ''}`, End);
   }
 
   $('ErrorBox').querySelector('button').addEventListener('click', () => {
@@ -359,20 +360,61 @@
 
   // ---- a photo of the player's own ------------------------------------------------------------------
 
+  const kPhotoJpeg = 1;
+  const kPhotoHead = 1 << 20;  // bytes the header of a photo is first looked for in
+
+  // The photo checked by the core from its header as pellarin-picture bounds a photo, then decoded no larger than
+  // the core says: a JPEG at the reduced scale pellarin-picture decodes it at, a PNG whole. {photo, close} to
+  // draw, or {refusal}, pellarin-picture's message.
+  async function ReadPhoto(file) {
+    const Check = async (bytes, whole) => {
+      const at = core._pellarin_input(bytes.length);  // may grow the memory: HEAPU8 is taken after it
+      core.HEAPU8.set(bytes, at);
+      return core._pellarin_check_photo(file.size, whole ? 1 : 0);
+    };
+    const Refusal = () => ({ refusal: core.UTF8ToString(core._pellarin_photo_refusal(PellarinHandText(core, file.name))) });
+    let verdict;
+    if (file.size > core._pellarin_photo_max_file_bytes()) {
+      verdict = await Check(new Uint8Array(0), true);
+    } else {
+      const whole = file.size <= kPhotoHead;
+      verdict = await Check(new Uint8Array(await file.slice(0, kPhotoHead).arrayBuffer()), whole);
+      if (verdict === 2) verdict = await Check(new Uint8Array(await file.arrayBuffer()), true);
+    }
+    if (verdict !== 1) return Refusal();
+    const width = core._pellarin_photo_width();
+    const height = core._pellarin_photo_height();
+    try {
+      if (core._pellarin_photo_format() === kPhotoJpeg && typeof ImageDecoder !== 'undefined') {
+        // Decoded at the size asked for: libjpeg's reduced scale, never the whole picture.
+        const decoder = new ImageDecoder({ data: file.stream(), type: 'image/jpeg', desiredWidth: width,
+                                           desiredHeight: height });
+        const { image } = await decoder.decode();
+        decoder.close();
+        counts.photoPixelsDecoded = image.codedWidth * image.codedHeight;
+        return { photo: image, width: image.displayWidth, height: image.displayHeight, close: () => image.close() };
+      }
+      const bitmap = await createImageBitmap(file, { resizeWidth: width, resizeHeight: height });
+      counts.photoPixelsDecoded = width * height;
+      return { photo: bitmap, width: bitmap.width, height: bitmap.height, close: () => bitmap.close() };
+    } catch {
+      return Refusal();
+    }
+  }
+
   // The photo's centre square, scaled to the board, behind the strip's two faces: a new strip, a new game.
   async function UsePhoto(file) {
     if (!running || !file) return;
-    let photo;
-    try {
-      photo = await createImageBitmap(file);
-    } catch {
-      ReportError(tables.title, `'${file.name}' is not a picture this browser can read`, null);
+    const read = await ReadPhoto(file);
+    if (read.refusal) {
+      ReportError(tables.title, read.refusal, null);
       return;
     }
-    const minimum = board.minimumPhotoSide;
-    if (Math.min(photo.width, photo.height) < minimum) {
+    const photo = { width: read.width, height: read.height };
+    if (Math.min(photo.width, photo.height) < board.minimumPhotoSide) {
+      read.close();
       ReportError(tables.title, `'${file.name}' is ${photo.width} x ${photo.height} pixels; the picture needs at least ` +
-                  `${minimum} x ${minimum}`, null);
+                  `${board.minimumPhotoSide} x ${board.minimumPhotoSide}`, null);
       return;
     }
     const at = core._pellarin_photo_square(photo.width, photo.height) >> 2;
@@ -383,7 +425,8 @@
     picture.fillStyle = '#fff';
     picture.fillRect(0, 0, pictureSide, pictureSide);
     picture.imageSmoothingQuality = 'high';
-    picture.drawImage(photo, left, top, side, side, 0, 0, pictureSide, pictureSide);
+    picture.drawImage(read.photo, left, top, side, side, 0, 0, pictureSide, pictureSide);
+    read.close();
     const tileCount = board.stripTiles;
     const composed = new OffscreenCanvas(tileCount * tile, tile).getContext('2d');
     composed.drawImage(strip, 0, 0, board.faceTiles * tile, tile, 0, 0, board.faceTiles * tile, tile);
@@ -545,23 +588,85 @@
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
-  // ---- start-up ---------------------------------------------------------------------------------------
+  // ---- start-up ----------------------------------------------------------------------------------------
 
-  // The file's bytes, or null when it cannot be fetched.
-  async function FetchBytes(name) {
-    if (embedded) return EmbeddedBytes(name);
-    try {
-      const response = await fetch(name);
-      if (!response.ok) return null;
-      return new Uint8Array(await response.arrayBuffer());
-    } catch {
-      return null;
-    }
+  // What loading read, made and decoded, and the longest task the main thread ran: the page's own counts,
+  // which its tests read.
+  const counts = window.PellarinCounts = {
+    stripBytesRead: 0, stripScans: 0, stripBlocks: 0, stripPixelsDecoded: 0,
+    clipBytesRead: 0, clipFrameBytesRead: 0, clipBudgetedBytes: 0, clipFramesMade: 0,
+    photoPixelsDecoded: 0, longestTaskMs: 0,
+  };
+  if (typeof PerformanceObserver !== 'undefined' && PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) counts.longestTaskMs = Math.max(counts.longestTaskMs, entry.duration);
+    }).observe({ type: 'longtask', buffered: true });
   }
 
-  function HandOver(bytes) {
-    const at = core._pellarin_input(bytes.length);
-    core.HEAPU8.set(bytes, at);
+  const kStrip = 0;  // the strip, among the core's data files
+  const folder = new URL('.', location.href).href;
+
+  // What PellarinDecodeClip gave: its frames as ImageData, or the refusal; the counts kept.
+  function TakeClip(result) {
+    counts.clipBytesRead = result.read;
+    counts.clipFrameBytesRead = result.frameBytesRead;
+    counts.clipBudgetedBytes = result.budgetedBytes;
+    counts.clipFramesMade = result.frames.length;
+    const made = result.frames.map((rgba) => new ImageData(new Uint8ClampedArray(rgba.buffer), result.side, result.side));
+    return { error: result.error, frames: made, frameMs: result.frameMs };
+  }
+
+  // The clip, read and decoded by the clip worker with its own core (the one-file page, which can start no worker,
+  // decodes its own copy with the page's core): its frames as ImageData, or the refusal.
+  async function LoadClip() {
+    if (embedded) {
+      return TakeClip(await PellarinDecodeClip(core, new Response(EmbeddedBytes(board.clipFile)), folder));
+    }
+    return new Promise((resolve) => {
+      const worker = new Worker('clip_worker.js');
+      worker.onmessage = (event) => {
+        worker.terminate();
+        resolve(TakeClip(event.data));
+      };
+      worker.onerror = async () => {
+        worker.terminate();
+        const own = core || await PellarinCore();
+        own._pellarin_refuse_unavailable(1, 0);
+        resolve({ error: PellarinRefusal(own, folder) });
+      };
+      worker.postMessage({ file: board.clipFile, folder });
+    });
+  }
+
+  // The strip, read within the desktop's file bound, checked by the core as the desktop's decoder would refuse
+  // it, and only then decoded by the browser: {strip} or the refusal.
+  async function LoadStrip(response) {
+    const got = await PellarinReadBounded(response, core._pellarin_max_file_bytes(kStrip));
+    counts.stripBytesRead = got.read;
+    if (!got.bytes) {
+      if (got.tooLarge) core._pellarin_refuse_too_large(kStrip);
+      else core._pellarin_refuse_unavailable(kStrip, got.status);
+      return { error: PellarinRefusal(core, folder) };
+    }
+    const at = core._pellarin_input(got.bytes.length);  // may grow the memory: HEAPU8 is taken after it
+    core.HEAPU8.set(got.bytes, at);
+    const within = core._pellarin_check_strip();
+    counts.stripScans = core._pellarin_strip_scans();
+    counts.stripBlocks = core._pellarin_strip_blocks();
+    if (!within) return { error: PellarinRefusal(core, folder) };
+    let decoded;
+    try {
+      decoded = await createImageBitmap(new Blob([got.bytes], { type: 'image/jpeg' }));
+    } catch {
+      core._pellarin_refuse_undecodable_strip();
+      return { error: PellarinRefusal(core, folder) };
+    }
+    counts.stripPixelsDecoded = decoded.width * decoded.height;
+    if (decoded.width < board.tilePixels || decoded.height < board.tilePixels) {
+      core._pellarin_refuse_small_strip(decoded.width, decoded.height);
+      return { error: PellarinRefusal(core, folder) };
+    }
+    return { strip: decoded };
   }
 
   // As the desktop program starts: the clip opens while the main window is made (a clip that cannot be
@@ -572,46 +677,32 @@
     tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
     board = tables.board;
     Op = tables.ops;
-    const clip = FetchBytes(board.clipFile);
-    const stripBytes = FetchBytes(board.stripFile);
-    // The browser decodes the strip on a thread of its own while the clip opens; null when it cannot.
-    const decoded = stripBytes.then((b) => b && createImageBitmap(new Blob([b], { type: 'image/jpeg' })).catch(() => null));
+    // The strip's request starts beside the clip's; its body is read, within its bound, once the clip has opened.
+    const stripResponse = embedded ? Promise.resolve(new Response(EmbeddedBytes(board.stripFile))) : fetch(board.stripFile);
+    stripResponse.catch(() => {});
+    const clipJob = LoadClip();
     MakeBoard();
     LayOutWindows();
     AlignFieldLabels();
     overlay.setAttribute('aria-label', tables.knightName);
-    HandOver((await clip) || new Uint8Array(0));
-    if (!core._pellarin_open_clip()) {
-      StartupError(tables.errors.exception, tables.errors.cannotOpenClip);
+    const clip = await clipJob;
+    if (clip.error) {
+      StartupError(clip.error);
       return;
     }
-    frameMs = core._pellarin_clip_frame_ms();
-    frames = [];
-    for (let i = 0; i < core._pellarin_clip_frames(); ++i) {
-      const at = core._pellarin_clip_frame(i);
-      const size = board.cellPixels;
-      frames.push(new ImageData(new Uint8ClampedArray(core.HEAPU8.slice(at, at + size * size * 4).buffer), size, size));
-    }
+    frameMs = clip.frameMs;
+    frames = clip.frames;
     shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / board.cellPixels));
     clipStart = performance.now();
     ShowWindow(form1);
     $('BitBtn1').focus();
 
-    const bytes = await stripBytes;
-    if (bytes === null) {
-      StartupError(tables.errors.fileOpenError, tables.errors.cannotOpenStrip);
+    const loaded = await LoadStrip(stripResponse);
+    if (loaded.error) {
+      StartupError(loaded.error);
       return;
     }
-    strip = await decoded;
-    if (!strip) {
-      HandOver(bytes);
-      StartupError(tables.errors.jpegError, core.UTF8ToString(core._pellarin_jpeg_error()));
-      return;
-    }
-    if (strip.width < board.tilePixels || strip.height < board.tilePixels) {
-      StartupError(tables.errors.invalidOperation, tables.errors.invalidImageSize);
-      return;
-    }
+    strip = loaded.strip;
     running = true;
     Turn(() => core._pellarin_start(Math.floor(strip.width / board.tilePixels)));
     document.body.dataset.started = String(performance.now());

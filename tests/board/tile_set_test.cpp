@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "fixtures.h"
 #include "hostile_inputs.h"
 #include "image.h"
+#include "strip_check.h"
 #include "knights_tour.h"
 #include "test_board.h"
 #include "tile_set.h"
@@ -289,6 +293,30 @@ const HostileStrip kHostileStrips[] = {
      },
      "EFOpenError", "graphics", 0},
     {"progressive_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {false, true}); }, "", "", 10},
+    // libjpeg's own sampling, its chroma halved both ways: interleaved and single-component scans over it.
+    {"subsampled_progressive_strip",
+     [] { return fixtures::MakeStrip(66 * 40, 40, {.progressive = true, .subsampled = true}); }, "", "", 10},
+    {"subsampled_strip", [] { return fixtures::MakeStrip(66 * 40 + 13, 57, {.subsampled = true}); }, "", "", 1},
+    {"bit_plane_strip_at_the_scan_bound",
+     [] { return fixtures::MakeStrip(66 * 40, 40, {.progressive = true, .bit_plane_scans = 500}); }, "", "", 500},
+    // What the page's checks catch before the browser decodes: a strip one row over the pixel bound, a picture
+    // far over it, a PNG, and a text.
+    {"strip_2048_by_2049", [] { return hostile::ScanBombJpeg(2048, 2049, 1); }, "EJPEG", "too large", 0},
+    {"strip_60000_by_4000", [] { return hostile::ScanBombJpeg(60000, 4000, 1); }, "EJPEG", "too large", 0},
+    {"png_strip", [] { return fixtures::Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}; }, "EJPEG",
+     "#53", 0},
+    // A baseline strip whose scan comes twice: libjpeg wants the end of image after a single-scan file's scan.
+    {"baseline_strip_scanned_twice",
+     [] {
+       fixtures::Bytes bytes = fixtures::MakeStrip(66 * 40, 40);
+       const fixtures::Bytes sos = {0xFF, 0xDA};
+       const auto scan = std::search(bytes.begin(), bytes.end(), sos.begin(), sos.end());
+       const fixtures::Bytes again(scan, bytes.end() - 2);
+       bytes.insert(bytes.end() - 2, again.begin(), again.end());
+       return bytes;
+     },
+     "EJPEG", "#", 1},
+    {"strip_cut_in_its_header", [] { return fixtures::Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00}; }, "EJPEG", "#", 0},
 };
 
 class HostileStrips : public testing::TestWithParam<HostileStrip> {};
@@ -321,10 +349,45 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
   } else if (std::string(c.says) == "blocks") {
     EXPECT_GT(work.scan_blocks, kLimits.max_scan_blocks);
   }
+  // The page's check of the same bytes, before any decoding, says what the desktop's decoder said and counts
+  // the same scans and blocks.
+  const fixtures::Bytes bytes = c.make();
+  media::JpegWork counted;
+  const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics", &counted);
+  EXPECT_EQ(checked ? checked->kind : "", kind);
+  EXPECT_EQ(checked ? checked->message : "", loads ? "" : message);
+  EXPECT_EQ(counted.scans, work.scans);
+  EXPECT_EQ(counted.scan_blocks, work.scan_blocks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileStrips, testing::ValuesIn(kHostileStrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every strip of the fuzz corpus: the page's check, from the markers alone, refuses what the desktop's loading
+// refuses with the same kind and message, and passes what it loads.
+TEST(HostileStrips, ThePagesCheckAgreesWithTheDecoderOnTheCorpus) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PELLARIN_GRAPHICS_CORPUS)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const fixtures::Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+    fixtures::ScopedWorkDir dir;
+    fixtures::WriteFile("graphics", bytes);
+    TileSet tiles;
+    std::string kind, message;
+    try {
+      tiles.Load();
+    } catch (const forms::Exception& e) {
+      kind = e.ClassName();
+      message = e.what();
+    }
+    const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics");
+    EXPECT_EQ(checked ? checked->kind : "", kind);
+    EXPECT_EQ(checked ? checked->message : "", message);
+    ++files;
+  }
+  EXPECT_GE(files, 8);
+}
 
 // The block count is what libjpeg decodes: one scan of a baseline strip covers each block once.
 TEST(HostileStrips, ABaselineStripIsOneScanOverItsBlocks) {

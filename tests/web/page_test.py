@@ -3,6 +3,7 @@
 import argparse
 import contextlib
 import os
+import pathlib
 import re
 import struct
 import json
@@ -107,6 +108,9 @@ def png(width, height, pixel):
 QUARTERS = {(0, 0): (250, 200, 0), (1, 0): (0, 160, 60), (0, 1): (120, 0, 160), (1, 1): (20, 20, 20)}
 RED, BLUE = (255, 0, 0), (0, 0, 255)
 
+# The longest task the page's main thread may run while loading; decoding the 60 MB clip there took 1.7 s.
+LONGEST_TASK_MS = 400
+
 
 def photo_pixel(x, y):
     if x < 50:
@@ -130,6 +134,8 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         for cm in reversed(cls._stack):
             cm.__exit__(None, None, None)
+        if hasattr(cls, "_hostile_folder"):
+            cls._hostile_folder.cleanup()
         cls.root.cleanup()
 
     def open_page(self, variant="whole", leave_out=(), replace=None):
@@ -519,6 +525,115 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.visible("ended"))
                 self.assertFalse(self.visible("Form1"))
 
+    # ---- the desktop's bounds ----------------------------------------------------------------------
+
+    def counts(self):
+        return self.driver.execute_script("return Object.assign({}, window.PellarinCounts)")
+
+    def js_heap_used(self):
+        self.driver.execute_cdp_cmd("Performance.enable", {})
+        metrics = self.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "JSHeapUsedSize")
+
+    def hostile_cases(self, kind):
+        """The helper's hostile files of one kind ("data" or "photo") with the desktop's verdict on each."""
+        if not hasattr(PageTest, "_hostile"):
+            PageTest._hostile_folder = tempfile.TemporaryDirectory(prefix="pellarin-hostile-")
+            lines = subprocess.run([ARGS.hostile, PageTest._hostile_folder.name], capture_output=True, text=True,
+                                   check=True).stdout
+            PageTest._hostile = [line.split("\t") for line in lines.splitlines()]
+        return [c for c in PageTest._hostile if (c[1] == "photo") == (kind == "photo")]
+
+    def test_files_over_their_bound_sent_without_their_size(self):
+        """A strip or clip over its file bound, sent without its length, is read no further than just past the
+        bound and refused as the desktop refuses it."""
+        for name, data_file, path, kind, message, reason in self.hostile_cases("data"):
+            if name not in ("strip_over_4_MiB", "clip_of_200_MB"):
+                continue
+            with self.subTest(name):
+                self.open_page(f"streamed-{name}", replace={data_file: pathlib.Path(path)})
+                bound = (4 << 20) if data_file == "graphics" else (64 << 20)
+                read = self.counts()["stripBytesRead" if data_file == "graphics" else "clipBytesRead"]
+                self.assertGreater(read, bound)
+                self.assertLessEqual(read, bound + (1 << 20))
+                text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+                self.assertTrue(text.startswith(f"Exception {kind}.\n\n{message}\n\n"), text)
+                self.assertTrue(text.endswith(f"/: {reason}"), text)
+
+    def test_hostile_photos(self):
+        """Each hostile photo is refused with pellarin-picture's own message, or taken; a large JPEG is decoded at
+        the reduced size pellarin-picture decodes it at, never whole."""
+        cases = self.hostile_cases("photo")
+        self.assertEqual(len(cases), 4)
+        for name, _, path, _, message, _ in cases:
+            with self.subTest(name):
+                self.open_page()
+                self.click_cell(18)
+                self.driver.find_element("id", "photo-file").send_keys(path)
+                self.wait_for(lambda: self.visible("ErrorBox") or self.board()["score"] == "0", 60)
+                counts = self.counts()
+                if message:
+                    self.assertTrue(self.visible("ErrorBox"))
+                    self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
+                    self.assertEqual(self.driver.execute_script(
+                        "return document.getElementById('ErrorBox-text').textContent"), message)
+                    self.assertEqual(counts["photoPixelsDecoded"], 0)
+                    self.driver.find_element("css selector", "#ErrorBox button").click()
+                    self.assertEqual(self.board()["score"], "1", "a refused photo leaves the game as it was")
+                else:
+                    self.assertFalse(self.visible("ErrorBox"))
+                    self.assertEqual(self.board()["cells"][0]["tile"], -1, "cell 1 shows a piece of the photo")
+                    # 20000 x 20000 decoded at an eighth: 2500 x 2500, the 640 pixels kept on its short side and more.
+                    self.assertEqual(counts["photoPixelsDecoded"], 2500 * 2500)
+                self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
+                self.assertLess(self.js_heap_used(), 64 << 20)
+
+    def test_hostile_data_files(self):
+        """Each hostile strip and clip ends as it ends on the desktop, whose own code gave the verdict: in the
+        error box with the same kind, message and reason, or in a game; within the desktop's bounds, by what
+        the page counted."""
+        cases = self.hostile_cases("data")
+        self.assertEqual(len(cases), 11)
+        for name, data_file, path, kind, message, reason in cases:
+            with self.subTest(name):
+                self.open_page(f"hostile-{name}", replace={data_file: pathlib.Path(path)})
+                counts = self.counts()
+                size = os.path.getsize(path)
+                strip = data_file == "graphics"
+                if kind:
+                    self.assertTrue(self.visible("ErrorBox"), counts)
+                    self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Application Error")
+                    text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+                    head, detail = text.rsplit("\n\n", 1)
+                    self.assertEqual(head, f"Exception {kind}.\n\n{message}")
+                    self.assertTrue(detail.startswith(f"In the folder {self.url}hostile-{name}/: "), detail)
+                    if "#" in message:  # the desktop's reason there is libjpeg's own words
+                        self.assertTrue(detail.endswith(f": picture 'graphics' cannot be decoded: {message}"), detail)
+                    else:
+                        self.assertTrue(detail.endswith(f"/: {reason}"), detail)
+                    self.assertEqual(self.driver.execute_script("return document.body.dataset.started || ''"), "")
+                    # Nothing of a refused file was decoded or made.
+                    self.assertEqual(counts["stripPixelsDecoded" if strip else "clipFramesMade"], 0)
+                    self.assertEqual(self.visible("Form1"), strip, "a refused clip stops the page before its window")
+                else:
+                    self.assertEqual(self.driver.execute_script("return document.body.dataset.started || ''") != "", True)
+                    self.assertFalse(self.visible("ErrorBox"))
+                    self.assertLessEqual(counts["clipFramesMade"], 17)
+                # A file over its bound is refused unread, the server having given its size; any other is read
+                # once, whole.
+                bound = (4 << 20) if strip else (64 << 20)
+                self.assertEqual(counts["stripBytesRead" if strip else "clipBytesRead"], 0 if size > bound else size)
+                # What was decoded stays within the desktop's bounds: the strip's pixels, scans and blocks; the
+                # clip's budget, and its frame data read no more than once.
+                self.assertLessEqual(counts["stripPixelsDecoded"], 1 << 22)
+                self.assertLessEqual(counts["stripScans"], 501)
+                self.assertLessEqual(counts["stripBlocks"], (1 << 20) + 2048 * 2048 // 64)
+                self.assertLessEqual(counts["clipBudgetedBytes"], 16 << 20)
+                self.assertLessEqual(counts["clipFrameBytesRead"], counts["clipBytesRead"])
+                # The main thread never ran a task long enough to be felt.
+                self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
+                self.assertLess(self.js_heap_used(), 64 << 20)
+
     # ---- a photo of the player's own ----------------------------------------------------------------
 
     def test_photo(self):
@@ -859,6 +974,7 @@ def main():
     parser.add_argument("--replay", required=True)
     parser.add_argument("--tour", required=True)
     parser.add_argument("--texts", required=True)
+    parser.add_argument("--hostile", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

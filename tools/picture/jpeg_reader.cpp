@@ -120,13 +120,6 @@ void CountBlocks(const jpeg_decompress_struct& cinfo, JpegCounts* counts) {
                               : 0;
 }
 
-int ScaleDenominator(const jpeg_decompress_struct& cinfo, int kept_side) {
-  const std::int64_t side = std::min(cinfo.image_width, cinfo.image_height);
-  for (int denominator : {8, 4, 2})
-    if ((side + denominator - 1) / denominator >= kept_side) return denominator;
-  return 1;
-}
-
 // CMYK as Adobe writes it (inverted, so 255 is no ink) to RGB, as the usual viewers show it.
 void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, QRgb* out) {
   for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
@@ -170,7 +163,7 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
   CountBlocks(cinfo, counts);
 
   cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned int>(ScaleDenominator(cinfo, kept_side));
+  cinfo.scale_denom = static_cast<unsigned int>(ScaleDenominator(cinfo.image_width, cinfo.image_height, kept_side));
   counts->scale_denominator = static_cast<int>(cinfo.scale_denom);
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;  // BGRX is QImage::Format_RGB32 in memory
@@ -237,13 +230,11 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const form
     case TooLarge::kNo:
       break;
     case TooLarge::kDecoderMemory:
-      throw Failure(size + " this multi-scan JPEG would need " + Megabytes(c.decoder_bytes) +
-                    " to decode, more than the " + Megabytes(kMaxDecoderBytes) + " allowed");
+      throw Failure(DecoderMemoryReason(c.width, c.height, c.decoder_bytes));
     case TooLarge::kWork:
-      throw Failure(size + " the JPEG is too large to decode (" + std::to_string(c.blocks) + " blocks, at most " +
-                    std::to_string(limits.max_scan_blocks) + ")");
+      throw Failure(DecodingWorkReason(c.width, c.height, c.blocks, limits.max_scan_blocks));
     case TooLarge::kOutput:
-      throw Failure(size + " it is larger than the " + Megabytes(limits.max_pixels * 4) + " a picture may take");
+      throw Failure(PictureMemoryReason(c.width, c.height, limits.max_pixels * 4));
   }
   const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
   switch (outcome.stop) {

@@ -7,28 +7,9 @@
 #include <span>
 
 #include "jpeg_limits.h"
+#include "photo_limits.h"
 
 namespace pellarin::picture {
-
-// What one photo may cost. libjpeg keeps every DCT coefficient of a multi-scan (progressive or
-// non-interleaved) file in memory, 128 bytes per 8 x 8 block of each component, whatever the output scale;
-// and each scan visits every block it covers again. A photo needs more than the game's strip:
-inline constexpr forms::JpegLimits kPhotoLimits{
-    // The file bound ReadPicture keeps for every picture (kMaxPictureFileBytes).
-    .max_file_bytes = std::size_t{256} << 20,
-    // The decoded pixels, at the reduced scale: 4 bytes each, the 256 MiB Qt puts on its images.
-    .max_pixels = std::int64_t{1} << 26,
-    // Scans begun, as for the game's strip.
-    .max_scans = forms::kJpegLimits.max_scans,
-    // Decoding work: the blocks the scans cover, summed as each scan begins. A 50-megapixel progressive photo
-    // is about 6 million; 2^24 cheap refinement scans take about half a second (bench_picture). The blocks of
-    // the whole picture, from its header, are held to it too.
-    .max_scan_blocks = std::int64_t{1} << 24,
-};
-
-// libjpeg's own memory for one photo: a file needing more is refused from its header, and libjpeg is held to it
-// while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
-inline constexpr std::int64_t kMaxDecoderBytes = std::int64_t{512} << 20;
 
 // What a decode counted, as far as it got: the scans begun (the highest scan number libjpeg began) and the
 // blocks they cover, the work bound's measure, and these.

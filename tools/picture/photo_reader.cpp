@@ -53,8 +53,7 @@ QImage DecodePng(std::span<const std::uint8_t> bytes) {
   const int bits = std::max(int{QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()}, 32);
   const std::int64_t limit = AllocationLimitBytes();
   if (limit > 0 && std::int64_t{size.width()} * size.height() * (bits / 8) > limit)
-    throw Failure(AtSize(size.width(), size.height()) + " it is larger than the " + Megabytes(limit) +
-                  " a picture may take");
+    throw Failure(PictureMemoryReason(size.width(), size.height(), limit));
   QImage image = reader.read();
   if (image.isNull()) throw Failure("the PNG cannot be decoded (" + reader.errorString().toStdString() + ")");
   return image;

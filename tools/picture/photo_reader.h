@@ -20,9 +20,6 @@ PictureFormat FormatOf(std::span<const std::uint8_t> bytes);
 // Files larger than this are refused before a byte is read.
 inline constexpr std::size_t kMaxPictureFileBytes = kPhotoLimits.max_file_bytes;
 
-// Pixels kept on the short side of a JPEG decoded at reduced size: twice the hidden picture's side.
-inline constexpr int kKeptSide = 640;
-
 // Decodes a JPEG (DecodeJpeg, keeping kKeptSide pixels, the decoded pixels within Qt's allocation limit) or
 // a PNG (Qt's own PNG reader alone, asked for nothing else; refused before decoding when its pixels would take
 // more than Qt's allocation limit, and when the file is cut short). Any other content is refused: no other

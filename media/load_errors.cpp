@@ -1,0 +1,54 @@
+// The words of the load errors, built once for the desktop and the page.
+#include "load_errors.h"
+
+namespace media {
+
+std::string CannotOpenFileMessage(const std::string& name) { return pellarin::ui::errors::CannotOpenFile(name); }
+
+std::string JpegErrorMessage(int library_code) { return pellarin::ui::errors::JpegError(library_code); }
+
+std::string JpegFileTooLargeMessage(std::size_t bytes, std::size_t max_bytes) {
+  return "JPEG file too large: " + std::to_string(bytes) + " bytes (at most " + std::to_string(max_bytes) + ")";
+}
+
+std::string JpegTooLargeMessage(std::int64_t width, std::int64_t height, std::int64_t max_pixels) {
+  return "JPEG image too large to decode: " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels (at most " + std::to_string(max_pixels) + ")";
+}
+
+std::string JpegTooManyScansMessage(int max_scans) {
+  return "JPEG error: more than " + std::to_string(max_scans) + " scans";
+}
+
+std::string JpegTooManyBlocksMessage(std::int64_t max_scan_blocks) {
+  return "JPEG error: more than " + std::to_string(max_scan_blocks) + " blocks to decode over all scans";
+}
+
+std::string FileTooLargeReason(std::size_t max_bytes) { return "larger than " + std::to_string(max_bytes) + " bytes"; }
+
+std::string UnreadPictureReason(const std::string& file, const std::string& why) {
+  return "cannot read picture '" + file + "': " + why;
+}
+
+std::string UndecodedPictureReason(const std::string& file, const std::string& why) {
+  return "picture '" + file + "' cannot be decoded: " + why;
+}
+
+std::string SmallPictureReason(const std::string& file, int width, int height, int tile_width, int tile_height) {
+  return "picture '" + file + "' is " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels, smaller than one tile of " + std::to_string(tile_width) + " x " + std::to_string(tile_height);
+}
+
+std::string UnreadClipReason(const std::string& path, const std::string& why) {
+  return "cannot read clip '" + path + "': " + why;
+}
+
+std::string UndecodedClipReason(const std::string& path, const std::string& why) {
+  return "clip '" + path + "': " + why;
+}
+
+std::string FolderDetail(const std::string& folder, const std::string& reason) {
+  return "In the folder " + folder + ": " + reason;
+}
+
+}  // namespace media

@@ -1,0 +1,48 @@
+// The bounds a player's photo is read and decoded within, and the words of its size refusals: plain C++, so that
+// pellarin-picture and the page's core keep the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "jpeg_bounds.h"
+
+namespace pellarin::picture {
+
+// What one photo may cost. libjpeg keeps every DCT coefficient of a multi-scan (progressive or
+// non-interleaved) file in memory, 128 bytes per 8 x 8 block of each component, whatever the output scale;
+// and each scan visits every block it covers again. A photo needs more than the game's strip:
+inline constexpr media::JpegLimits kPhotoLimits{
+    // The file bound ReadPicture keeps for every picture (kMaxPictureFileBytes).
+    .max_file_bytes = std::size_t{256} << 20,
+    // The decoded pixels, at the reduced scale: 4 bytes each, the 256 MiB Qt puts on its images.
+    .max_pixels = std::int64_t{1} << 26,
+    // Scans begun, as for the game's strip.
+    .max_scans = media::kJpegLimits.max_scans,
+    // Decoding work: the blocks the scans cover, summed as each scan begins. A 50-megapixel progressive photo
+    // is about 6 million; 2^24 cheap refinement scans take about half a second (bench_picture). The blocks of
+    // the whole picture, from its header, are held to it too.
+    .max_scan_blocks = std::int64_t{1} << 24,
+};
+
+// libjpeg's own memory for one photo: a file needing more is refused from its header, and libjpeg is held to it
+// while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
+inline constexpr std::int64_t kMaxDecoderBytes = std::int64_t{512} << 20;
+
+// The memory a decoded picture may take: Qt's own bound on an image (QImageReader's allocation limit, whose
+// default, 128 MiB in Qt 6.4, the tool keeps), 4 bytes a pixel, 8 for a 16-bit PNG.
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{128} << 20;
+
+// Pixels kept on the short side of a JPEG decoded at reduced size: twice the hidden picture's side.
+inline constexpr int kKeptSide = 640;
+
+// The largest of 8, 4, 2 that keeps at least kept_side pixels on the shorter side at 1 / denominator, else 1.
+int ScaleDenominator(std::int64_t width, std::int64_t height, int kept_side = kKeptSide);
+
+// The reasons a photo is refused for its size, each beginning "at W x H pixels".
+std::string DecoderMemoryReason(std::int64_t width, std::int64_t height, std::int64_t decoder_bytes);
+std::string DecodingWorkReason(std::int64_t width, std::int64_t height, std::int64_t blocks, std::int64_t max_blocks);
+std::string PictureMemoryReason(std::int64_t width, std::int64_t height, std::int64_t max_bytes);
+
+}  // namespace pellarin::picture

@@ -1,0 +1,90 @@
+// Pellarin's loading path, shared by the page and its clip worker: a data file read no further than the desktop's
+// bound for it, and what the page counted while loading (bytes read, frames made, pixels decoded, long tasks).
+'use strict';
+
+// The file's bytes, read no further than maxBytes, from `response` (a fetch's promise or a file's name):
+// {bytes, read} when it came whole; {status, read: 0} when the server did not give it (status 0: no answer);
+// {tooLarge: true, read} when it holds more than maxBytes. A file whose Content-Length is too large is refused
+// before a byte of it is read; one without is read until it passes the bound.
+async function PellarinReadBounded(response, maxBytes) {
+  let answer;
+  try {
+    answer = await (typeof response === 'string' ? fetch(response) : response);
+  } catch {
+    return { status: 0, read: 0 };
+  }
+  if (!answer.ok) return { status: answer.status, read: 0 };
+  const length = Number(answer.headers.get('Content-Length'));
+  if (answer.headers.has('Content-Length') && Number.isFinite(length) && length > maxBytes) {
+    answer.body.cancel();
+    return { tooLarge: true, read: 0 };
+  }
+  const reader = answer.body.getReader();
+  const chunks = [];
+  let read = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    read += value.length;
+    if (read > maxBytes) {
+      reader.cancel();
+      return { tooLarge: true, read };
+    }
+    chunks.push(value);
+  }
+  const bytes = new Uint8Array(read);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return { bytes, read };
+}
+
+// Hands `text` to the core as a C string in its input buffer; returns its address.
+function PellarinHandText(core, text) {
+  const size = core.lengthBytesUTF8(text) + 1;
+  const at = core._pellarin_input(size);
+  core.stringToUTF8(text, at, size);
+  return at;
+}
+
+// The core's last refusal as the error box shows it, its detail naming `folder`.
+function PellarinRefusal(core, folder) {
+  const kind = core.UTF8ToString(core._pellarin_error_kind());
+  const message = core.UTF8ToString(core._pellarin_error_message());
+  const detail = core.UTF8ToString(core._pellarin_error_detail(PellarinHandText(core, folder)));
+  return { kind, message, detail };
+}
+
+// The clip read within the desktop's file bound from `response` and its frames prepared by `core` within the
+// overlay's budget: the frames (side × side RGBA each) and their duration, or the refusal, and what was counted.
+// The clip worker runs it off the page's main thread; the one-file page, which can start no worker, on it.
+async function PellarinDecodeClip(core, response, folder) {
+  const kClip = 1;  // the clip, among the core's data files
+  const got = await PellarinReadBounded(response, core._pellarin_max_file_bytes(kClip));
+  const result = { read: got.read, frames: [], frameMs: 0, side: 0, frameBytesRead: 0, budgetedBytes: 0, error: null };
+  let opened = false;
+  if (got.bytes) {
+    const at = core._pellarin_input(got.bytes.length);  // may grow the memory: HEAPU8 is taken after it
+    core.HEAPU8.set(got.bytes, at);
+    opened = core._pellarin_open_clip() === 1;
+    result.frameBytesRead = core._pellarin_clip_frame_bytes_read();
+    result.budgetedBytes = core._pellarin_clip_budgeted_bytes();
+  } else if (got.tooLarge) {
+    core._pellarin_refuse_too_large(kClip);
+  } else {
+    core._pellarin_refuse_unavailable(kClip, got.status);
+  }
+  if (opened) {
+    result.frameMs = core._pellarin_clip_frame_ms();
+    result.side = core._pellarin_clip_frame_side();
+    for (let i = 0; i < core._pellarin_clip_frames(); ++i) {
+      const at = core._pellarin_clip_frame(i);
+      result.frames.push(core.HEAPU8.slice(at, at + result.side * result.side * 4));
+    }
+  } else {
+    result.error = PellarinRefusal(core, folder);
+  }
+  return result;
+}
