@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "error_texts.h"
+#include "load_errors.h"
 
 namespace forms {
 

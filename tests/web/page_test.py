@@ -576,7 +576,7 @@ class PageTest(unittest.TestCase):
                     self.assertTrue(self.visible("ErrorBox"))
                     self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
                     self.assertEqual(self.driver.execute_script(
-                        "return document.getElementById('ErrorBox-text').textContent"), message)
+                        "return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')"), message)
                     self.assertEqual(counts["photoPixelsDecoded"], 0)
                     self.driver.find_element("css selector", "#ErrorBox button").click()
                     self.assertEqual(self.board()["score"], "1", "a refused photo leaves the game as it was")
@@ -603,7 +603,7 @@ class PageTest(unittest.TestCase):
                 if kind:
                     self.assertTrue(self.visible("ErrorBox"), counts)
                     self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Application Error")
-                    text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
+                    text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')")
                     head, detail = text.rsplit("\n\n", 1)
                     self.assertEqual(head, f"Exception {kind}.\n\n{message}")
                     self.assertTrue(detail.startswith(f"In the folder {self.url}hostile-{name}/: "), detail)
