@@ -1,18 +1,15 @@
 // Project1: the program's entry. No arguments, no settings; exit code 0 after the main window closes, 1 on a failed start.
-#include <QtGlobal>
 #include <cstdio>
 #include <string>
 
 #include "application.h"
 #include "display_check.h"
+#include "platform_settings.h"
 #include "session_bus.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
-  // The piece repaints a 40 × 40 square ten times a second. With X shared-memory images Qt waits for
-  // the X server after every frame, which wakes both processes; plain image transfers cost a third
-  // less idle CPU here (see docs/performance.md). A player's own setting wins.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  pellarin::ChoosePlatformSettings();
   // Without a display there is no box to show an error in: say so on standard error and end with 1.
   if (const std::string problem = forms::DisplayProblem(argc, argv); !problem.empty()) {
     std::fprintf(stderr, "pellarin: %s\n", problem.c_str());
