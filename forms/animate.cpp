@@ -143,6 +143,11 @@ void TAnimate::OnTimer() {
     timer_on_boundaries_ = true;
   }
   Tick();
+  // From the first tick on, the X server may play the frames instead (the timer then stops).
+  if (!player_.Playing() && !player_refused_) {
+    UpdatePlayer(true);
+    UpdateTimer(isVisible());
+  }
 }
 
 // One timer, only while a clip of more than one frame is playing where it can be seen and the X server does
@@ -182,7 +187,7 @@ void TAnimate::Compose(int index, std::uint32_t* rows, qsizetype words_per_row) 
 
 // The X server plays the frames while the clip loops without end in a view that lies whole and unobscured in
 // an exposed window at one device pixel per pixel; any change of those pauses it first, before Qt repaints.
-void TAnimate::UpdatePlayer() {
+void TAnimate::UpdatePlayer(bool may_upload) {
   QWidget* top = window();
   QWindow* handle = top->windowHandle();
   if (handle && handle != watched_window_) {
@@ -199,6 +204,10 @@ void TAnimate::UpdatePlayer() {
   }
   const auto window_id = static_cast<std::uint32_t>(top->winId());
   if (!player_.Ready() || player_.Window() != window_id || player_.FrameSize() != size()) {
+    if (!may_upload) {
+      player_.Pause();
+      return;
+    }
     std::vector<QImage> pictures;
     if (ApplicationXConnection()) {
       pictures.reserve(frames_.size());

@@ -103,8 +103,10 @@ class TAnimate : public TControl<QWidget> {
   void OnTimer();
   // The view's picture of frame `index`: Color, and the frame centred over it, into 32-bit rows.
   void Compose(int index, std::uint32_t* rows, qsizetype words_per_row) const;
-  // Plays the frames from the X server when the view can be seen whole there, else pauses that.
-  void UpdatePlayer();
+  // Plays the frames from the X server when the view can be seen whole there, else pauses that. The frames
+  // go to the server only on a tick of the timer (`may_upload`), so that a first show does not wait for it:
+  // until then the timer plays the clip.
+  void UpdatePlayer(bool may_upload = false);
   void ForgetServerFrames();
 
   std::string file_name_;
