@@ -6,14 +6,12 @@
 
 #include "application.h"
 #include "display_check.h"
+#include "platform_settings.h"
 #include "session_bus.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
-  // The piece repaints a 40 × 40 square ten times a second. With X shared-memory images Qt waits for
-  // the X server after every frame, which wakes both processes; plain image transfers cost a third
-  // less idle CPU here (see docs/performance.md). A player's own setting wins.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  pellarin::ChoosePlatformSettings();
   // Docks find the desktop entry of a window by its id: Wayland's app_id comes from the desktop file name,
   // X11's WM_CLASS instance from RESOURCE_NAME (its class stays "Pellarin", the application's name).
   QGuiApplication::setDesktopFileName(QStringLiteral(PELLARIN_APP_ID));

@@ -11,6 +11,10 @@
 #   navigation's start (the page's time origin) to the mark the page sets once the frame that draws the first game
 #   has been painted (a task queued from that frame's requestAnimationFrame). The first run has an empty cache and
 #   no service worker; the others reload in the same browser, through the service worker. Budget 300 ms.
+# - Idle: with the board shown and nobody touching the page, the piece's clip playing, the renderer's CPU over
+#   IDLE_SECONDS as % of one core: Chromium's own TaskDuration (Performance.getMetrics over the DevTools protocol:
+#   the page's main-thread tasks), and the CPU time of the renderer processes, every thread, from their
+#   /proc/PID/task/*/schedstat. Budget 0.3 % (TaskDuration).
 # - Click: a whole tour clicked through the driver (real input events). For each click, from the event's time stamp
 #   to the end of the page's handler (the turn is drawn), and to the painted frame that shows it. Budget: one frame
 #   (16.7 ms at 60 Hz) for the handler.
@@ -20,6 +24,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
@@ -27,6 +32,8 @@ import browser  # noqa: E402
 
 SIZE_BUDGET = 300 * 1024
 BOARD_BUDGET_MS = 300.0
+IDLE_SECONDS = 10.0
+IDLE_BUDGET_PCT = 0.3
 FRAME_MS = 1000.0 / 60
 
 WAIT_FOR_BOARD = """
@@ -69,6 +76,66 @@ def tour(program):
     return [int(c) for c in cells]
 
 
+def descendants(pid):
+    """The processes below `pid`, from /proc."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            children.setdefault(ppid, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def is_renderer(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return b"--type=renderer" in f.read()
+    except OSError:
+        return False
+
+
+def run_time_ns(pid):
+    """CPU time of every thread of a process (schedstat's first field), 0 once it has gone."""
+    total = 0
+    try:
+        for tid in os.listdir(f"/proc/{pid}/task"):
+            try:
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return total
+
+
+def idle_cost(driver, seconds):
+    """The renderer's CPU over `seconds` with nobody touching the page, as % of one core."""
+    renderers = [p for p in descendants(driver.service.process.pid) if is_renderer(p)]
+    driver.execute_cdp_cmd("Performance.enable", {})
+
+    def task_duration():
+        metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+    time.sleep(1.0)
+    t0, cpu0, wall0 = task_duration(), sum(run_time_ns(p) for p in renderers), time.monotonic()
+    time.sleep(seconds)
+    t1, cpu1, wall1 = task_duration(), sum(run_time_ns(p) for p in renderers), time.monotonic()
+    wall = wall1 - wall0
+    return {"task_duration_pct": (t1 - t0) / wall * 100, "renderer_cpu_pct": (cpu1 - cpu0) / 1e9 / wall * 100,
+            "renderers": len(renderers), "seconds": wall}
+
+
 def summary(values):
     return {"median": statistics.median(values), "max": max(values), "min": min(values), "n": len(values)}
 
@@ -102,6 +169,12 @@ def main():
                  if len(board) > 1 else "")
               + f" (budget {BOARD_BUDGET_MS:.0f} ms)")
 
+        idle = idle_cost(driver, IDLE_SECONDS)
+        results["idle"] = idle
+        print(f"idle with the piece playing, over {idle['seconds']:.0f} s: renderer main-thread tasks "
+              f"{idle['task_duration_pct']:.3f} % of one core (budget {IDLE_BUDGET_PCT} %), renderer processes "
+              f"({idle['renderers']}) {idle['renderer_cpu_pct']:.3f} %")
+
         driver.execute_script(LISTEN_TO_CLICKS)
         for cell in cells:
             driver.find_element("css selector", f'.cell[data-cell="{cell}"]').click()
@@ -120,7 +193,8 @@ def main():
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=2)
-    within = total < SIZE_BUDGET and board[0] < BOARD_BUDGET_MS and max(handled) < FRAME_MS
+    within = (total < SIZE_BUDGET and board[0] < BOARD_BUDGET_MS and max(handled) < FRAME_MS
+              and idle["task_duration_pct"] <= IDLE_BUDGET_PCT)
     print("within budget" if within else "OVER BUDGET")
 
 

@@ -1,8 +1,10 @@
 // TAnimate: opening the clip, keying the frames once, pacing the loop by the wall clock, painting a frame.
 #include "animate.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -35,13 +37,15 @@ QImage Keyed(const std::vector<std::uint32_t>& pixels, int width, int height, st
 TAnimate::TAnimate(QWidget* parent) : TControl<QWidget>(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(ToCursorShape(crDefault));
-  timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, &TAnimate::Tick);
+  // Precise: a coarse timer may wake early and then once more for the same frame.
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &TAnimate::OnTimer);
 }
 
 void TAnimate::SetColor(TColor color) {
   color_ = color;
   KeyFrames();
+  UpdatePlayer();
   update();
 }
 
@@ -57,6 +61,7 @@ void TAnimate::SetActive(bool active) {
     active_ = false;
   }
   shown_index_ = -1;
+  UpdatePlayer();
   UpdateTimer(isVisible());
   update();
 }
@@ -96,6 +101,7 @@ void TAnimate::Open() {
 }
 
 void TAnimate::KeyFrames() {
+  ForgetServerFrames();
   const std::uint32_t fill = ToQColor(color_, palette()).rgb();
   frames_.clear();
   frames_.reserve(raw_frames_.size());
@@ -122,6 +128,7 @@ int TAnimate::CurrentFrame() const { return first_frame_ + FrameIndexNow(); }
 
 void TAnimate::AdvanceFrames(int count) {
   offset_frames_ += count;
+  UpdatePlayer();
   Tick();
 }
 
@@ -130,20 +137,125 @@ void TAnimate::Tick() {
   UpdateTimer(isVisible());
 }
 
-// One single-shot timer, armed for the next frame boundary of the wall clock, and only while a clip of
-// more than one frame is playing where it can be seen.
+void TAnimate::OnTimer() {
+  // The first timeout falls on a frame boundary; from there the timer repeats once a frame.
+  if (!timer_on_boundaries_) {
+    timer_.start(frame_ms_);
+    timer_on_boundaries_ = true;
+  }
+  Tick();
+  // From the first tick on, the X server may play the frames instead (the timer then stops).
+  if (!player_.Playing() && !player_refused_) {
+    UpdatePlayer(true);
+    UpdateTimer(isVisible());
+  }
+}
+
+// One timer, only while a clip of more than one frame is playing where it can be seen and the X server does
+// not play it: armed first for the next frame boundary of the wall clock, then repeating every frame (a
+// precise timer keeps its phase).
 void TAnimate::UpdateTimer(bool visible) {
-  bool wanted = active_ && visible && frames_.size() > 1;
+  bool wanted = active_ && visible && frames_.size() > 1 && !player_.Playing();
   if (wanted && repetitions_ > 0) {
     const std::int64_t played = clock_.elapsed() / frame_ms_ + offset_frames_;
     wanted = played < static_cast<std::int64_t>(frames_.size()) * repetitions_;
   }
   if (!wanted) {
     timer_.stop();
+    timer_on_boundaries_ = false;
     return;
   }
+  if (timer_.isActive()) return;
   const int until_next = frame_ms_ - static_cast<int>(clock_.elapsed() % frame_ms_);
   timer_.start(until_next);
+  timer_on_boundaries_ = false;
+}
+
+void TAnimate::Compose(int index, std::uint32_t* rows, qsizetype words_per_row) const {
+  const std::uint32_t fill = ToQColor(color_, palette()).rgb();
+  const QImage& frame = frames_[static_cast<std::size_t>(index)];
+  const int left = (width() - frame.width()) / 2, top = (height() - frame.height()) / 2;
+  for (int y = 0; y < height(); ++y) {
+    std::uint32_t* row = rows + y * words_per_row;
+    std::fill(row, row + width(), fill);
+    const int fy = y - top;
+    if (fy < 0 || fy >= frame.height()) continue;
+    const auto* from = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(fy));
+    const int x0 = std::max(0, left), x1 = std::min(width(), left + frame.width());
+    for (int x = x0; x < x1; ++x) row[x] = from[x - left] | 0xFF000000u;
+  }
+}
+
+// The X server plays the frames while the clip loops without end in a view that lies whole and unobscured in
+// an exposed window at one device pixel per pixel; any change of those pauses it first, before Qt repaints.
+void TAnimate::UpdatePlayer(bool may_upload) {
+  QWidget* top = window();
+  QWindow* handle = top->windowHandle();
+  if (handle && handle != watched_window_) {
+    if (watched_window_) watched_window_->removeEventFilter(this);
+    handle->installEventFilter(this);
+    watched_window_ = handle;
+  }
+  const bool can = !player_refused_ && active_ && repetitions_ == 0 && frames_.size() > 1 && isVisible() &&
+                   updatesEnabled() && !size().isEmpty() && handle != nullptr && handle->isExposed() &&
+                   handle->devicePixelRatio() == 1.0 && visibleRegion() == QRegion(rect());
+  if (!can) {
+    player_.Pause();
+    return;
+  }
+  const auto window_id = static_cast<std::uint32_t>(top->winId());
+  if (!player_.Ready() || player_.Window() != window_id || player_.FrameSize() != size()) {
+    if (!may_upload) {
+      player_.Pause();
+      return;
+    }
+    std::vector<QImage> pictures;
+    if (ApplicationXConnection()) {
+      pictures.reserve(frames_.size());
+      for (int i = 0; i < FrameCount(); ++i) {
+        QImage picture(size(), QImage::Format_RGB32);
+        Compose(i, reinterpret_cast<std::uint32_t*>(picture.bits()), picture.bytesPerLine() / 4);
+        pictures.push_back(std::move(picture));
+      }
+    }
+    if (pictures.empty() || !player_.Upload(pictures, window_id)) {
+      player_refused_ = true;
+      return;
+    }
+  }
+  const auto now = std::chrono::steady_clock::now();
+  player_.Play(mapTo(top, QPoint(0, 0)),
+               XClipPlayer::Clock{.origin = now - std::chrono::nanoseconds(clock_.nsecsElapsed()),
+                                  .frame = std::chrono::milliseconds(frame_ms_),
+                                  .offset_frames = offset_frames_});
+}
+
+void TAnimate::ForgetServerFrames() {
+  player_.Release();
+  player_refused_ = false;
+}
+
+void TAnimate::resizeEvent(QResizeEvent* event) {
+  ForgetServerFrames();
+  TControl<QWidget>::resizeEvent(event);
+  UpdatePlayer();
+  UpdateTimer(isVisible());
+}
+
+void TAnimate::moveEvent(QMoveEvent* event) {
+  TControl<QWidget>::moveEvent(event);
+  UpdatePlayer();
+}
+
+// The window's exposure: shown again (restored, uncovered), Qt puts back what its backing store holds, which
+// for the view may be an older frame than the server played; the view is repainted with the frame of now.
+bool TAnimate::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_window_ && event->type() == QEvent::Expose) {
+    if (player_.Ready() || player_refused_) update();
+    UpdatePlayer();
+    UpdateTimer(isVisible());
+  }
+  return TControl<QWidget>::eventFilter(watched, event);
 }
 
 void TAnimate::paintEvent(QPaintEvent*) {
@@ -157,11 +269,13 @@ void TAnimate::paintEvent(QPaintEvent*) {
 
 void TAnimate::showEvent(QShowEvent* event) {
   TControl<QWidget>::showEvent(event);
+  UpdatePlayer();
   UpdateTimer(true);
 }
 
 void TAnimate::hideEvent(QHideEvent* event) {
   TControl<QWidget>::hideEvent(event);
+  player_.Pause();
   UpdateTimer(false);
 }
 

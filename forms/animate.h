@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
+#include <QWindow>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "avi.h"
 #include "control.h"
 #include "types.h"
+#include "x_clip_player.h"
 
 namespace forms {
 
@@ -19,9 +22,14 @@ namespace forms {
 // StopFrame 0 means the last frame) and starts playing them without end (Repetitions 0) at the clip's own
 // frame rate. Every pixel exactly equal to the top-left pixel of the clip's first frame is drawn in
 // Color, and so is the margin round a frame smaller than the view; a larger frame shows only its centre.
-// The frames are prepared once when the clip is opened; a tick only picks the frame and asks for a
-// repaint. The position follows the wall clock, so moving, hiding and showing never restart or stop the
-// clip; while the view cannot be seen its timer is stopped. The view takes all mouse input over it.
+// The frames are prepared once when the clip is opened. On X, while the view lies whole and unobscured in
+// an exposed window and the clip loops without end, the view's pictures of the frames are kept in the X
+// server and a thread of its own puts each on the window at its time (XClipPlayer): the program's event loop
+// does nothing for a frame, and Qt's repaints of the view (moves, exposes, the cells under it) paint the frame
+// of their moment as usual. Elsewhere one repeating timer on the frame boundaries of the wall clock asks for a
+// repaint of the view's rectangle alone when the frame changes. The position follows the wall clock, so
+// moving, hiding and showing never restart or stop the clip; while the view cannot be seen nothing runs for
+// it. The view takes all mouse input over it.
 // A clip plays at no more than kMaxFramesPerSecond, and its frames must fit the memory budget of kClipLimits
 // with every copy the view keeps counted; a clip over it cannot be opened.
 class TAnimate : public TControl<QWidget> {
@@ -61,6 +69,9 @@ class TAnimate : public TControl<QWidget> {
   // The prepared picture of a frame in the loop (0-based), keyed and not yet centred.
   const QImage& Frame(int index) const { return frames_.at(static_cast<std::size_t>(index)); }
   bool TimerRunning() const { return timer_.isActive(); }
+  // Whether the frames are played by the X server copy of them (on X), and how many it has shown so far.
+  bool PlayedInServer() const { return player_.Playing(); }
+  long FramesShownInServer() const { return player_.FramesShown(); }
   // Bytes of pixels the view keeps for its frames, every copy counted.
   std::size_t FrameBytes() const;
 
@@ -72,6 +83,9 @@ class TAnimate : public TControl<QWidget> {
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -82,6 +96,14 @@ class TAnimate : public TControl<QWidget> {
   void KeyFrames();
   int FrameIndexNow() const;
   void UpdateTimer(bool visible);
+  void OnTimer();
+  // The view's picture of frame `index`: Color, and the frame centred over it, into 32-bit rows.
+  void Compose(int index, std::uint32_t* rows, qsizetype words_per_row) const;
+  // Plays the frames from the X server when the view can be seen whole there, else pauses that. The frames
+  // go to the server only on a tick of the timer (`may_upload`), so that a first show does not wait for it:
+  // until then the timer plays the clip.
+  void UpdatePlayer(bool may_upload = false);
+  void ForgetServerFrames();
 
   std::string file_name_;
   int start_frame_ = 1;
@@ -101,6 +123,10 @@ class TAnimate : public TControl<QWidget> {
   int stopped_index_ = 0;            // frame shown while not active
   int shown_index_ = -1;             // frame painted last
   QTimer timer_;
+  bool timer_on_boundaries_ = false;  // the repeating timer runs in step with the frame boundaries
+  XClipPlayer player_;               // the view's pictures of the frames, kept in the X server
+  bool player_refused_ = false;      // they cannot be kept there (not X, another format)
+  QPointer<QWindow> watched_window_; // the window whose exposure is watched
 };
 
 }  // namespace forms

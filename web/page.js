@@ -139,11 +139,19 @@
     shownFrame = index;
   }
 
-  function Animate(now) {
-    if (!running) return;
+  // One timeout for each frame of the clip, at the frame's boundary: between two frames the page does nothing,
+  // where a loop of animation frames would run at the display's rate. A hidden page plays nothing.
+  let frameTimer = 0;
+  function Animate() {
+    frameTimer = 0;
+    if (!running || document.hidden) return;
+    const now = performance.now();
     DrawOverlayFrame(now, false);
-    requestAnimationFrame(Animate);
+    frameTimer = setTimeout(Animate, frameMs - ((now - clipStart) % frameMs) + 1);
   }
+  document.addEventListener('visibilitychange', () => {
+    if (!document.hidden && frameTimer === 0) Animate();
+  });
 
   // ---- windows ----------------------------------------------------------------------------------------
 
@@ -712,7 +720,7 @@
       performance.mark('pellarin-board-painted');
       RegisterWorker();
     }));
-    requestAnimationFrame(Animate);
+    Animate();
   }
 
   window.addEventListener('resize', ApplyScale);

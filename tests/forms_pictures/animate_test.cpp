@@ -1,6 +1,10 @@
 // TAnimate: the colour key, the frame range, centring and cropping, opening failures, and a clock that never restarts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPaintEvent>
+#include <vector>
+
 #include "animate.h"
 #include "errors.h"
 #include "fixtures.h"
@@ -181,6 +185,60 @@ TEST_F(AnimateClip, OneFrameNeedsNoTimer) {
   EXPECT_TRUE(animate.isVisible());
   EXPECT_FALSE(animate.TimerRunning());
   animate.setParent(nullptr);
+}
+
+// Test-only views that record what they were asked to repaint.
+class RecordingAnimate : public TAnimate {
+ public:
+  using TAnimate::TAnimate;
+  std::vector<QRect> painted;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    painted.push_back(event->rect());
+    TAnimate::paintEvent(event);
+  }
+};
+
+class PaintCountingWindow : public fixtures::CountingWindow {
+ public:
+  std::vector<QRegion> painted;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { painted.push_back(event->region()); }
+};
+
+// Where the X server cannot play the frames (here: the offscreen platform), each new frame repaints the view's
+// own rectangle and nothing under it, with the frame of now; a tick without a new frame repaints nothing.
+TEST_F(AnimateClip, ANewFrameRepaintsTheViewsRectangleAlone) {
+  PaintCountingWindow window;
+  RecordingAnimate overlay(&window);
+  fixtures::WriteFile("clip.avi", fixtures::MakeClip(40, 40, 4, kSlow, [](int x, int y, int f) {
+                        return Numbered(x, y, f, 40, 40);
+                      }));
+  overlay.SetBounds(80, 40, 40, 40);
+  overlay.SetFileName("clip.avi");
+  overlay.SetColor(kBrown);
+  overlay.SetActive(true);
+  ASSERT_TRUE(window.ShowAndWait());
+  QApplication::processEvents();
+  EXPECT_FALSE(overlay.PlayedInServer());
+  window.painted.clear();
+  overlay.painted.clear();
+  for (int step = 1; step <= 5; ++step) {
+    overlay.AdvanceFrames(1);
+    QApplication::processEvents();
+    ASSERT_EQ(overlay.painted.size(), 1u);
+    EXPECT_EQ(overlay.painted.back(), QRect(0, 0, 40, 40));
+    const int frame = overlay.CurrentFrame() - 1;
+    EXPECT_EQ(frame, step % 4);
+    EXPECT_EQ(Painted(overlay).pixel(20, 20), fixtures::ClipColor(Numbered(20, 20, frame, 40, 40)));
+    overlay.painted.clear();  // the grab painted it once more
+  }
+  overlay.Tick();
+  QApplication::processEvents();
+  EXPECT_TRUE(overlay.painted.empty()) << "a tick without a new frame repainted";
+  EXPECT_TRUE(window.painted.empty()) << "what lies under the view was repainted";
 }
 
 TEST_F(AnimateClip, TheWallClockMovesTheFrame) {
