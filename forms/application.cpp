@@ -73,17 +73,17 @@ void TApplication::HandleException(const std::exception& error) {
 QString TApplication::StartupErrorText(const std::exception& error, const std::string& folder_reason,
                                        TextUse use) const {
   const std::string program = ProgramName().toStdString();
-  const auto shown = [use](const std::string& text, std::size_t longest = 3 * kLongestBoxName) {
-    return ShownText(text, use, longest);
+  const auto shown = [use](const std::string& text, std::size_t longest = 3 * media::kLongestBoxName) {
+    return media::ShownText(text, use, longest);
   };
-  std::string text = StartupErrorHeadline(program, ErrorKind(error).toStdString(), shown(error.what()));
+  std::string text = media::StartupErrorHeadline(program, ErrorKind(error).toStdString(), shown(error.what()));
   const auto* own = dynamic_cast<const Exception*>(&error);
   if (own && !own->Folder().empty()) {
-    text += "\n\n" + FolderDetail(shown(own->Folder(), kLongestBoxName), shown(own->FileReason()));
+    text += "\n\n" + FolderDetail(shown(own->Folder(), media::kLongestBoxName), shown(own->FileReason()));
   } else if (own && !own->Detail().empty()) {
     text += "\n\n" + shown(own->Detail());
   }
-  if (own && !own->Detail().empty()) text += "\n\n" + FolderReasonLine(program, shown(folder_reason));
+  if (own && !own->Detail().empty()) text += "\n\n" + media::FolderReasonLine(program, shown(folder_reason));
   return QString::fromStdString(text);
 }
 

@@ -15,6 +15,8 @@
 
 namespace forms {
 
+using media::TextUse;
+
 // Shows an error to the user: a box with this title and text.
 using TErrorReporter = std::function<void(const QString& title, const QString& text)>;
 

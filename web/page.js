@@ -323,7 +323,8 @@
   // does; no game starts.
   function StartupError({ kind, message, detail }) {
     running = false;
-    ReportError(tables.errors.startupTitle, `${tables.errors.exception} ${kind}.\n\n${message}${detail ? `\n\n${detail}` : ''}`, End);
+    const headline = tables.errors.headline.replace('{kind}', kind).replace('{message}', message);
+    ReportError(tables.errors.startupTitle, `${headline}${detail ? `\n\n${detail}` : ''}`, End);
   }
 
   $('ErrorBox').querySelector('button').addEventListener('click', () => {

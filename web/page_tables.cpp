@@ -6,6 +6,7 @@
 
 #include "board_art.h"
 #include "colours.h"
+#include "error_text.h"
 #include "error_texts.h"
 #include "web_screen.h"
 #include "window_layouts.h"
@@ -198,6 +199,8 @@ std::string PageTablesJson() {
   namespace errors = ui::errors;
   json.Key("errors").Open('{');
   json.Key("startupTitle").String(errors::kStartupErrorTitle);
+  // The box's first line as the desktop words it, with {kind} and {message} for the page to fill in.
+  json.Key("headline").String(media::StartupErrorHeadline(std::string(texts::kProductName), "{kind}", "{message}"));
   json.Key("exception").String(errors::kException);
   json.Key("fileOpenError").String(errors::kFileOpenError);
   json.Key("jpegError").String(errors::kJpegError);

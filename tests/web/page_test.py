@@ -110,6 +110,8 @@ RED, BLUE = (255, 0, 0), (0, 0, 255)
 
 # The longest task the page's main thread may run while loading; decoding the 60 MB clip there took 1.7 s.
 LONGEST_TASK_MS = 400
+# The start-up error box's first line, as the desktop program words it.
+HEADLINE = "Pellarin could not start: {message} (error kind {kind})."
 
 
 def photo_pixel(x, y):
@@ -515,7 +517,7 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.visible("ErrorBox"))
                 self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Application Error")
                 text = self.driver.find_element("id", "ErrorBox-text").text
-                self.assertIn(f"Exception {kind}.", text)
+                self.assertIn(f"(error kind {kind}).", text)
                 self.assertIn(message, text)
                 self.assertEqual(self.visible("Form1"), behind)
                 # No game started: no cell takes clicks and no cell shows a tile.
@@ -557,7 +559,7 @@ class PageTest(unittest.TestCase):
                 self.assertGreater(read, bound)
                 self.assertLessEqual(read, bound + (1 << 20))
                 text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent")
-                self.assertTrue(text.startswith(f"Exception {kind}.\n\n{message}\n\n"), text)
+                self.assertTrue(text.startswith(f"{HEADLINE.format(kind=kind, message=message)}\n\n"), text)
                 self.assertTrue(text.endswith(f"/: {reason}"), text)
 
     def test_hostile_photos(self):
@@ -605,7 +607,7 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Application Error")
                     text = self.driver.execute_script("return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')")
                     head, detail = text.rsplit("\n\n", 1)
-                    self.assertEqual(head, f"Exception {kind}.\n\n{message}")
+                    self.assertEqual(head, HEADLINE.format(kind=kind, message=message))
                     self.assertTrue(detail.startswith(f"In the folder {self.url}hostile-{name}/: "), detail)
                     if "#" in message:  # the desktop's reason there is libjpeg's own words
                         self.assertTrue(detail.endswith(f": picture 'graphics' cannot be decoded: {message}"), detail)

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace forms {
+namespace media {
 
 std::string StartupErrorHeadline(const std::string& program, const std::string& kind, const std::string& message) {
   return program + " could not start: " + message + " (error kind " + kind + ").";
@@ -95,4 +95,4 @@ std::string ShownText(const std::string& text, TextUse use, std::size_t longest)
   return out;
 }
 
-}  // namespace forms
+}  // namespace media

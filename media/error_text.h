@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace forms {
+namespace media {
 
 // The box's first line, a sentence that names the error's kind and gives its message:
 // "Pellarin could not start: Cannot open file graphics (error kind EFOpenError)."
@@ -29,4 +29,4 @@ inline constexpr std::size_t kLongestBoxName = 72;
 // its start and end with "…" between them.
 std::string ShownText(const std::string& text, TextUse use, std::size_t longest = kLongestBoxName);
 
-}  // namespace forms
+}  // namespace media
