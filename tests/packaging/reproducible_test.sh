@@ -22,8 +22,10 @@ for clone in one "second/and a deeper one"; do
   mkdir -p "$(dirname "$dir")"
   git clone -q --no-hardlinks "$source_dir" "$dir" && git -C "$dir" checkout -q "$commit" ||
     { echo "FAIL: cannot clone $source_dir"; exit 1; }
-  # A build as a packager starts it: no compiler cache of this machine's, the environment's build settings left out.
+  # A build as a packager starts it: no compiler cache of this machine's, the environment's build settings left out,
+  # and none of the make that runs the suite (its MAKEFLAGS would hand SANITIZE=1 or WERROR=1 down to the package).
   if ! env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER -u SOURCE_DATE_EPOCH -u CMAKE_FLAGS \
+       -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u SANITIZE -u WERROR \
        make -C "$dir" package JOBS=2 >"$work/build.log" 2>&1; then
     tail -n 40 "$work/build.log"
     echo "FAIL: make package in $dir"
