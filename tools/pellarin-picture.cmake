@@ -1,6 +1,8 @@
 # pellarin-picture: turns a player's own photo into a "graphics" strip behind the game's two faces.
 # It links jpeg_writer from pellarin-data.cmake, included before it.
 include(GNUInstallDirs)
+# zlib for the PNG chunk walk: CRCs, and the image data inflated to check it before Qt's reader sees it.
+find_package(ZLIB REQUIRED)
 
 add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/exif.cpp
@@ -8,12 +10,13 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/photo_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/player_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
 # forms for the game's JPEG limits (TJPEGImage), media for the non-blocking file read and the clip's size bound.
-target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG)
+target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG ZLIB::ZLIB)
 target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
 set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 
