@@ -1,8 +1,6 @@
 # pellarin-picture: turns a player's own photo into a "graphics" strip behind the game's two faces.
 # It links jpeg_writer from pellarin-data.cmake, included before it.
 include(GNUInstallDirs)
-# zlib for the PNG chunk walk: CRCs, and the image data inflated to check it before Qt's reader sees it.
-find_package(ZLIB REQUIRED)
 
 add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/exif.cpp

@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // PNG's own limit on a chunk's length
-constexpr std::size_t kInflateBuffer = 64 * 1024;
 
 std::uint32_t BigEndian32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
@@ -108,7 +107,7 @@ bool ProfileFits(std::span<const std::uint8_t> data, std::int64_t& inflated) {
   const std::span<const std::uint8_t> stream = data.subspan(name + 2);
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return false;
-  std::vector<std::uint8_t> out(kInflateBuffer);
+  std::vector<std::uint8_t> out(kPngInflateBytes);
   z.next_in = const_cast<Bytef*>(stream.data());
   z.avail_in = static_cast<uInt>(stream.size());
   int result = Z_OK;
@@ -138,7 +137,7 @@ PngPieces WalkPng(std::span<const std::uint8_t> bytes, PngWalk& walk) {
   keep(bytes.first(kSignatureBytes));
   std::size_t at = kSignatureBytes;
   bool palette = false, image_data_done = false, ended = false;
-  std::vector<std::string> colour_chunks;  // the colour chunks kept, each once
+  std::vector<std::string> colour_chunks;  // the kinds of colour chunk met before the image data
   while (!ended) {
     if (bytes.size() - at < 12) CutShort();
     const std::uint32_t length = BigEndian32(&bytes[at]);
@@ -188,11 +187,15 @@ PngPieces WalkPng(std::span<const std::uint8_t> bytes, PngWalk& walk) {
     } else {
       const std::string name(type, type + 4);
       const bool colour = name == "tRNS" || name == "gAMA" || name == "cHRM" || name == "sRGB" || name == "iCCP";
-      const bool once = std::find(colour_chunks.begin(), colour_chunks.end(), name) == colour_chunks.end();
-      if (colour && once && !seen_image_data &&
-          (name != "iCCP" || ProfileFits(data, walk.profile_bytes))) {
-        colour_chunks.push_back(name);
-        keep(chunk);
+      const bool first_of_its_kind =
+          std::find(colour_chunks.begin(), colour_chunks.end(), name) == colour_chunks.end();
+      if (colour && first_of_its_kind && !seen_image_data) {
+        colour_chunks.push_back(name);  // only the first is ever looked at, kept or not
+        if (name != "iCCP" || ProfileFits(data, walk.profile_bytes)) {
+          keep(chunk);
+        } else {
+          ++walk.dropped;
+        }
       } else {
         ++walk.dropped;
       }
@@ -210,7 +213,7 @@ void CheckPngImageData(const PngPieces& png, PngWalk& walk) {
   std::int64_t row_number = 0;
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw Failure("cannot check the PNG's image data: out of memory");
-  std::vector<std::uint8_t> out(kInflateBuffer);
+  std::vector<std::uint8_t> out(kPngInflateBytes);
   std::string fault;
   int result = Z_OK;
   for (const std::span<const std::uint8_t> data : png.image_data) {

@@ -13,6 +13,8 @@ namespace pellarin::picture {
 inline constexpr std::uint32_t kMaxPngSide = 1000000;
 // The most bytes a colour profile (iCCP) may inflate to: a larger one is left out, unread by the decoder.
 inline constexpr std::int64_t kMaxPngProfileBytes = std::int64_t{1} << 20;
+// Inflating goes this many bytes at a time: a count may pass its bound by at most this.
+inline constexpr std::size_t kPngInflateBytes = 64 * 1024;
 
 struct PngHeader {
   std::uint32_t width = 0;
@@ -27,7 +29,7 @@ struct PngWalk {
   PngHeader header;
   int chunks = 0;                      // chunks walked, up to IEND
   int dropped = 0;                     // chunks left out, none of them inflated
-  std::int64_t profile_bytes = 0;      // bytes inflated to check the colour profile's size
+  std::int64_t profile_bytes = 0;      // bytes inflated to check the first colour profile's size
   std::int64_t image_data_bytes = 0;   // bytes inflated to check the image data against its rows
   std::int64_t row_bytes = 0;          // what the rows need, filter bytes included (from the header)
 };
