@@ -53,7 +53,7 @@ Bytes Rows(std::uint32_t height, std::size_t row_bytes) {
   return rows;
 }
 
-Bytes Png(const Bytes& header, const Bytes& image_data, const Bytes& before, const Bytes& after) {
+Bytes BuildPng(const Bytes& header, const Bytes& image_data, const Bytes& before, const Bytes& after) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Append(png, Chunk("IHDR", header));
   Append(png, before);
@@ -74,7 +74,7 @@ Bytes TextBomb(int chunks, std::size_t inflated_each) {
     Append(before, Chunk("zTXt", ztxt));
     Append(after, Chunk("iTXt", itxt));
   }
-  return Png(Header(100, 100, 8, 2), Deflate(Rows(100, 300)), before, after);
+  return BuildPng(Header(100, 100, 8, 2), Deflate(Rows(100, 300)), before, after);
 }
 
 Bytes ProfileBomb(int chunks, std::size_t inflated) {
@@ -82,7 +82,7 @@ Bytes ProfileBomb(int chunks, std::size_t inflated) {
   Append(iccp, Deflate(Bytes(inflated, 0)));
   Bytes before;
   for (int i = 0; i < chunks; ++i) Append(before, Chunk("iCCP", iccp));
-  return Png(Header(100, 100, 8, 2), Deflate(Rows(100, 300)), before);
+  return BuildPng(Header(100, 100, 8, 2), Deflate(Rows(100, 300)), before);
 }
 
 }  // namespace pellarin::picture::test

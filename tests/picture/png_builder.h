@@ -20,7 +20,7 @@ Bytes Header(std::uint32_t width, std::uint32_t height, int bit_depth, int colou
 Bytes Rows(std::uint32_t height, std::size_t row_bytes);
 
 // Signature, IHDR, `before` (whole chunks), one IDAT of `image_data`, `after`, IEND.
-Bytes Png(const Bytes& header, const Bytes& image_data, const Bytes& before = {}, const Bytes& after = {});
+Bytes BuildPng(const Bytes& header, const Bytes& image_data, const Bytes& before = {}, const Bytes& after = {});
 
 // A 100 x 100 RGB picture with `chunks` zTXt chunks before its image data and as many iTXt chunks after it,
 // each inflating to `inflated_each` zero bytes.

@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
   short_data.resize(rows.size() / 2);
   const bool ok = Write(png + "text_bomb_4_chunks_of_2MB.png", TextBomb(4, std::size_t{2} << 20)) &&
                   Write(png + "profile_bomb_3_chunks_of_4MB.png", ProfileBomb(3, std::size_t{4} << 20)) &&
-                  Write(png + "image_data_cut_short.png", Png(Header(64, 64, 8, 2), Deflate(short_data))));
+                  Write(png + "image_data_cut_short.png", BuildPng(Header(64, 64, 8, 2), Deflate(short_data))));
   return ok ? 0 : 1;
 }
