@@ -10,6 +10,7 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/photo_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/player_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/player_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
