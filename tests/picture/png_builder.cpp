@@ -64,11 +64,11 @@ Bytes BuildPng(const Bytes& header, const Bytes& image_data, const Bytes& before
 }
 
 Bytes TextBomb(int chunks, std::size_t inflated_each) {
-  const Bytes zeros = Deflate(Bytes(inflated_each, 0));
+  const Bytes text = Deflate(Bytes(inflated_each, 'A'));
   Bytes ztxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};  // keyword, NUL, method 0
-  Append(ztxt, zeros);
+  Append(ztxt, text);
   Bytes itxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 1, 0, 0, 0};  // compressed, method 0, no language or key
-  Append(itxt, zeros);
+  Append(itxt, text);
   Bytes before, after;
   for (int i = 0; i < chunks; ++i) {
     Append(before, Chunk("zTXt", ztxt));

@@ -23,7 +23,7 @@ Bytes Rows(std::uint32_t height, std::size_t row_bytes);
 Bytes BuildPng(const Bytes& header, const Bytes& image_data, const Bytes& before = {}, const Bytes& after = {});
 
 // A 100 x 100 RGB picture with `chunks` zTXt chunks before its image data and as many iTXt chunks after it,
-// each inflating to `inflated_each` zero bytes.
+// each inflating to `inflated_each` letters.
 Bytes TextBomb(int chunks, std::size_t inflated_each);
 // A 100 x 100 RGB picture whose iCCP profile inflates to `inflated` bytes, repeated `chunks` times.
 Bytes ProfileBomb(int chunks, std::size_t inflated);
