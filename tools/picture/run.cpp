@@ -260,9 +260,9 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
            "file (--faces FILE, else ./graphics, else the installed one).\n"
            "Without OUTPUT the picture goes into your own Pellarin folder, with the game's clip beside it,\n"
            "and the game started from the menu shows it. OUTPUT may be a file or a directory.\n"
-           "  -f, --force       replace a picture (and the clip) that is there already\n"
+           "  -f, --force       replace the picture (and the clip) this tool made before\n"
            "      --faces FILE  take the covered and reachable faces from FILE\n"
-           "      --remove      take your own picture away again: the game shows its own\n"
+           "      --remove      take away the picture this tool made: the game shows its own\n"
            "  -h, --help        show this text\n"
            "      --version     show the version\n";
     if (!places.player_folder.empty()) out << "Your own Pellarin folder: " << places.player_folder.string() << "\n";
