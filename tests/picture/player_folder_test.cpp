@@ -66,6 +66,7 @@ enum class Folder {
   kOnlyOwnClip,     // only the player's own clip
   kChangedPicture,  // the picture changed by hand since the tool wrote it, untouched
   kFifoClip,        // a FIFO named pellarin.vid and no picture
+  kOwnClipKept,     // the player's own clip, as it was
 };
 
 struct FillCase {
@@ -163,6 +164,7 @@ TEST_P(FillTest, FolderHoldsWhatTheLauncherLooksFor) {
       EXPECT_EQ(ReadBytes(folder_ / "pellarin.vid"), kOwnClip);
       break;
     case Folder::kChangedPicture: EXPECT_EQ(ReadBytes(folder_ / "graphics"), "changed by hand"); break;
+    case Folder::kOwnClipKept: EXPECT_EQ(ReadBytes(folder_ / "pellarin.vid"), kOwnClip); break;
     case Folder::kFifoClip:
       EXPECT_EQ(names(), std::vector<std::string>{"pellarin.vid"});
       EXPECT_TRUE(fs::is_fifo(fs::symlink_status(folder_ / "pellarin.vid")));
@@ -220,6 +222,14 @@ const FillCase kFillCases[] = {
        MakeFifo(folder / "pellarin.vid");
      },
      1, "pellarin.vid' is not a regular file; it is never replaced", Folder::kFifoClip},
+    // The record cannot be written (a folder holds its name) after the picture was: the run's undo removes the
+    // picture it wrote, and leaves the player's own clip.
+    {"UndoRemovesOnlyWhatThisRunWrote", {"photo.png"},
+     [](const fs::path& folder, const fs::path& installed) {
+       PlayersOwnClip(folder, installed);
+       fs::create_directories(folder / ".pellarin-picture");
+     },
+     1, "pellarin-picture' is a folder, not a regular file", Folder::kOwnClipKept},
     {"NoInstalledClip", {"photo.png"}, [](const fs::path&, const fs::path& installed) { fs::remove(installed / "pellarin.vid"); },
      1, "cannot read the game's clip", Folder::kAbsent},
     {"UnreadablePhotoTouchesNothing", {"nothere.png"}, {}, 1, "cannot read 'nothere.png'", Folder::kAbsent},
