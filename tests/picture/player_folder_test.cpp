@@ -230,6 +230,12 @@ const FillCase kFillCases[] = {
        fs::create_directories(folder / ".pellarin-picture");
      },
      1, "pellarin-picture' is a folder, not a regular file", Folder::kOwnClipKept},
+    // An OUTPUT that names the player's folder, or the picture in it, keeps the folder's rules.
+    {"OutputNamingTheFolderKeepsItsRules", {"--force", "photo.png", "../home/.local/share/pellarin"}, ForeignPicture, 1,
+     "graphics' was not written by pellarin-picture", Folder::kOldPicture},
+    {"OutputNamingThePictureFillsTheFolder", {"photo.png", "../home/.local/share/pellarin/graphics"},
+     [](const fs::path& folder, const fs::path&) { fs::create_directories(folder); }, 0, "Your picture is in",
+     Folder::kPictureAndClip},
     {"NoInstalledClip", {"photo.png"}, [](const fs::path&, const fs::path& installed) { fs::remove(installed / "pellarin.vid"); },
      1, "cannot read the game's clip", Folder::kAbsent},
     {"UnreadablePhotoTouchesNothing", {"nothere.png"}, {}, 1, "cannot read 'nothere.png'", Folder::kAbsent},

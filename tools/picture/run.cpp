@@ -125,6 +125,17 @@ class Undo {
   bool done_ = false;
 };
 
+// Whether OUTPUT names the player's folder, or the picture in it: then it keeps the folder's rules (the lock,
+// the record, the clip beside it), as though no OUTPUT were given.
+bool NamesThePlayersPicture(const fs::path& output, const Places& places) {
+  if (places.player_folder.empty()) return false;
+  std::error_code ec;
+  const bool folder = fs::is_directory(output, ec);
+  if (!folder && output.filename() != kStripFile) return false;
+  const fs::path parent = folder ? output : output.has_parent_path() ? output.parent_path() : fs::path(".");
+  return fs::equivalent(parent, places.player_folder, ec);
+}
+
 // What a run that fills the player's folder will do with its two names, decided under the lock before any
 // photo is read: the picture is written new or replaces the tool's own (with --force); the clip is written
 // new, replaces the tool's own (with --force) or is left, being the player's own. Anything else is refused.
@@ -277,7 +288,7 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
       EmptyPlayerFolder(places, out);
       return kExitOk;
     }
-    if (options.output.empty()) {
+    if (options.output.empty() || NamesThePlayersPicture(options.output, places)) {
       const fs::path folder = NeedPlayerFolder(places);
       const FolderLock lock(folder);
       const FillPlan plan = PlanFill(options, folder);
