@@ -110,31 +110,48 @@ const char kSvg[] =
 
 constexpr forms::JpegLimits kLimits = kPhotoLimits;
 
-struct BoundCase {
+// A file for a decoder, the refusal it must meet (empty: it decodes) and a check of what the decoder counted.
+template <typename Counts>
+struct DecodeCase {
   const char* name;
   std::function<Bytes()> bytes;
-  const char* message;  // part of the refusal; empty: the picture decodes
-  std::function<void(const JpegCounts&)> check;
+  const char* message;
+  std::function<void(const Counts&)> check;
 };
 
-void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+template <typename Counts>
+void PrintTo(const DecodeCase<Counts>& c, std::ostream* os) {
+  *os << c.name;
+}
+
+template <typename Counts>
+std::string CaseName(const testing::TestParamInfo<DecodeCase<Counts>>& info) {
+  return info.param.name;
+}
+
+// Runs the decode and checks its refusal against `message` (empty: none).
+void ExpectRefusal(const char* message, const std::function<void()>& decode) {
+  std::string refusal;
+  try {
+    decode();
+  } catch (const Failure& failure) {
+    refusal = failure.what();
+  }
+  if (*message == '\0') {
+    EXPECT_EQ(refusal, "");
+  } else {
+    EXPECT_NE(refusal.find(message), std::string::npos) << refusal;
+  }
+}
+
+using BoundCase = DecodeCase<JpegCounts>;
 
 class JpegBoundTest : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(JpegBoundTest, RefusedWithinTheCountedBound) {
   const BoundCase& c = GetParam();
   JpegCounts counts;
-  std::string refusal;
-  try {
-    DecodePicture(c.bytes(), &counts);
-  } catch (const Failure& failure) {
-    refusal = failure.what();
-  }
-  if (*c.message == '\0') {
-    EXPECT_EQ(refusal, "");
-  } else {
-    EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
-  }
+  ExpectRefusal(c.message, [&] { DecodePicture(c.bytes(), &counts); });
   EXPECT_LE(counts.scans, kLimits.max_scans + 1);
   EXPECT_LE(counts.scan_blocks - counts.blocks, kLimits.max_scan_blocks);  // no scan begun past the bound
   EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kMaxDecoderBytes);
@@ -189,8 +206,7 @@ const BoundCase kBoundCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, JpegBoundTest, testing::ValuesIn(kBoundCases),
-                         [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, JpegBoundTest, testing::ValuesIn(kBoundCases), CaseName<JpegCounts>);
 
 // ---- what the PNG walk and reading count ----------------------------------------------------------------
 
@@ -207,32 +223,14 @@ Bytes WithRowFilter(std::uint32_t height, std::size_t row_bytes, std::size_t row
   return rows;
 }
 
-struct PngCase {
-  const char* name;
-  std::function<Bytes()> bytes;
-  const char* message;  // part of the refusal; empty: the picture decodes
-  std::function<void(const PngCounts&)> check;
-};
-
-void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
+using PngCase = DecodeCase<PngCounts>;
 
 class PngBoundTest : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngBoundTest, RefusedOrReadWithinTheCountedBounds) {
   const PngCase& c = GetParam();
   PngCounts counts;
-  std::string refusal;
-  try {
-    const QImage image = DecodePicture(c.bytes(), nullptr, &counts);
-    EXPECT_EQ(image.format(), QImage::Format_RGB32);
-  } catch (const Failure& failure) {
-    refusal = failure.what();
-  }
-  if (*c.message == '\0') {
-    EXPECT_EQ(refusal, "");
-  } else {
-    EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
-  }
+  ExpectRefusal(c.message, [&] { EXPECT_EQ(DecodePicture(c.bytes(), nullptr, &counts).format(), QImage::Format_RGB32); });
   // Whatever the file, these hold: text never inflated, the profile and image data inflated only to their
   // bounds, and the images allocated within Qt's limit.
   EXPECT_LE(counts.profile_bytes, kMaxPngProfileBytes + std::int64_t{kPngInflateBytes});
@@ -330,8 +328,7 @@ const PngCase kPngCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PngBoundTest, testing::ValuesIn(kPngCases),
-                         [](const testing::TestParamInfo<PngCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, PngBoundTest, testing::ValuesIn(kPngCases), CaseName<PngCounts>);
 
 // ---- the tool against hostile inputs and targets --------------------------------------------------------
 
