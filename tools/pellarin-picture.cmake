@@ -9,12 +9,14 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/photo_limits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/photo_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture/player_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/player_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
 # forms for the game's JPEG limits (TJPEGImage), media for the non-blocking file read and the clip's size bound.
-target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG)
+target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG ZLIB::ZLIB)
 target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
 set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 

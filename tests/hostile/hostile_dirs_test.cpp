@@ -297,11 +297,16 @@ std::vector<pid_t> ProcessesWithVariable(const std::string& var, const std::vect
 // display (Qt's accessibility bridge would, through libdbus's X11 autolaunch): a game that ends leaves no
 // process of its making behind. The game's environment carries a mark of this run, which anything it
 // starts inherits.
-TEST(NoSessionBus, AGameThatEndsLeavesNoProcessBehind) {
+// The session's address: none, or autolaunch entries alone, which libdbus would follow to start a bus.
+class NoSessionBus : public testing::TestWithParam<const char*> {};
+
+TEST_P(NoSessionBus, AGameThatEndsLeavesNoProcessBehind) {
   ASSERT_NE(display, nullptr) << x_environment->Why();
+  // libdbus autolaunches through this program; without it nothing could be started, and nothing is tested.
+  ASSERT_TRUE(fs::exists("/usr/bin/dbus-launch")) << "dbus-launch is missing: install dbus-x11 (scripts/install-deps)";
   const std::string mark = std::to_string(getpid()) + "." + std::to_string(Clock::now().time_since_epoch().count());
   const fs::path dir = MakeWorkDir("no-session-bus");
-  const Outcome o = RunProgram(dir, 3000ms, {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", ""},
+  const Outcome o = RunProgram(dir, 3000ms, {{"DBUS_SESSION_BUS_ADDRESS", GetParam()}, {"XDG_RUNTIME_DIR", ""},
                                              {"PELLARIN_TEST_RUN", mark}});
   EXPECT_TRUE(o.closed) << o.log;
   EXPECT_EQ(o.exit_code, 0) << o.log;
@@ -311,6 +316,11 @@ TEST(NoSessionBus, AGameThatEndsLeavesNoProcessBehind) {
   for (const pid_t pid : left) kill(pid, SIGTERM);  // the game's own, for this test's private display
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, NoSessionBus, testing::Values("", "autolaunch:", "autolaunch:;autolaunch:scope=*user"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.index == 0 ? "Unset" : info.index == 1 ? "Autolaunch" : "AutolaunchTwice");
+                         });
 
 }  // namespace
 

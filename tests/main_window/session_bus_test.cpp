@@ -62,4 +62,32 @@ TEST(SessionBus, IsDisabledWhenNoneIsReachable) {
   }
 }
 
+// An autolaunch entry that libdbus reaches starts dbus-launch and a dbus-daemon: such entries never stay.
+struct AutolaunchCase {
+  const char* address;
+  const char* without_socket;  // the override with no user bus socket
+  const char* with_socket;     // with one; "SOCKET" stands for its address; null: left alone
+};
+
+TEST(SessionBus, AutolaunchEntriesNeverStay) {
+  const RuntimeDir runtime(true);
+  const std::string socket = "unix:path=" + runtime.Path() + "/bus";
+  const AutolaunchCase cases[] = {
+      {"autolaunch:", "disabled:", "SOCKET"},
+      {"autolaunch:scope=*user", "disabled:", "SOCKET"},
+      {"autolaunch:;autolaunch:scope=x;", "disabled:", "SOCKET"},
+      {"unix:path=/tmp/x;autolaunch:", "unix:path=/tmp/x", "unix:path=/tmp/x"},
+      {"autolaunch:;unix:abstract=/tmp/dbus-1", "unix:abstract=/tmp/dbus-1", "unix:abstract=/tmp/dbus-1"},
+      {"unix:path=/tmp/autolaunch:", nullptr, nullptr},  // the word in a value is no autolaunch entry
+  };
+  for (const AutolaunchCase& c : cases) {
+    const auto expect = [&](const char* want) -> std::optional<std::string> {
+      if (want == nullptr) return std::nullopt;
+      return std::string(want) == "SOCKET" ? socket : std::string(want);
+    };
+    EXPECT_EQ(SessionBusOverride(c.address, nullptr), expect(c.without_socket)) << c.address;
+    EXPECT_EQ(SessionBusOverride(c.address, runtime.Path().c_str()), expect(c.with_socket)) << c.address;
+  }
+}
+
 }  // namespace

@@ -12,18 +12,20 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <gtest/gtest.h>
 
 #include "failure.h"
 #include "fixtures.h"
 #include "jpeg_reader.h"
 #include "photo_reader.h"
+#include "png_builder.h"
+#include "png_chunks.h"
 #include "support.h"
 
 namespace pellarin::picture::test {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t Smooth(int x, int y) {
   return 0xFF000000u | std::uint32_t((x * 7) & 255) << 16 | std::uint32_t((y * 5) & 255) << 8 | 128;
@@ -83,23 +85,11 @@ Bytes Png(const QImage& image) {
   return Bytes(data.begin(), data.end());
 }
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-  }
-  return ~crc;
-}
-
-// A PNG with an iCCP chunk whose profile is not zlib data: libpng and Qt warn about it, and the picture is fine.
+// A PNG with an iCCP chunk whose profile is not zlib data: left out before Qt's reader sees it.
 Bytes PngWithBrokenProfile() {
   Bytes png = Png(Gradient{200, 200}.Render());
-  const std::string body = std::string("iCCP") + "broken" + '\0' + '\0' + "this is not deflated data";
-  Bytes chunk = {0, 0, 0, std::uint8_t(body.size() - 4)};
-  chunk.insert(chunk.end(), body.begin(), body.end());
-  const std::uint32_t crc = Crc32(chunk.data() + 4, body.size());
-  for (int shift : {24, 16, 8, 0}) chunk.push_back(std::uint8_t(crc >> shift));
+  const std::string body = std::string("broken") + '\0' + '\0' + "this is not deflated data";
+  const Bytes chunk = Chunk("iCCP", Bytes(body.begin(), body.end()));
   png.insert(png.begin() + 8 + 25, chunk.begin(), chunk.end());  // after the signature and IHDR
   return png;
 }
@@ -120,31 +110,48 @@ const char kSvg[] =
 
 constexpr forms::JpegLimits kLimits = kPhotoLimits;
 
-struct BoundCase {
+// A file for a decoder, the refusal it must meet (empty: it decodes) and a check of what the decoder counted.
+template <typename Counts>
+struct DecodeCase {
   const char* name;
   std::function<Bytes()> bytes;
-  const char* message;  // part of the refusal; empty: the picture decodes
-  std::function<void(const JpegCounts&)> check;
+  const char* message;
+  std::function<void(const Counts&)> check;
 };
 
-void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+template <typename Counts>
+void PrintTo(const DecodeCase<Counts>& c, std::ostream* os) {
+  *os << c.name;
+}
+
+template <typename Counts>
+std::string CaseName(const testing::TestParamInfo<DecodeCase<Counts>>& info) {
+  return info.param.name;
+}
+
+// Runs the decode and checks its refusal against `message` (empty: none).
+void ExpectRefusal(const char* message, const std::function<void()>& decode) {
+  std::string refusal;
+  try {
+    decode();
+  } catch (const Failure& failure) {
+    refusal = failure.what();
+  }
+  if (*message == '\0') {
+    EXPECT_EQ(refusal, "");
+  } else {
+    EXPECT_NE(refusal.find(message), std::string::npos) << refusal;
+  }
+}
+
+using BoundCase = DecodeCase<JpegCounts>;
 
 class JpegBoundTest : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(JpegBoundTest, RefusedWithinTheCountedBound) {
   const BoundCase& c = GetParam();
   JpegCounts counts;
-  std::string refusal;
-  try {
-    DecodePicture(c.bytes(), &counts);
-  } catch (const Failure& failure) {
-    refusal = failure.what();
-  }
-  if (*c.message == '\0') {
-    EXPECT_EQ(refusal, "");
-  } else {
-    EXPECT_NE(refusal.find(c.message), std::string::npos) << refusal;
-  }
+  ExpectRefusal(c.message, [&] { DecodePicture(c.bytes(), &counts); });
   EXPECT_LE(counts.scans, kLimits.max_scans + 1);
   EXPECT_LE(counts.scan_blocks - counts.blocks, kLimits.max_scan_blocks);  // no scan begun past the bound
   EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kMaxDecoderBytes);
@@ -199,8 +206,129 @@ const BoundCase kBoundCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, JpegBoundTest, testing::ValuesIn(kBoundCases),
-                         [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, JpegBoundTest, testing::ValuesIn(kBoundCases), CaseName<JpegCounts>);
+
+// ---- what the PNG walk and reading count ----------------------------------------------------------------
+
+// Qt's allocation limit as the tool runs with it: QT_IMAGEIO_MAXALLOC unset.
+const std::int64_t kAllocationLimit = std::int64_t{QImageReader::allocationLimit()} << 20;
+
+Bytes RgbPng(std::uint32_t width, std::uint32_t height, const Bytes& before = {}, const Bytes& after = {}) {
+  return BuildPng(Header(width, height, 8, 2), Deflate(Rows(height, std::size_t{width} * 3)), before, after);
+}
+
+Bytes WithRowFilter(std::uint32_t height, std::size_t row_bytes, std::size_t row, std::uint8_t filter) {
+  Bytes rows = Rows(height, row_bytes);
+  rows[row * (row_bytes + 1)] = filter;
+  return rows;
+}
+
+using PngCase = DecodeCase<PngCounts>;
+
+class PngBoundTest : public testing::TestWithParam<PngCase> {};
+
+TEST_P(PngBoundTest, RefusedOrReadWithinTheCountedBounds) {
+  const PngCase& c = GetParam();
+  PngCounts counts;
+  ExpectRefusal(c.message, [&] { EXPECT_EQ(DecodePicture(c.bytes(), nullptr, &counts).format(), QImage::Format_RGB32); });
+  // Whatever the file, these hold: text never inflated, the profile and image data inflated only to their
+  // bounds, and the images allocated within Qt's limit.
+  EXPECT_LE(counts.profile_bytes, kMaxPngProfileBytes + std::int64_t{kPngInflateBytes});
+  EXPECT_LE(counts.image_data_bytes, counts.row_bytes + 1);
+  EXPECT_LE(counts.decoded_bytes + counts.reduced_bytes + counts.band_bytes, counts.peak_bytes);
+  if (counts.decoded) {
+    EXPECT_LE(counts.peak_bytes, kAllocationLimit);
+  }
+  c.check(counts);
+}
+
+const PngCase kPngCases[] = {
+    // 40 zTXt chunks each inflating to 7.9 MB once took 1.58 GB: now none is inflated.
+    {"TextBomb", [] { return TextBomb(20, 7900000); }, "",
+     [](const PngCounts& c) {
+       EXPECT_EQ(c.dropped, 40);
+       EXPECT_EQ(c.profile_bytes, 0);
+       EXPECT_EQ(c.image_data_bytes, 100 * 301);  // the rows, and not a byte of text
+     }},
+    {"ProfileBombLeftOut", [] { return ProfileBomb(50, 8000000); }, "",
+     [](const PngCounts& c) {
+       EXPECT_EQ(c.dropped, 50);  // the first, too large, and every later one unread
+       EXPECT_LE(c.profile_bytes, kMaxPngProfileBytes + std::int64_t{kPngInflateBytes});
+       EXPECT_GT(c.profile_bytes, kMaxPngProfileBytes);
+     }},
+    {"ImageDataCutShort",
+     [] {
+       Bytes rows = Rows(64, 64 * 3);
+       rows.resize(rows.size() / 2);
+       return BuildPng(Header(64, 64, 8, 2), Deflate(rows));
+     },
+     "the PNG is cut short or damaged: its image data holds 6176 of the 12352 bytes its rows need",
+     [](const PngCounts& c) { EXPECT_FALSE(c.decoded); }},
+    {"ImageDataTooLong", [] { return BuildPng(Header(64, 64, 8, 2), Deflate(Rows(200, 64 * 3))); },
+     "its image data holds more bytes than its rows",
+     [](const PngCounts& c) {
+       EXPECT_FALSE(c.decoded);
+       EXPECT_EQ(c.image_data_bytes, c.row_bytes + 1);  // inflated no further than one byte past the rows
+     }},
+    {"ImageDataBombStoppedAtItsRows",
+     [] { return BuildPng(Header(64, 64, 8, 0), Deflate(Bytes(std::size_t{100} << 20, 0))); },
+     "its image data holds more bytes than its rows",
+     [](const PngCounts& c) { EXPECT_EQ(c.image_data_bytes, 64 * 65 + 1); }},
+    {"ImageDataNotZlib", [] { return BuildPng(Header(64, 64, 8, 2), Bytes(300, 0x55)); }, "the PNG's image data is damaged (zlib",
+     [](const PngCounts& c) { EXPECT_FALSE(c.decoded); }},
+    {"UnknownRowFilter", [] { return BuildPng(Header(64, 64, 8, 2), Deflate(WithRowFilter(64, 64 * 3, 17, 9))); },
+     "row 17 has filter type 9", [](const PngCounts& c) { EXPECT_FALSE(c.decoded); }},
+    {"CrcWrong",
+     [] {
+       return BuildPng(Header(64, 64, 8, 2), Deflate(Rows(64, 64 * 3)), Chunk("gAMA", {0, 0, 0xB1, 0x8F}, true));
+     },
+     "its chunk 'gAMA' fails its CRC check", [](const PngCounts& c) { EXPECT_EQ(c.chunks, 1); }},  // IHDR alone passed
+    {"UnknownCriticalChunk", [] { return RgbPng(64, 64, Chunk("ABCD", {1, 2, 3})); },
+     "a critical chunk 'ABCD' that no PNG reader knows", [](const PngCounts&) {}},
+    {"PaletteMissing", [] { return BuildPng(Header(64, 64, 8, 3), Deflate(Rows(64, 64))); },
+     "a palette picture without its palette", [](const PngCounts&) {}},
+    {"DepthNotAllowed", [] { return BuildPng(Header(64, 64, 4, 2), Deflate(Rows(64, 96))); },
+     "4 bits are not allowed for colour type 2", [](const PngCounts&) {}},
+    {"WiderThanLibpngAllows", [] { return BuildPng(Header(1000001, 1, 1, 0), Deflate(Rows(1, 125001))); },
+     "at 1000001 x 1 pixels the PNG is wider or taller than the 1000000 pixels",
+     [](const PngCounts& c) { EXPECT_EQ(c.image_data_bytes, 0); }},
+    // Qt reckons its limit at 32 bits a pixel, whatever the format: a 1-bit picture of 30000 x 30000 is
+    // refused from its header, before a byte of its image data is inflated.
+    {"MonoPictureOverQtsLimit",
+     [] { return BuildPng(Header(30000, 30000, 1, 0), Deflate(Bytes(std::size_t{30000} * 3751, 0))); },
+     "at 30000 x 30000 pixels it is larger than the 128 megabytes a picture may take",
+     [](const PngCounts& c) {
+       EXPECT_EQ(c.qt_bits_per_pixel, 1);
+       EXPECT_FALSE(c.decoded);
+       EXPECT_EQ(c.image_data_bytes, 0);
+     }},
+    // 5790 x 5790 grey once peaked at 357 MB (the decoded picture and three full-size 32-bit copies): now the
+    // decoded picture (1 byte a pixel) and its reduction at 1/9 are all that is held.
+    {"GreyAtTheBoundReduced", [] { return BuildPng(Header(5790, 5790, 8, 0), Deflate(Rows(5790, 5790))); }, "",
+     [](const PngCounts& c) {
+       EXPECT_EQ(c.qt_bits_per_pixel, 8);
+       EXPECT_EQ(c.reduction, 9);
+       EXPECT_EQ(c.decoded_bytes, std::int64_t{5792} * 5790);  // rows padded to 32 bits
+       EXPECT_EQ(c.reduced_bytes, std::int64_t{644} * 644 * 4);
+       EXPECT_LE(c.band_bytes, std::int64_t{4} << 20);  // a few megabytes of rows at a time
+     }},
+    // The same pixels in RGB take 4 bytes each as Qt holds them: with the reduction, over the limit.
+    {"RgbOverTheBound", [] { return RgbPng(5790, 5790); }, "it is larger than the 128 megabytes",
+     [](const PngCounts& c) {
+       EXPECT_EQ(c.qt_bits_per_pixel, 32);
+       EXPECT_GT(c.peak_bytes, kAllocationLimit);
+       EXPECT_FALSE(c.decoded);
+     }},
+    // Adam7's seven passes of 33 x 17 RGB pixels: 48 + 39 + 56 + 125 + 208 + 441 + 800 bytes with their filter bytes.
+    {"InterlacedReadWhole", [] { return BuildPng(Header(33, 17, 8, 2, true), Deflate(Bytes(1717, 0))); }, "",
+     [](const PngCounts& c) {
+       EXPECT_EQ(c.row_bytes, 1717);
+       EXPECT_EQ(c.image_data_bytes, 1717);
+       EXPECT_TRUE(c.decoded);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PngBoundTest, testing::ValuesIn(kPngCases), CaseName<PngCounts>);
 
 // ---- the tool against hostile inputs and targets --------------------------------------------------------
 
@@ -283,6 +411,16 @@ const HostileCase kHostileCases[] = {
        WriteBytes(d / "cut.png", Cut(png, png.size() - 20));
      },
      {"cut.png", "out"}, 1, "cannot read 'cut.png': the PNG is cut short or damaged"},
+    {"PngTextBombReadWithoutItsText", [](const ScratchDir& d) { WriteBytes(d / "text.png", TextBomb(20, 7900000)); },
+     {"text.png", "out"}, 0, "", {}, "out"},
+    // libpng once printed its own "libpng error: Not enough image data" line before the tool's message.
+    {"PngImageDataCutShortSaysSoOnce",
+     [](const ScratchDir& d) {
+       Bytes rows = Rows(100, 300);
+       rows.resize(rows.size() - 301);
+       WriteBytes(d / "short.png", BuildPng(Header(100, 100, 8, 2), Deflate(rows)));
+     },
+     {"short.png", "out"}, 1, "cannot read 'short.png': the PNG is cut short or damaged: its image data holds"},
     {"DecoderWarningsSilenced", [](const ScratchDir& d) { WriteBytes(d / "icc.png", PngWithBrokenProfile()); },
      {"icc.png", "out"}, 0, "", {}, "out"},
     {"FifoPhoto", [](const ScratchDir& d) { MakeFifo(d / "pipe"); }, {"pipe", "out"}, 1,

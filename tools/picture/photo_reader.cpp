@@ -1,17 +1,20 @@
-// DecodePicture and ReadPicture: the format told by content, PNG through Qt's PNG reader with its size checked
-// first, JPEG through DecodeJpeg, then conversion to sRGB.
+// DecodePicture and ReadPicture: the format told by content; PNG walked and checked, decoded by Qt's PNG reader
+// within the allocation limit and reduced band by band; JPEG through DecodeJpeg; then conversion to sRGB.
 #include "photo_reader.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
+#include <QColorTransform>
+#include <QIODevice>
 #include <QImageReader>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "picture.h"
 #include "regular_file.h"
 
 namespace pellarin::picture {
@@ -19,44 +22,139 @@ namespace {
 
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-// Whether the chunks of a PNG run whole from the signature to an IEND chunk. Qt's reader shows whatever rows
-// it got from a file cut short, so a file that ends early is caught here.
-bool PngComplete(std::span<const std::uint8_t> bytes) {
-  std::size_t at = sizeof kPngSignature;
-  while (bytes.size() - at >= 12) {
-    const std::uint64_t length = BigEndian32(&bytes[at]);
-    const std::uint8_t* type = &bytes[at + 4];
-    if (length > bytes.size() - at - 12) return false;
-    if (std::equal(type, type + 4, "IEND")) return true;
-    at += 12 + length;
+// The pieces WalkPng kept, read as one file without copying them.
+class PiecesDevice : public QIODevice {
+ public:
+  explicit PiecesDevice(const PngPieces& png) : png_(png) {
+    std::size_t offset = 0;
+    for (const auto& piece : png_.pieces) {
+      starts_.push_back(offset);
+      offset += piece.size();
+    }
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   }
-  return false;
-}
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return qint64(png_.size); }
+
+ protected:
+  qint64 readData(char* data, qint64 max) override {
+    std::size_t at = std::size_t(pos());
+    qint64 done = 0;
+    auto piece = std::upper_bound(starts_.begin(), starts_.end(), at);
+    while (done < max && at < png_.size) {
+      const std::size_t index = std::size_t(piece - starts_.begin()) - 1;
+      const std::span<const std::uint8_t> bytes = png_.pieces[index].subspan(at - starts_[index]);
+      const std::size_t n = std::min(bytes.size(), std::size_t(max - done));
+      std::memcpy(data + done, bytes.data(), n);
+      done += qint64(n);
+      at += n;
+      if (n == bytes.size()) ++piece;
+    }
+    return done;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  const PngPieces& png_;
+  std::vector<std::size_t> starts_;
+};
 
 std::int64_t AllocationLimitBytes() { return std::int64_t{QImageReader::allocationLimit()} << 20; }
 
-QImage DecodePng(std::span<const std::uint8_t> bytes) {
-  if (!PngComplete(bytes)) throw Failure("the PNG is cut short or damaged");
-  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "png");
+// Bytes of one row of a QImage `width` pixels wide at `bits` a pixel: Qt pads its rows to 32 bits.
+std::int64_t QtRowBytes(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
+
+// The band of rows reduced at once: whole output rows, as many as fit in a few megabytes.
+constexpr std::int64_t kBandBudget = std::int64_t{4} << 20;
+
+int BandOutputRows(int width, int reduction, int bits) {
+  const std::int64_t per_output_row = (QtRowBytes(width, bits) + QtRowBytes(width, 32)) * reduction;
+  return int(std::clamp<std::int64_t>(kBandBudget / per_output_row, 1, 64));
+}
+
+// The decoded picture made opaque (OnWhite), converted to sRGB when it carries another colour space, and
+// reduced to 1 / reduction of its sides by averaging each reduction x reduction square: a band of rows at a
+// time, so that no full-size copy is made.
+QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
+  const bool alpha = image.hasAlphaChannel();
+  const QImage::Format band_format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  const QColorSpace srgb(QColorSpace::SRgb);
+  const bool convert = image.colorSpace().isValid() && image.colorSpace() != srgb;
+  const QColorTransform to_srgb = convert ? image.colorSpace().transformationToColorSpace(srgb) : QColorTransform();
+  const int width = image.width(), height = image.height(), f = reduction;
+  QImage out((width + f - 1) / f, (height + f - 1) / f, QImage::Format_RGB32);
+  if (out.isNull()) throw Failure(AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+  counts.reduced_bytes = out.sizeInBytes();
+  const int band_output_rows = BandOutputRows(width, f, image.depth());
+  std::vector<std::uint64_t> sums(std::size_t(out.width()) * 3);
+  for (int out_y = 0; out_y < out.height(); out_y += band_output_rows) {
+    const int band_top = out_y * f;
+    const int band_rows = std::min(height - band_top, band_output_rows * f);
+    const QImage rows = image.copy(0, band_top, width, band_rows);
+    QImage band = rows.convertToFormat(band_format);
+    counts.band_bytes = std::max<std::int64_t>(counts.band_bytes,
+                                 rows.sizeInBytes() + (rows.format() == band_format ? 0 : band.sizeInBytes()));
+    if (band.isNull()) throw Failure(AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+    if (convert) band.applyColorTransform(to_srgb);
+    for (int y = 0; y < band_rows; y += f) {
+      std::fill(sums.begin(), sums.end(), 0);
+      const int rows_here = std::min(f, band_rows - y);
+      for (int r = 0; r < rows_here; ++r) {
+        const auto* line = reinterpret_cast<const QRgb*>(band.constScanLine(y + r));
+        for (int x = 0; x < width; ++x) {
+          const QRgb pixel = alpha ? OnWhite(line[x]) : line[x];
+          std::uint64_t* sum = &sums[std::size_t(x / f) * 3];
+          sum[0] += std::uint64_t(qRed(pixel));
+          sum[1] += std::uint64_t(qGreen(pixel));
+          sum[2] += std::uint64_t(qBlue(pixel));
+        }
+      }
+      auto* line = reinterpret_cast<QRgb*>(out.scanLine(out_y + y / f));
+      for (int out_x = 0; out_x < out.width(); ++out_x) {
+        const std::uint64_t n = std::uint64_t(rows_here) * std::uint64_t(std::min(f, width - out_x * f));
+        const std::uint64_t* sum = &sums[std::size_t(out_x) * 3];
+        line[out_x] = qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n));
+      }
+    }
+  }
+  if (image.colorSpace().isValid()) out.setColorSpace(srgb);
+  return out;
+}
+
+QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
+  counts = PngCounts{};
+  const PngPieces png = WalkPng(bytes, counts);
+  const PngHeader& header = counts.header;
+  PiecesDevice device(png);
+  QImageReader reader(&device, "png");
   reader.setAutoDetectImageFormat(false);  // Qt's PNG reader, and no other, whatever the bytes say
-  reader.setAutoTransform(true);
   const QSize size = reader.size();
-  if (!size.isValid()) throw Failure("the PNG cannot be decoded (" + reader.errorString().toStdString() + ")");
-  // The pixels as Qt will hold them: 16-bit PNGs take 8 bytes a pixel, the others 4 at most.
-  const int bits = std::max(int{QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()}, 32);
+  if (size != QSize(int(header.width), int(header.height)))
+    throw Failure("the PNG cannot be decoded (" + reader.errorString().toStdString() + ")");
+
+  // The bytes the reading takes, at the bits a pixel Qt really decodes into.
+  counts.qt_bits_per_pixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+  if (counts.qt_bits_per_pixel == 0) throw Failure("the PNG cannot be decoded (Qt names no format for it)");
+  const std::int64_t width = header.width, height = header.height;
+  counts.reduction = int(std::max<std::int64_t>(1, std::min(width, height) / kKeptSide));
+  const std::int64_t f = counts.reduction;
+  const std::int64_t decoded = QtRowBytes(width, counts.qt_bits_per_pixel) * height;
+  const std::int64_t reduced = QtRowBytes((width + f - 1) / f, 32) * ((height + f - 1) / f);
+  const std::int64_t band = std::min<std::int64_t>(height, BandOutputRows(int(width), int(f), counts.qt_bits_per_pixel) * f) *
+                            (QtRowBytes(width, counts.qt_bits_per_pixel) + QtRowBytes(width, 32));
+  counts.peak_bytes = std::max(decoded + reduced + band, 2 * reduced);
   const std::int64_t limit = AllocationLimitBytes();
-  if (limit > 0 && std::int64_t{size.width()} * size.height() * (bits / 8) > limit)
-    throw Failure(PictureMemoryReason(size.width(), size.height(), limit));
+  // Qt's reader holds the decoded picture to the limit as though it took at least 32 bits a pixel.
+  const std::int64_t qt_reckons = QtRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
+  if (limit > 0 && (qt_reckons > limit || counts.peak_bytes > limit))
+    throw Failure(PictureMemoryReason(width, height, limit));
+
+  CheckPngImageData(png, counts);
+  counts.decoded = true;
   QImage image = reader.read();
   if (image.isNull()) throw Failure("the PNG cannot be decoded (" + reader.errorString().toStdString() + ")");
-  return image;
+  counts.decoded_bytes = image.sizeInBytes();
+  return OpaqueReduced(image, counts.reduction, counts);
 }
 
 }  // namespace
@@ -69,7 +167,7 @@ PictureFormat FormatOf(std::span<const std::uint8_t> bytes) {
   return PictureFormat::kOther;
 }
 
-QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_counts) {
+QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_counts, PngCounts* png_counts) {
   QImage image;
   switch (FormatOf(bytes)) {
     case PictureFormat::kJpeg: {
@@ -78,9 +176,11 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
       image = DecodeJpeg(bytes, kKeptSide, limits, jpeg_counts);
       break;
     }
-    case PictureFormat::kPng:
-      image = DecodePng(bytes);
+    case PictureFormat::kPng: {
+      PngCounts own;
+      image = DecodePng(bytes, png_counts ? *png_counts : own);
       break;
+    }
     case PictureFormat::kOther:
       throw Failure(bytes.empty() ? "the file is empty" : "not a JPEG or PNG picture");
   }

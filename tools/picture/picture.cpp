@@ -9,7 +9,7 @@
 namespace pellarin::picture {
 namespace {
 
-// Every pixel as opaque RGB: partly transparent pixels are blended onto white, as a viewer shows them.
+// Every pixel as opaque RGB (OnWhite).
 QImage Opaque(const QImage& image) {
   if (!image.hasAlphaChannel()) return image.convertToFormat(QImage::Format_RGB32);
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -17,11 +17,7 @@ QImage Opaque(const QImage& image) {
   for (int y = 0; y < argb.height(); ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      const int a = qAlpha(in[x]);
-      const auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-      line[x] = qRgb(blend(qRed(in[x])), blend(qGreen(in[x])), blend(qBlue(in[x])));
-    }
+    for (int x = 0; x < argb.width(); ++x) line[x] = OnWhite(in[x]);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // The hidden picture made from a photo, and the tile strip that puts it behind the game's two cell faces.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -11,6 +12,13 @@ namespace pellarin::picture {
 
 // Tile size, board size and the strip's layout are the game's (board_art.h).
 inline constexpr int kMinimumSide = kMinimumPhotoSide;  // smaller photos are refused (board_art.h)
+
+// A pixel as opaque RGB: a partly transparent one blended onto white, as a viewer shows it.
+inline QRgb OnWhite(QRgb pixel) {
+  const int a = qAlpha(pixel);
+  const auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+  return qRgb(blend(qRed(pixel)), blend(qGreen(pixel)), blend(qBlue(pixel)));
+}
 
 // The largest square centred in a picture of the given size (an odd leftover goes to the right or bottom).
 QRect CentreSquare(QSize size);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "avi.h"
@@ -17,6 +18,7 @@
 #include "options.h"
 #include "photo_reader.h"
 #include "picture.h"
+#include "player_files.h"
 #include "player_folder.h"
 #include "regular_file.h"
 
@@ -68,12 +70,12 @@ fs::path NeedPlayerFolder(const Places& places) {
   return places.player_folder;
 }
 
-// Where the strip goes: OUTPUT (or "graphics" inside it when it is a directory), else the player's folder.
-// Refused at once when the name is taken and --force is not given, or is something that is never replaced.
-fs::path OutputPath(const Options& options, const Places& places) {
+// Where the strip goes when OUTPUT is named: OUTPUT, or "graphics" inside it when it is a directory. Refused at
+// once when the name is taken and --force is not given, or is something that is never replaced.
+fs::path OutputPath(const Options& options) {
   std::error_code ec;
-  fs::path output = options.output.empty() ? NeedPlayerFolder(places) / kStripFile : fs::path(options.output);
-  if (!options.output.empty() && fs::is_directory(output, ec)) output /= kStripFile;
+  fs::path output = options.output;
+  if (fs::is_directory(output, ec)) output /= kStripFile;
   CheckReplaceable(output);
   if (!options.force && NameTaken(output))
     throw Failure(Quoted(output) + " already exists; give --force to replace it");
@@ -94,7 +96,8 @@ std::vector<std::uint8_t> MakeStrip(const Options& options, const Places& places
   }
 }
 
-// Removes what was made here if the rest of the work fails: the copied clip, then the folder if it is empty.
+// Removes what this run made if the rest of the work fails: each new file that still is the one it wrote
+// (the same inode), then the folder if it made it and it is empty.
 class Undo {
  public:
   Undo() = default;
@@ -102,26 +105,75 @@ class Undo {
   Undo& operator=(const Undo&) = delete;
   ~Undo() {
     if (done_) return;
-    std::error_code ec;
-    if (!clip_.empty()) fs::remove(clip_, ec);
+    for (const auto& [path, inode] : files_) {
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) == 0 && st.st_dev == inode.first && st.st_ino == inode.second)
+        ::unlink(path.c_str());
+    }
     if (!folder_.empty()) ::rmdir(folder_.c_str());
   }
   void Folder(const fs::path& folder) { folder_ = folder; }
-  void Clip(const fs::path& clip) { clip_ = clip; }
+  void Wrote(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) files_.push_back({file, {st.st_dev, st.st_ino}});
+  }
   void Done() { done_ = true; }
 
  private:
   fs::path folder_;
-  fs::path clip_;
+  std::vector<std::pair<fs::path, std::pair<dev_t, ino_t>>> files_;
   bool done_ = false;
 };
 
-// The player's folder gets the strip and, beside it, the game's clip, which the game needs in the same folder.
-// A clip already there is kept unless --force is given. The strip comes last: the launcher starts the game
-// in the folder once it holds a "graphics".
-void FillPlayerFolder(const Options& options, const Places& places, const fs::path& output,
+// Whether OUTPUT names the player's folder, or the picture in it: then it keeps the folder's rules (the lock,
+// the record, the clip beside it), as though no OUTPUT were given.
+bool NamesThePlayersPicture(const fs::path& output, const Places& places) {
+  if (places.player_folder.empty()) return false;
+  std::error_code ec;
+  const bool folder = fs::is_directory(output, ec);
+  if (!folder && output.filename() != kStripFile) return false;
+  const fs::path parent = folder ? output : output.has_parent_path() ? output.parent_path() : fs::path(".");
+  return fs::equivalent(parent, places.player_folder, ec);
+}
+
+// What a run that fills the player's folder will do with its two names, decided under the lock before any
+// photo is read: the picture is written new or replaces the tool's own (with --force); the clip is written
+// new, replaces the tool's own (with --force) or is left, being the player's own. Anything else is refused.
+struct FillPlan {
+  fs::path folder;
+  Held picture = Held::kNothing;
+  Held clip = Held::kNothing;
+  Record record;
+};
+
+FillPlan PlanFill(const Options& options, const fs::path& folder) {
+  FillPlan plan{folder, Held::kNothing, Held::kNothing, ReadRecord(folder)};
+  const fs::path picture = folder / kStripFile;
+  plan.picture = WhatIsHeld(folder, kStripFile, plan.record);
+  switch (plan.picture) {
+    case Held::kNothing:
+      break;
+    case Held::kOurs:
+      if (!options.force) throw Failure(Quoted(picture) + " already exists; give --force to replace it");
+      break;
+    case Held::kKeptOwn:
+    case Held::kNotOurs:
+    case Held::kNotAFile:
+      throw Failure(WhyLeftAlone(picture, plan.picture) +
+                    "; it is never replaced, with or without --force: move it away to put your picture there");
+  }
+  plan.clip = WhatIsHeld(folder, kClipFile, plan.record);
+  if (plan.clip == Held::kNotAFile)
+    throw Failure(WhyLeftAlone(folder / kClipFile, plan.clip) + "; it is never replaced: move it away first");
+  return plan;
+}
+
+// The player's folder gets the strip and, beside it, the game's clip, which the game needs in the same folder,
+// and the record of what was written. The strip comes after the clip: the launcher starts the game in the
+// folder once it holds a "graphics".
+void FillPlayerFolder(const Options& options, const Places& places, FillPlan plan,
                       const std::vector<std::uint8_t>& strip, std::ostream& out) {
-  const fs::path folder = output.parent_path();
+  const fs::path& folder = plan.folder;
   const fs::path clip_source = places.installed_data / kClipFile;
   std::vector<std::uint8_t> clip;
   try {
@@ -137,35 +189,68 @@ void FillPlayerFolder(const Options& options, const Places& places, const fs::pa
     undo.Folder(folder);
   }
   const fs::path clip_target = folder / kClipFile;
-  const bool clip_there = NameTaken(clip_target);
-  if (!clip_there || options.force) {
-    WriteWhole(clip_target, clip, options.force);
-    if (!clip_there) undo.Clip(clip_target);
+  const bool own_clip = plan.clip == Held::kNotOurs || plan.clip == Held::kKeptOwn;
+  if (plan.clip == Held::kNothing || (plan.clip == Held::kOurs && options.force)) {
+    WriteWhole(clip_target, clip, plan.clip == Held::kOurs);
+    if (plan.clip == Held::kNothing) undo.Wrote(clip_target);
+    plan.record[kClipFile] = Sha256(clip);
+  } else if (own_clip) {
+    plan.record[kClipFile] = kKept;
   }
-  WriteWhole(output, strip, options.force);
+  const fs::path output = folder / kStripFile;
+  WriteWhole(output, strip, plan.picture == Held::kOurs);
+  if (plan.picture == Held::kNothing) undo.Wrote(output);
+  plan.record[kStripFile] = Sha256(strip);
+  WriteRecord(folder, plan.record);
   undo.Done();
   out << "Your picture is in " << Quoted(output)
-      << ": start Pellarin from the menu (or type pellarin) to play with it.\n"
-      << "'pellarin-picture --remove' brings the game's own picture back.\n";
+      << ": start Pellarin from the menu (or type pellarin) to play with it.\n";
+  if (own_clip) out << "Your own " << Quoted(kClipFile) << " beside it is kept.\n";
+  out << "'pellarin-picture --remove' brings the game's own picture back.\n";
 }
 
-// Takes the player's picture and the copied clip away, and the folder too when nothing else is left in it.
+// Takes the player's picture and the copied clip away, and the folder too when nothing else is left in it:
+// only files the record says this tool wrote, and only when every name holds what it should, so that both
+// go or neither does.
 void EmptyPlayerFolder(const Places& places, std::ostream& out) {
   const fs::path folder = NeedPlayerFolder(places);
-  bool removed = false;
-  for (const char* name : {kStripFile, kClipFile}) {
-    const fs::path path = folder / name;
-    if (!NameTaken(path)) continue;
-    CheckReplaceable(path);
-    if (::unlink(path.c_str()) != 0)
-      throw Failure("cannot remove " + Quoted(path) + ": " + media::ReasonForErrno(errno));
-    removed = true;
-  }
-  ::rmdir(folder.c_str());  // only if empty: anything else the player keeps there stays
-  if (removed) {
-    out << "Your picture is gone from " << Quoted(folder) << "; Pellarin shows its own picture again.\n";
-  } else {
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(folder, ec))) {
     out << "There is no picture of yours in " << Quoted(folder) << "; Pellarin shows its own picture.\n";
+    return;
+  }
+  const FolderLock lock(folder);
+  const Record record = ReadRecord(folder);
+  std::vector<std::string> ours, refused;
+  for (const char* name : {kStripFile, kClipFile}) {
+    const Held held = WhatIsHeld(folder, name, record);
+    if (held == Held::kOurs) ours.push_back(name);
+    if (held == Held::kNotOurs || held == Held::kNotAFile) refused.push_back(WhyLeftAlone(folder / name, held));
+  }
+  if (!refused.empty()) {
+    std::string why;
+    for (const std::string& reason : refused) why += (why.empty() ? "" : "; ") + reason;
+    throw Failure(why + "; nothing was removed, and such a file never is");
+  }
+  std::vector<std::string> removed;
+  const auto names = [](const std::vector<std::string>& list) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) text += (i == 0 ? "" : " and ") + Quoted(list[i]);
+    return text;
+  };
+  for (const std::string& name : ours) {
+    if (::unlink((folder / name).c_str()) != 0)
+      throw Failure("cannot remove " + Quoted(folder / name) + ": " + media::ReasonForErrno(errno) +
+                    (removed.empty() ? "; nothing was removed" : "; removed " + names(removed)));
+    removed.push_back(name);
+  }
+  WriteRecord(folder, {});
+  ::rmdir(folder.c_str());  // only if empty: anything else the player keeps there stays
+  if (removed.empty()) {
+    out << "There is no picture of yours in " << Quoted(folder) << "; Pellarin shows its own picture.\n";
+  } else {
+    out << "Your picture is gone from " << Quoted(folder) << " (removed " << names(removed)
+        << "); Pellarin shows its own picture again.\n";
   }
 }
 
@@ -199,9 +284,9 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
            "file (--faces FILE, else ./graphics, else the installed one).\n"
            "Without OUTPUT the picture goes into your own Pellarin folder, with the game's clip beside it,\n"
            "and the game started from the menu shows it. OUTPUT may be a file or a directory.\n"
-           "  -f, --force       replace a picture (and the clip) that is there already\n"
+           "  -f, --force       replace the picture (and the clip) this tool made before\n"
            "      --faces FILE  take the covered and reachable faces from FILE\n"
-           "      --remove      take your own picture away again: the game shows its own\n"
+           "      --remove      take away the picture this tool made: the game shows its own\n"
            "  -h, --help        show this text\n"
            "      --version     show the version\n";
     if (!places.player_folder.empty()) out << "Your own Pellarin folder: " << places.player_folder.string() << "\n";
@@ -216,12 +301,14 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
       EmptyPlayerFolder(places, out);
       return kExitOk;
     }
-    const fs::path output = OutputPath(options, places);
-    const std::vector<std::uint8_t> strip = MakeStrip(options, places);
-    if (options.output.empty()) {
-      FillPlayerFolder(options, places, output, strip, out);
+    if (options.output.empty() || NamesThePlayersPicture(options.output, places)) {
+      const fs::path folder = NeedPlayerFolder(places);
+      const FolderLock lock(folder);
+      const FillPlan plan = PlanFill(options, folder);
+      FillPlayerFolder(options, places, plan, MakeStrip(options, places), out);
     } else {
-      WriteWhole(output, strip, options.force);
+      const fs::path output = OutputPath(options);
+      WriteWhole(output, MakeStrip(options, places), options.force);
       SayWhatTheFolderNeeds(output, places, out);
     }
   } catch (const Failure& failure) {
