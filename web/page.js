@@ -625,12 +625,14 @@
     return { error: result.error, frames: made, frameMs: result.frameMs };
   }
 
-  // The clip, read and decoded by the clip worker with its own core (the one-file page, which can start no worker,
-  // decodes its own copy with the page's core): its frames as ImageData, or the refusal.
-  async function LoadClip() {
-    if (embedded) {
-      return TakeClip(await PellarinDecodeClip(core, new Response(EmbeddedBytes(board.clipFile)), folder));
-    }
+  // The one-file page, which can start no worker, decodes the clip it carries with the page's core.
+  async function DecodeOwnClip() {
+    return TakeClip(await PellarinDecodeClip(core, new Response(EmbeddedBytes(board.clipFile)), folder));
+  }
+
+  // The clip, read and decoded by the clip worker with a core of its own, started beside the page's core: its
+  // frames as ImageData, or the refusal.
+  function LoadClip() {
     return new Promise((resolve) => {
       const worker = new Worker('clip_worker.js');
       worker.onmessage = (event) => {
@@ -643,7 +645,7 @@
         own._pellarin_refuse_unavailable(1, 0);
         resolve({ error: PellarinRefusal(own, folder) });
       };
-      worker.postMessage({ file: board.clipFile, folder });
+      worker.postMessage({ folder });
     });
   }
 
@@ -682,14 +684,16 @@
   // opened stops everything before the window is shown), then the strip is loaded and the first game starts.
   async function StartUp() {
     if (OpenedAsFile()) return;
-    core = await PellarinCore(CoreOptions());
+    const coreJob = PellarinCore(CoreOptions());
+    const workerClip = embedded ? null : LoadClip();
+    core = await coreJob;
     tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
     board = tables.board;
     Op = tables.ops;
-    // The strip's request starts beside the clip's; its body is read, within its bound, once the clip has opened.
+    // The strip's request starts once its name is known; its body is read, within its bound, once the clip has opened.
     const stripResponse = embedded ? Promise.resolve(new Response(EmbeddedBytes(board.stripFile))) : fetch(board.stripFile);
     stripResponse.catch(() => {});
-    const clipJob = LoadClip();
+    const clipJob = workerClip || DecodeOwnClip();
     MakeBoard();
     LayOutWindows();
     AlignFieldLabels();
