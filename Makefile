@@ -75,7 +75,9 @@ fuzz-ci:
 # make package: build-package/pellarin_<version>_<arch>.deb (apt install ./build-package/pellarin_*.deb), from a
 # build of its own that holds only what goes into the .deb: no tests, none of the test packages. Two builds of
 # one commit give the same bytes: SOURCE_DATE_EPOCH, the last commit's time unless set, dates the resources that
-# rcc builds into the program and every file in the .deb (packaging/cpack_project_config.cmake).
+# rcc builds into the program and every file in the .deb (packaging/cpack_project_config.cmake). It precompiles no
+# headers: GCC's precompiled headers are loaded at whatever address the system gives, which can change what the
+# compiler emits, and one of two package builds of one commit came out different with them.
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 .PHONY: install package
@@ -85,7 +87,8 @@ install: build
 
 package:
 	@scripts/install-deps --package
-	@cmake -S . -B $(PACKAGE_BUILD) -DBUILD_TESTING=OFF -DPELLARIN_PACKAGE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(PACKAGE_BUILD) -DBUILD_TESTING=OFF -DPELLARIN_PACKAGE_ONLY=ON -DPELLARIN_PCH=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(filter-out -DPELLARIN_SANITIZE=ON,$(CMAKE_FLAGS)) > $(PACKAGE_BUILD).configure.log 2>&1 \
 	  || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
 	@export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} && \
