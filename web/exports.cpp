@@ -6,11 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "avi.h"
 #include "board_art.h"
 #include "cell_description.h"
-#include "error_texts.h"
-#include "overlay_frames.h"
 #include "page_tables.h"
 #include "web_screen.h"
 #include "window_texts.h"
