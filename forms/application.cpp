@@ -13,12 +13,25 @@
 
 #include "bit_btn.h"
 #include "errors.h"
+#include "font.h"
+#include "font_config.h"
 
 namespace forms {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Before the application object: Qt's platform plugin may list the fonts as it starts.
+int& ListTheStandInFontsFirst(int& argc) {
+  static const bool listed = ListOnlyFontsOf(kStandInFamilies);
+  (void)listed;
+  return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(ListTheStandInFontsFirst(argc), argv) {
   Application = this;
   // The loop ends when the main form closes, whatever other windows are open, and only then.
   setQuitOnLastWindowClosed(false);

@@ -2,16 +2,15 @@
 #include "font.h"
 
 #include <QPalette>
+#include <QStringList>
 
 namespace forms {
 
 void InstallFontSubstitutes() {
   static const bool installed = [] {
-    for (const char* family : {"MS Sans Serif", "Arial"}) {
-      QFont::insertSubstitutions(QString::fromLatin1(family),
-                                 {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                  QStringLiteral("DejaVu Sans")});
-    }
+    QStringList stand_ins;
+    for (const char* family : kStandInFamilies) stand_ins << QString::fromLatin1(family);
+    for (const char* family : {"MS Sans Serif", "Arial"}) QFont::insertSubstitutions(QString::fromLatin1(family), stand_ins);
     return true;
   }();
   (void)installed;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QWidget>
+#include <array>
 
 #include "types.h"
 
@@ -25,6 +26,10 @@ struct TFontSpec {
 // "Arial" keeps Liberation Sans at its normal width.
 inline constexpr const char* kNarrowSansName = "MS Sans Serif";
 inline constexpr int kNarrowSansStretch = 94;
+
+// The installed families that stand in for the Windows font names, in the order of preference: the fonts the
+// windows are drawn in, and the only ones the program lists (TApplication).
+inline constexpr std::array<const char*, 3> kStandInFamilies = {"Liberation Sans", "Arimo", "DejaVu Sans"};
 
 // Maps the Windows font names the windows are laid out for onto installed fonts of like size
 // ("MS Sans Serif" and "Arial" onto Liberation Sans). Idempotent; ApplyFont calls it.

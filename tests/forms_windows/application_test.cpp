@@ -1,10 +1,13 @@
 // Tests of TApplication: main form and event loop, errors in handlers reported with the loop going on, start-up errors.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -17,7 +20,11 @@
 #include "application.h"
 #include "bit_btn.h"
 #include "errors.h"
+#include "font.h"
+#include "font_config.h"
 #include "form.h"
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -188,6 +195,64 @@ TEST_F(ApplicationTest, FirstCreatedFormIsMainAndClosingItEndsRunWhileOthersAreO
   EXPECT_TRUE(spare->Visible());  // still open: the program, not Qt, decided to end
   // Run after the end returns at once.
   EXPECT_EQ(forms::Application->Run(), 0);
+}
+
+// The fonts fontconfig lists for the program, each font with all its family names.
+std::vector<std::vector<std::string>> ListedFonts(FcConfig* config) {
+  std::vector<std::vector<std::string>> fonts;
+  FcPattern* any = FcPatternCreate();
+  FcObjectSet* family = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(config, any, family);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    std::vector<std::string> names;
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &name) == FcResultMatch; ++n) {
+      names.emplace_back(reinterpret_cast<const char*>(name));
+    }
+    fonts.push_back(std::move(names));
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(family);
+  FcPatternDestroy(any);
+  return fonts;
+}
+
+bool HasAStandInName(const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+    return std::find(forms::kStandInFamilies.begin(), forms::kStandInFamilies.end(), name) !=
+           forms::kStandInFamilies.end();
+  });
+}
+
+// The application object lists only fonts of the families standing in for the windows' fonts, out of all those
+// fontconfig would list by itself, and the windows' font names reach them.
+TEST(ApplicationFonts, OnlyFontsOfTheStandInFamiliesAreListed) {
+  const auto listed = ListedFonts(nullptr);
+  ASSERT_FALSE(listed.empty());
+  for (const auto& names : listed) EXPECT_TRUE(HasAStandInName(names)) << names.front();
+
+  FcConfig* whole = FcInitLoadConfigAndFonts();  // the configuration as fontconfig reads it by itself
+  ASSERT_NE(whole, nullptr);
+  const auto all = ListedFonts(whole);
+  FcConfigDestroy(whole);
+  EXPECT_GT(all.size(), listed.size()) << "this machine has no other fonts to leave out";
+  EXPECT_EQ(size_t(std::count_if(all.begin(), all.end(), HasAStandInName)), listed.size());
+  EXPECT_FALSE(QFontDatabase::families().contains(QStringLiteral("Liberation Serif")));
+
+  EXPECT_EQ(QFontInfo(forms::ToQFont({})).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(QFontInfo(forms::ToQFont({.Name = QStringLiteral("Arial"), .Size = 19})).family(),
+            QStringLiteral("Liberation Sans"));
+}
+
+// Families no installed font has: refused, and fontconfig's configuration is left as it was.
+TEST(ApplicationFonts, FamiliesWithoutAnInstalledFontChangeNothing) {
+  FcConfig* const before = FcConfigGetCurrent();
+  const char* const none[] = {"No Such Family Anywhere"};
+  EXPECT_FALSE(forms::ListOnlyFontsOf(none));
+  const char* const unsafe[] = {"Liberation Sans</string></patelt></pattern></acceptfont>"};
+  EXPECT_FALSE(forms::ListOnlyFontsOf(unsafe));
+  EXPECT_EQ(FcConfigGetCurrent(), before);
+  EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
 }
 
 }  // namespace
