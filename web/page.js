@@ -9,6 +9,14 @@
   let Op = null;          // the screen operations of web/web_screen.h, tables.ops.words words each
 
   const $ = (id) => document.getElementById(id);
+
+  // The page in one file carries its files inside (window.PellarinFiles, name -> base64); the served page fetches them.
+  const embedded = window.PellarinFiles || null;
+  // The core and the clip worker start before anything else here, so that the core's compiling and the worker's
+  // start overlap the rest of the page's setting up; StartUp goes on from them.
+  const fromFile = OpenedAsFile();
+  const coreJob = fromFile ? null : PellarinCore(CoreOptions());
+  const workerData = fromFile || embedded ? null : LoadData();
   const form1 = $('Form1');
   const tiles = $('tiles').getContext('2d');
   const overlay = $('Animate1');
@@ -568,9 +576,7 @@
 
   // ---- where the page's files come from ---------------------------------------------------------------
 
-  // The page in one file carries its files inside (window.PellarinFiles, name -> base64); the served page fetches them.
-  const embedded = window.PellarinFiles || null;
-
+  // A file that the page in one file carries (`embedded`, at the top), as bytes.
   function EmbeddedBytes(name) {
     if (!(name in embedded)) return null;
     const text = atob(embedded[name]);
@@ -671,9 +677,7 @@
   // opened stops everything before the window is shown), then the strip is loaded and the first game starts.
   // The main window is laid out unseen meanwhile, and shown once the clip has opened.
   async function StartUp() {
-    if (OpenedAsFile()) return;
-    const coreJob = PellarinCore(CoreOptions());
-    const workerData = embedded ? null : LoadData();
+    if (!coreJob) return;
     core = await coreJob;
     // The clip worker's thread is started through this thread's task queue: one task's pause here lets it start
     // before the long task that lays out the windows, so that it loads the files while they are laid out.
