@@ -365,7 +365,7 @@
   // H, P and C with Alt, or alone while a button of the main window has the focus, click their buttons: the
   // letters the captions mark (LayOutWindows).
   document.addEventListener('keydown', (event) => {
-    if (form1.hidden || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (form1.hidden || form1.style.visibility === 'hidden' || event.ctrlKey || event.metaKey || event.shiftKey) return;
     const button = accelerators.get(event.key.toLowerCase());
     if (!button) return;
     const onMainButton = document.activeElement && document.activeElement.closest('#Form1 .bitbtn');
@@ -630,8 +630,8 @@
 
   const folder = new URL('.', location.href).href;
 
-  // What PellarinLoadData gave: the clip's frames as ImageData and the strip, or the refusal that stops the start;
-  // the counts kept. A refused clip wins over the strip, which is then not loaded.
+  // What PellarinLoadData gave: the clip's frames as ImageData, or its refusal (`error`), which stops the start
+  // before the strip is loaded; the strip, or its refusal (`stripError`); the counts kept.
   function TakeData({ clip, strip }) {
     counts.clipBytesRead = clip.read;
     counts.clipFrameBytesRead = clip.frameBytesRead;
@@ -644,8 +644,8 @@
       counts.stripPixelsDecoded = strip.pixelsDecoded;
     }
     const made = clip.frames.map((rgba) => new ImageData(new Uint8ClampedArray(rgba.buffer), clip.side, clip.side));
-    return { clipError: clip.error, frames: made, frameMs: clip.frameMs, stripError: strip && strip.error,
-             strip: strip && strip.strip };
+    return { error: clip.error, frames: made, frameMs: clip.frameMs, strip: strip && strip.strip,
+             stripError: strip && strip.error };
   }
 
   // The one-file page, which can start no worker, loads the files it carries with the page's core.
@@ -668,7 +668,7 @@
         worker.terminate();
         const own = core || await PellarinCore();
         own._pellarin_refuse_unavailable(1, 0);
-        resolve({ clipError: PellarinRefusal(own, folder) });
+        resolve({ error: PellarinRefusal(own, folder) });
       };
     });
   }
@@ -685,32 +685,33 @@
     tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
     board = tables.board;
     Op = tables.ops;
-    const dataJob = workerData || LoadOwnData();
+    const clipJob = workerData || LoadOwnData();  // the clip, and the strip after it
     MakeBoard();
     LayOutWindows();
     AlignFieldLabels();
     overlay.setAttribute('aria-label', tables.knightName);
-    // Laid out, scaled and placed, but not yet seen: showing it once the clip has opened is a repaint only.
+    // Laid out, scaled and placed, but not yet seen (nor clicked, nor its keys taken): showing it once the clip
+    // has opened needs no new layout.
     form1.style.visibility = 'hidden';
     ShowWindow(form1);
-    const data = await dataJob;
-    if (data.clipError) {
+    const clip = await clipJob;
+    if (clip.error) {
       form1.hidden = true;
       form1.style.visibility = '';
-      StartupError(data.clipError);
+      StartupError(clip.error);
       return;
     }
-    frameMs = data.frameMs;
-    frames = data.frames;
+    frameMs = clip.frameMs;
+    frames = clip.frames;
     shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / board.cellPixels));
     clipStart = performance.now();
     form1.style.visibility = '';
     $('BitBtn1').focus();
-    if (data.stripError) {
-      StartupError(data.stripError);
+    if (clip.stripError) {
+      StartupError(clip.stripError);
       return;
     }
-    strip = data.strip;
+    strip = clip.strip;
     running = true;
     Turn(() => core._pellarin_start(Math.floor(strip.width / board.tilePixels)));
     document.body.dataset.started = String(performance.now());
