@@ -1,15 +1,21 @@
 // Pellarin's clip worker: reads the piece's clip within the desktop's file bound and prepares its frames with the
-// game core within the desktop overlay's budget, so that no clip decoding runs on the page's main thread.
+// game core within the desktop overlay's budget, then loads the strip as the page would (read within its bound,
+// surveyed by the core, decoded by the browser), so that neither file holds up the page's main thread.
 'use strict';
 
 importScripts('loading.js', 'pellarin-core.js');
 
-// {folder} in; out: what PellarinDecodeClip gives, its frames handed over without a copy. The worker is started
-// beside the page's own core, so it takes the clip's name from its own core's tables.
-self.onmessage = async (event) => {
-  const { folder } = event.data;
+// Starts as soon as it is loaded, beside the page's own core, and needs nothing from the page: the files' names
+// come from its own core's tables, the folder the errors name is the page's, which is the worker's own. Out: what
+// PellarinLoadData gives, the clip's frames and the strip handed over without a copy.
+(async () => {
+  const folder = new URL('.', self.location.href).href;
   const core = await PellarinCore();
-  const file = JSON.parse(core.UTF8ToString(core._pellarin_page_tables())).board.clipFile;
-  const result = await PellarinDecodeClip(core, file, folder);
-  self.postMessage(result, result.frames.map((frame) => frame.buffer));
-};
+  const { board } = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
+  const strip = fetch(board.stripFile);
+  strip.catch(() => {});
+  const result = await PellarinLoadData(core, board.clipFile, strip, folder, board.tilePixels);
+  const handed = result.clip.frames.map((frame) => frame.buffer);
+  if (result.strip && result.strip.strip) handed.push(result.strip.strip);
+  self.postMessage(result, handed);
+})();

@@ -58,8 +58,9 @@ def script(text):
 
 def write_one_file(site, out):
     html = read(site, "index.html")
-    # What only a served page uses: preloads, the manifest, the file scripts and style sheet.
-    html = re.sub(r'<link rel="(preload|manifest)"[^>]*>\n', "", html)
+    # What only a served page uses: preloads, the file scripts and style sheet. (page.js links the manifest itself,
+    # and not in the one-file page.)
+    html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
     html = re.sub(r'<script src="[^"]*" defer></script>\n', "", html)
     html = html.replace('<link rel="stylesheet" href="page.css">', f"<style>\n{inline_art(site, read(site, 'page.css'))}</style>")
     html = inline_art(site, html)

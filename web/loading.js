@@ -88,3 +88,53 @@ async function PellarinDecodeClip(core, response, folder) {
   }
   return result;
 }
+
+// The strip read within the desktop's file bound from `response`, checked by `core` as the desktop's decoder would
+// refuse it, and only then decoded by the browser: the strip (an ImageBitmap of tiles `tilePixels` high at least),
+// or the refusal, and what was counted.
+async function PellarinLoadStrip(core, response, folder, tilePixels) {
+  const kStrip = 0;  // the strip, among the core's data files
+  const got = await PellarinReadBounded(response, core._pellarin_max_file_bytes(kStrip));
+  const result = { read: got.read, scans: 0, blocks: 0, pixelsDecoded: 0, strip: null, error: null };
+  if (!got.bytes) {
+    if (got.tooLarge) core._pellarin_refuse_too_large(kStrip);
+    else core._pellarin_refuse_unavailable(kStrip, got.status);
+    result.error = PellarinRefusal(core, folder);
+    return result;
+  }
+  const at = core._pellarin_input(got.bytes.length);  // may grow the memory: HEAPU8 is taken after it
+  core.HEAPU8.set(got.bytes, at);
+  const within = core._pellarin_check_strip();
+  result.scans = core._pellarin_strip_scans();
+  result.blocks = core._pellarin_strip_blocks();
+  if (!within) {
+    result.error = PellarinRefusal(core, folder);
+    return result;
+  }
+  let decoded;
+  try {
+    decoded = await createImageBitmap(new Blob([got.bytes], { type: 'image/jpeg' }));
+  } catch {
+    core._pellarin_refuse_undecodable_strip();
+    result.error = PellarinRefusal(core, folder);
+    return result;
+  }
+  result.pixelsDecoded = decoded.width * decoded.height;
+  if (decoded.width < tilePixels || decoded.height < tilePixels) {
+    decoded.close();
+    core._pellarin_refuse_small_strip(decoded.width, decoded.height);
+    result.error = PellarinRefusal(core, folder);
+    return result;
+  }
+  result.strip = decoded;
+  return result;
+}
+
+// The two data files as the desktop program loads them: the clip first, and the strip only once the clip has
+// opened (`stripResponse` may be under way meanwhile; its body is read then). {clip, strip}: what
+// PellarinDecodeClip and PellarinLoadStrip gave, strip null after a refused clip.
+async function PellarinLoadData(core, clipResponse, stripResponse, folder, tilePixels) {
+  const clip = await PellarinDecodeClip(core, clipResponse, folder);
+  const strip = clip.error ? null : await PellarinLoadStrip(core, stripResponse, folder, tilePixels);
+  return { clip, strip };
+}

@@ -9,6 +9,14 @@
   let Op = null;          // the screen operations of web/web_screen.h, tables.ops.words words each
 
   const $ = (id) => document.getElementById(id);
+
+  // The page in one file carries its files inside (window.PellarinFiles, name -> base64); the served page fetches them.
+  const embedded = window.PellarinFiles || null;
+  // The core and the clip worker start before anything else here, so that the core's compiling and the worker's
+  // start overlap the rest of the page's setting up; StartUp goes on from them.
+  const fromFile = OpenedAsFile();
+  const coreJob = fromFile ? null : PellarinCore(CoreOptions());
+  const workerData = fromFile || embedded ? null : LoadData();
   const form1 = $('Form1');
   const tiles = $('tiles').getContext('2d');
   const overlay = $('Animate1');
@@ -357,7 +365,7 @@
   // H, P and C with Alt, or alone while a button of the main window has the focus, click their buttons: the
   // letters the captions mark (LayOutWindows).
   document.addEventListener('keydown', (event) => {
-    if (form1.hidden || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    if (form1.hidden || form1.style.visibility === 'hidden' || event.ctrlKey || event.metaKey || event.shiftKey) return;
     const button = accelerators.get(event.key.toLowerCase());
     if (!button) return;
     const onMainButton = document.activeElement && document.activeElement.closest('#Form1 .bitbtn');
@@ -568,9 +576,7 @@
 
   // ---- where the page's files come from ---------------------------------------------------------------
 
-  // The page in one file carries its files inside (window.PellarinFiles, name -> base64); the served page fetches them.
-  const embedded = window.PellarinFiles || null;
-
+  // A file that the page in one file carries (`embedded`, at the top), as bytes.
   function EmbeddedBytes(name) {
     if (!(name in embedded)) return null;
     const text = atob(embedded[name]);
@@ -597,6 +603,16 @@
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
+  // The manifest that lets the browser install the page as an app, linked once the first board is on screen: the
+  // browser fetches it and decodes its icons on the page's main thread as soon as it is linked.
+  function LinkManifest() {
+    if (embedded) return;
+    const link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.append(link);
+  }
+
   // ---- start-up ----------------------------------------------------------------------------------------
 
   // What loading read, made and decoded, and the longest task the main thread ran: the page's own counts,
@@ -612,32 +628,41 @@
     }).observe({ type: 'longtask', buffered: true });
   }
 
-  const kStrip = 0;  // the strip, among the core's data files
   const folder = new URL('.', location.href).href;
 
-  // What PellarinDecodeClip gave: its frames as ImageData, or the refusal; the counts kept.
-  function TakeClip(result) {
-    counts.clipBytesRead = result.read;
-    counts.clipFrameBytesRead = result.frameBytesRead;
-    counts.clipBudgetedBytes = result.budgetedBytes;
-    counts.clipFramesMade = result.frames.length;
-    const made = result.frames.map((rgba) => new ImageData(new Uint8ClampedArray(rgba.buffer), result.side, result.side));
-    return { error: result.error, frames: made, frameMs: result.frameMs };
+  // What PellarinLoadData gave: the clip's frames as ImageData, or its refusal (`error`), which stops the start
+  // before the strip is loaded; the strip, or its refusal (`stripError`); the counts kept.
+  function TakeData({ clip, strip }) {
+    counts.clipBytesRead = clip.read;
+    counts.clipFrameBytesRead = clip.frameBytesRead;
+    counts.clipBudgetedBytes = clip.budgetedBytes;
+    counts.clipFramesMade = clip.frames.length;
+    if (strip) {
+      counts.stripBytesRead = strip.read;
+      counts.stripScans = strip.scans;
+      counts.stripBlocks = strip.blocks;
+      counts.stripPixelsDecoded = strip.pixelsDecoded;
+    }
+    const made = clip.frames.map((rgba) => new ImageData(new Uint8ClampedArray(rgba.buffer), clip.side, clip.side));
+    return { error: clip.error, frames: made, frameMs: clip.frameMs, strip: strip && strip.strip,
+             stripError: strip && strip.error };
   }
 
-  // The one-file page, which can start no worker, decodes the clip it carries with the page's core.
-  async function DecodeOwnClip() {
-    return TakeClip(await PellarinDecodeClip(core, new Response(EmbeddedBytes(board.clipFile)), folder));
+  // The one-file page, which can start no worker, loads the files it carries with the page's core.
+  async function LoadOwnData() {
+    return TakeData(await PellarinLoadData(core, new Response(EmbeddedBytes(board.clipFile)),
+                                           new Response(EmbeddedBytes(board.stripFile)), folder, board.tilePixels));
   }
 
-  // The clip, read and decoded by the clip worker with a core of its own, started beside the page's core: its
-  // frames as ImageData, or the refusal.
-  function LoadClip() {
+  // The clip and the strip, loaded by the clip worker with a core of its own, started beside the page's core. The
+  // worker starts on its own once loaded and asks nothing of the page's main thread, which lays out the windows
+  // meanwhile.
+  function LoadData() {
     return new Promise((resolve) => {
       const worker = new Worker('clip_worker.js');
       worker.onmessage = (event) => {
         worker.terminate();
-        resolve(TakeClip(event.data));
+        resolve(TakeData(event.data));
       };
       worker.onerror = async () => {
         worker.terminate();
@@ -645,61 +670,34 @@
         own._pellarin_refuse_unavailable(1, 0);
         resolve({ error: PellarinRefusal(own, folder) });
       };
-      worker.postMessage({ folder });
     });
-  }
-
-  // The strip, read within the desktop's file bound, checked by the core as the desktop's decoder would refuse
-  // it, and only then decoded by the browser: {strip} or the refusal.
-  async function LoadStrip(response) {
-    const got = await PellarinReadBounded(response, core._pellarin_max_file_bytes(kStrip));
-    counts.stripBytesRead = got.read;
-    if (!got.bytes) {
-      if (got.tooLarge) core._pellarin_refuse_too_large(kStrip);
-      else core._pellarin_refuse_unavailable(kStrip, got.status);
-      return { error: PellarinRefusal(core, folder) };
-    }
-    const at = core._pellarin_input(got.bytes.length);  // may grow the memory: HEAPU8 is taken after it
-    core.HEAPU8.set(got.bytes, at);
-    const within = core._pellarin_check_strip();
-    counts.stripScans = core._pellarin_strip_scans();
-    counts.stripBlocks = core._pellarin_strip_blocks();
-    if (!within) return { error: PellarinRefusal(core, folder) };
-    let decoded;
-    try {
-      decoded = await createImageBitmap(new Blob([got.bytes], { type: 'image/jpeg' }));
-    } catch {
-      core._pellarin_refuse_undecodable_strip();
-      return { error: PellarinRefusal(core, folder) };
-    }
-    counts.stripPixelsDecoded = decoded.width * decoded.height;
-    if (decoded.width < board.tilePixels || decoded.height < board.tilePixels) {
-      core._pellarin_refuse_small_strip(decoded.width, decoded.height);
-      return { error: PellarinRefusal(core, folder) };
-    }
-    return { strip: decoded };
   }
 
   // As the desktop program starts: the clip opens while the main window is made (a clip that cannot be
   // opened stops everything before the window is shown), then the strip is loaded and the first game starts.
+  // The main window is laid out unseen meanwhile, and shown once the clip has opened.
   async function StartUp() {
-    if (OpenedAsFile()) return;
-    const coreJob = PellarinCore(CoreOptions());
-    const workerClip = embedded ? null : LoadClip();
+    if (!coreJob) return;
     core = await coreJob;
+    // The clip worker's thread is started through this thread's task queue: one task's pause here lets it start
+    // before the long task that lays out the windows, so that it loads the files while they are laid out.
+    if (workerData) await new Promise((resolve) => setTimeout(resolve));
     tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
     board = tables.board;
     Op = tables.ops;
-    // The strip's request starts once its name is known; its body is read, within its bound, once the clip has opened.
-    const stripResponse = embedded ? Promise.resolve(new Response(EmbeddedBytes(board.stripFile))) : fetch(board.stripFile);
-    stripResponse.catch(() => {});
-    const clipJob = workerClip || DecodeOwnClip();
+    const clipJob = workerData || LoadOwnData();  // the clip, and the strip after it
     MakeBoard();
     LayOutWindows();
     AlignFieldLabels();
     overlay.setAttribute('aria-label', tables.knightName);
+    // Laid out, scaled and placed, but not yet seen (nor clicked, nor its keys taken): showing it once the clip
+    // has opened needs no new layout.
+    form1.style.visibility = 'hidden';
+    ShowWindow(form1);
     const clip = await clipJob;
     if (clip.error) {
+      form1.hidden = true;
+      form1.style.visibility = '';
       StartupError(clip.error);
       return;
     }
@@ -707,15 +705,13 @@
     frames = clip.frames;
     shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / board.cellPixels));
     clipStart = performance.now();
-    ShowWindow(form1);
+    form1.style.visibility = '';
     $('BitBtn1').focus();
-
-    const loaded = await LoadStrip(stripResponse);
-    if (loaded.error) {
-      StartupError(loaded.error);
+    if (clip.stripError) {
+      StartupError(clip.stripError);
       return;
     }
-    strip = loaded.strip;
+    strip = clip.strip;
     running = true;
     Turn(() => core._pellarin_start(Math.floor(strip.width / board.tilePixels)));
     document.body.dataset.started = String(performance.now());
@@ -724,6 +720,7 @@
     requestAnimationFrame(() => setTimeout(() => {
       performance.mark('pellarin-board-painted');
       RegisterWorker();
+      LinkManifest();
     }));
     Animate();
   }
