@@ -357,6 +357,18 @@ class PageTest(unittest.TestCase):
         self.click_cell(18)
         self.assertEqual(self.clip()["animations"], [animation])
         self.assert_plays_on_screen(clip, 1)
+        # Behind another tab the page plays nothing; in front again, the clip plays on its clock.
+        self.driver.execute_script(
+            "window.seenHidden = []; document.addEventListener('visibilitychange', () => seenHidden.push("
+            "[document.visibilityState, document.getElementById('Animate1-frames').getAnimations().length]))")
+        page = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        self.driver.close()
+        self.driver.switch_to.window(page)
+        self.wait_for(lambda: len(self.driver.execute_script("return seenHidden")) == 2)
+        self.assertEqual(self.driver.execute_script("return seenHidden"), [["hidden", 0], ["visible", 1]])
+        self.assertEqual(self.clip()["animations"], [animation])
+        self.assert_plays_on_screen(clip, 1)
 
     def test_games(self):
         tour = [int(line) for line in subprocess.run([ARGS.tour], capture_output=True, text=True, check=True).stdout.split()]
