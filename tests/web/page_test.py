@@ -111,10 +111,10 @@ const [samples, gap, done] = [arguments[0], arguments[1], arguments[arguments.le
 })().catch((e) => done({error: String(e)}));
 """
 
-# A screenshot holding the overlay's box, `size` x `size` pixels from some place within `margin` pixels of
-# its top-left corner (painting may snap the box to the pixel beside where its layout puts it), against the clip's
-# frames (READ_CLIP's, `side` x `side`): the screenshot's pixels per clip pixel, and the index of the frame the box
-# shows, each clip pixel a block of them, -1 for none.
+# A screenshot of the overlay's box with `margin` pixels round it, against the clip's frames (READ_CLIP's, `side` x
+# `side`): the screenshot's pixels per clip pixel, and the index of the frame the box shows, each clip pixel a block
+# of them, -1 for none. The box, `size` x `size`, is looked for anywhere up to twice `margin` from the screenshot's
+# corner: painting may snap it to the pixel beside where its layout puts it.
 MATCH_FRAME = """
 const [png, frames, side, size, margin, done] = arguments;
 (async () => {
@@ -264,11 +264,11 @@ class PageTest(unittest.TestCase):
 
     def shown_frames(self, clip, at_least):
         """What the player sees in the overlay's box: screenshots of it, taken until `at_least` different ones
-        were seen (10 s at most), each as the index of the clip's frame it shows (-1 for none) with the screenshot's
-        pixels per clip pixel."""
+        were seen (10 s at most), each as the index of the clip's frame it shows (-1 for none), the screenshot's
+        pixels per clip pixel, and the times (s) before and after it was taken."""
         seen = []
         deadline = time.time() + 10  # a few frames of a 10 fps clip, with room for a loaded machine
-        while time.time() < deadline and len({frame for frame, _ in seen}) < at_least:
+        while time.time() < deadline and len({s[0] for s in seen}) < at_least:
             # The box with a layout pixel round it, from whole layout pixels.
             x, y, side, ratio = self.driver.execute_script(
                 "const r = document.getElementById('Animate1').getBoundingClientRect();"
@@ -276,23 +276,29 @@ class PageTest(unittest.TestCase):
             left, top = math.floor(x) - 1, math.floor(y) - 1
             shot = {"x": left, "y": top, "width": math.ceil(x + side) + 1 - left,
                     "height": math.ceil(y + side) + 1 - top, "scale": 1}
+            before = time.monotonic()
             png = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": shot})["data"]
+            after = time.monotonic()
             match = self.driver.execute_async_script(MATCH_FRAME, png, clip["frames"], clip["side"],
                                                      round(side * ratio), round(ratio))
             self.assertNotIn("error", match)
-            seen.append((match["frame"], match["blocks"]))
+            seen.append((match["frame"], match["blocks"], before, after))
             time.sleep(0.03)
         return seen
 
     def assert_plays_on_screen(self, clip, blocks):
         """The overlay's box shows the clip's frames one after another, each whole and crisp."""
         seen = self.shown_frames(clip, 3)
-        self.assertEqual({b for _, b in seen}, {blocks})
-        frames = [frame for frame, _ in seen]
+        self.assertEqual({b for _, b, _, _ in seen}, {blocks})
+        frames = [frame for frame, _, _, _ in seen]
         self.assertNotIn(-1, frames, "each screenshot of the overlay is one of the clip's frames")
         self.assertGreaterEqual(len(set(frames)), 3, "the overlay shows the clip's frames one after another")
-        changes = [(b - a) % clip["count"] for a, b in zip(frames, frames[1:]) if a != b]
-        self.assertTrue(all(step < clip["count"] // 2 for step in changes), f"the frames go forward: {frames}")
+        # Forward: between two screenshots close enough in time that the clip went on by less than half its
+        # frames, the frame shown went on by less than half.
+        half = clip["count"] // 2
+        for (a, _, start, _), (b, _, _, end) in zip(seen, seen[1:]):
+            if (end - start) * 1000 < (half - 1) * clip["frameMs"]:
+                self.assertLess((b - a) % clip["count"], half, f"the frames go forward: {frames}")
 
     def click_cell(self, cell):
         self.driver.find_element("css selector", f'.cell[data-cell="{cell}"]').click()
