@@ -980,6 +980,20 @@ class PageTest(unittest.TestCase):
                 self.click_cell(18)
                 self.assert_matches_replay([18])
 
+    def test_the_piece_follows_the_scale(self):
+        # A window made larger, then smaller again: the strip is drawn again at the new device pixels, and the clip
+        # plays on its clock.
+        with self.screen(900, 700, 1, False):
+            self.open_page()
+            [started] = self.clip()["animations"]
+            for width, height, scale in ((1920, 1080, 2), (900, 700, 1)):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                self.wait_for(lambda: self.placement("Form1")["scale"] == scale)
+                clip = self.assert_strip_holds_the_clip(scale)
+                self.assertEqual(clip["animations"], [started])
+                self.assert_plays_on_screen(clip, scale)
+
     def test_crisp_at_device_scale_2(self):
         with self.screen(800, 600, 2, False):
             self.open_page()
