@@ -19,8 +19,9 @@
   const workerData = fromFile || embedded ? null : LoadData();
   const form1 = $('Form1');
   const tiles = $('tiles').getContext('2d');
-  const overlay = $('Animate1');
-  const overlayContext = overlay.getContext('2d');
+  const overlay = $('Animate1');            // the piece's box on the board
+  const frameStrip = $('Animate1-frames');  // the clip's frames side by side in it
+  const stripContext = frameStrip.getContext('2d');
   const cells = [null];  // cells[k] is the button of cell k
   let shownTiles = [];    // the tile each cell shows, redrawn when the scale changes
   const accelerators = new Map();  // a letter of the main window's button captions -> the button
@@ -28,10 +29,10 @@
   let core = null;
   let strip = null;       // the tile strip, decoded by the browser
   let frames = [];        // the clip's prepared frames, as ImageData
-  let shownFrames = [];   // the same at the overlay's device pixels
+  let stripPixels = 0;    // device pixels for each overlay pixel the strip holds, 0 before it is drawn
   let frameMs = 100;
   let clipStart = 0;
-  let shownFrame = -1;
+  let playing = null;     // the strip's animation while the piece plays
   let running = false;    // a game is on the board and the page has not ended
   let topmost = 10;
 
@@ -48,7 +49,7 @@
     for (const id of ['tiles', 'cells']) Object.assign($(id).style, { width: `${side}px`, height: `${side}px` });
     Object.assign($('Panel1').style, { width: `${side}px`, height: `${side}px` });
     $('tiles').width = $('tiles').height = side;
-    overlay.width = overlay.height = board.cellPixels;
+    Object.assign(overlay.style, { width: `${board.cellPixels}px`, height: `${board.cellPixels}px` });
     shownTiles = new Array(board.cells + 1).fill(-1);
     for (let k = 1; k <= board.cells; ++k) {
       const cell = document.createElement('button');
@@ -132,34 +133,41 @@
     if (!running) return;
     call();
     ApplyOps();
-    DrawOverlayFrame(performance.now(), true);
+    PlayClip();
   }
 
   // ---- the piece's overlay ----------------------------------------------------------------------------
 
-  function DrawOverlayFrame(now, force) {
-    if (frames.length === 0 || overlay.hidden) return;
-    // A frame's time stamp may come from before the clip started (the frame began earlier than the task that
-    // started it): that is the clip's first frame, not a frame before it.
-    const index = Math.floor(Math.max(0, now - clipStart) / frameMs) % frames.length;
-    if (index === shownFrame && !force) return;
-    overlayContext.putImageData(shownFrames[index], 0, 0);
-    shownFrame = index;
+  // The clip's frames side by side in the strip, in order, each pixel a block of `pixels` x `pixels` device pixels.
+  function DrawFrameStrip(pixels) {
+    if (frames.length === 0 || pixels === stripPixels) return;
+    const side = board.cellPixels * pixels;
+    frameStrip.width = side * frames.length;
+    frameStrip.height = side;
+    Object.assign(frameStrip.style, { width: `${board.cellPixels * frames.length}px`, height: `${board.cellPixels}px` });
+    frames.forEach((frame, i) => stripContext.putImageData(ScaleFrame(frame, pixels), side * i, 0));
+    stripPixels = pixels;
   }
 
-  // One timeout for each frame of the clip, at the frame's boundary: between two frames the page does nothing,
-  // where a loop of animation frames would run at the display's rate. A hidden page plays nothing.
-  let frameTimer = 0;
-  function Animate() {
-    frameTimer = 0;
-    if (!running || document.hidden) return;
-    const now = performance.now();
-    DrawOverlayFrame(now, false);
-    frameTimer = setTimeout(Animate, frameMs - ((now - clipStart) % frameMs) + 1);
+  // The compositor plays the clip: the strip slides through the overlay's box a whole frame at a time, on the
+  // clip's clock (at a moment, frame ⌊(moment − clipStart) / frameMs⌋ modulo the frame count; before clipStart,
+  // the first), and the page's main thread does nothing between turns. It plays only while the overlay is shown
+  // on a visible page; what stops it cancels the animation, and a new one takes up the same clock.
+  function PlayClip() {
+    const play = running && !overlay.hidden && !document.hidden && frames.length > 0;
+    if (play === (playing !== null)) return;
+    if (!play) {
+      playing.cancel();
+      playing = null;
+      return;
+    }
+    const count = frames.length;
+    playing = frameStrip.animate(
+      [{ transform: 'translateX(0)' }, { transform: `translateX(${-count * board.cellPixels}px)` }],
+      { duration: count * frameMs, iterations: Infinity, easing: `steps(${count})` });
+    playing.startTime = clipStart;
   }
-  document.addEventListener('visibilitychange', () => {
-    if (!document.hidden && frameTimer === 0) Animate();
-  });
+  document.addEventListener('visibilitychange', PlayClip);
 
   // ---- windows ----------------------------------------------------------------------------------------
 
@@ -307,6 +315,7 @@
   // Closing the main window ends Pellarin: every window goes, the piece stops, and the page says so.
   function End() {
     running = false;
+    PlayClip();
     for (const form of document.querySelectorAll('.form')) form.hidden = true;
     $('ended').hidden = false;
   }
@@ -546,18 +555,12 @@
 
   // The board and the piece hold `pixels` device pixels for each pixel of theirs, drawn without smoothing.
   function SizeCanvases(pixels) {
+    DrawFrameStrip(pixels);
     if (tiles.canvas.width === board.boardPixels * pixels) return;
-    for (const context of [tiles, overlayContext]) {
-      const canvas = context.canvas;
-      const side = canvas === overlay ? board.cellPixels : board.boardPixels;
-      canvas.width = side * pixels;
-      canvas.height = side * pixels;
-      context.setTransform(pixels, 0, 0, pixels, 0, 0);
-      context.imageSmoothingEnabled = false;
-    }
-    shownFrames = frames.map((frame) => ScaleFrame(frame, pixels));
+    tiles.canvas.width = tiles.canvas.height = board.boardPixels * pixels;
+    tiles.setTransform(pixels, 0, 0, pixels, 0, 0);
+    tiles.imageSmoothingEnabled = false;
     for (let cell = 1; cell <= board.cells; ++cell) DrawTile(cell, shownTiles[cell]);
-    DrawOverlayFrame(performance.now(), true);
   }
 
   // A frame of the clip with each pixel a block of `pixels` x `pixels`.
@@ -703,7 +706,6 @@
     }
     frameMs = clip.frameMs;
     frames = clip.frames;
-    shownFrames = frames.map((frame) => ScaleFrame(frame, overlay.width / board.cellPixels));
     clipStart = performance.now();
     form1.style.visibility = '';
     $('BitBtn1').focus();
@@ -722,7 +724,6 @@
       RegisterWorker();
       LinkManifest();
     }));
-    Animate();
   }
 
   window.addEventListener('resize', ApplyScale);

@@ -7,6 +7,7 @@ import pathlib
 import re
 import struct
 import json
+import math
 import subprocess
 import sys
 import tempfile
@@ -21,7 +22,8 @@ ARGS = None
 
 # Reads what the board shows: for each cell the strip tile its pixels equal (-1 for none), each tile pixel a
 # block of `blocks` x `blocks` canvas pixels (the canvas holds device pixels), whether it takes clicks, its cursor
-# and its name; the score, the overlay and the end-of-game window.
+# and its name; the score, the overlay (where it is, whether its clip plays, the top-left pixel of the frame its
+# strip shows) and the end-of-game window.
 READ_BOARD = """
 const done = arguments[arguments.length - 1];
 (async () => {
@@ -52,13 +54,94 @@ const done = arguments[arguments.length - 1];
                     name: button.getAttribute('aria-label'), role: button.tagName});
   }
   const overlay = document.getElementById('Animate1');
+  const frames = document.getElementById('Animate1-frames');
+  const shownFrame = Math.round(-new DOMMatrix(getComputedStyle(frames).transform).m41 / 40);
   out.overlay = {visible: !overlay.hidden, left: parseInt(overlay.style.left), top: parseInt(overlay.style.top),
-                 corner: Array.from(overlay.getContext('2d').getImageData(0, 0, 1, 1).data.slice(0, 3))};
+                 playing: frames.getAnimations().length,
+                 corner: Array.from(frames.getContext('2d').getImageData(shownFrame * frames.height, 0, 1, 1).data.slice(0, 3))};
   const win = document.getElementById('Win');
   out.end = {visible: !win.hidden, headline: document.getElementById('Win-Label1').textContent,
              line: document.getElementById('Win-Label2').textContent,
              score: document.getElementById('Win-Label4').textContent};
   done(out);
+})().catch((e) => done({error: String(e)}));
+"""
+
+
+# The piece as the page plays it: the clip's frames as a core of the test's own decodes them from the page's file;
+# which of them the strip holds, in its order, each pixel a block of `blocks` x `blocks` strip pixels; the strip's
+# animation; and, at `samples` moments `gap` ms apart, the frame its transform shows against the frame the
+# animation's clock gives; the clip's frames, base64, for MATCH_FRAME.
+READ_CLIP = """
+const [samples, gap, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
+(async () => {
+  const core = await PellarinCore();
+  const clip = await PellarinDecodeClip(core, await fetch('pellarin.vid'), new URL('.', location.href).href);
+  const strip = document.getElementById('Animate1-frames');
+  const n = strip.height / clip.side;
+  const pixels = new Uint32Array(strip.getContext('2d').getImageData(0, 0, strip.width, strip.height).data.buffer);
+  const held = [];
+  for (let f = 0; f < Math.floor(strip.width / strip.height); ++f) {
+    held.push(clip.frames.findIndex((rgba) => {
+      const source = new Uint32Array(rgba.buffer, rgba.byteOffset, clip.side * clip.side);
+      for (let y = 0; y < strip.height; ++y) {
+        for (let x = 0; x < strip.height; ++x) {
+          if (pixels[strip.width * y + f * strip.height + x] !== source[clip.side * Math.floor(y / n) + Math.floor(x / n)]) return false;
+        }
+      }
+      return true;
+    }));
+  }
+  const animations = strip.getAnimations().map((a) => {
+    const timing = a.effect.getComputedTiming();
+    return {duration: timing.duration, easing: timing.easing, iterations: String(timing.iterations),
+            playState: a.playState, startTime: a.startTime};
+  });
+  const shown = [];
+  for (let i = 0; i < samples; ++i) {
+    if (i) await new Promise((resolve) => setTimeout(resolve, gap));
+    const [animation] = strip.getAnimations();
+    const elapsed = animation ? animation.currentTime : NaN;
+    shown.push({frame: -new DOMMatrix(getComputedStyle(strip).transform).m41 / clip.side,
+                clock: Math.floor(elapsed / clip.frameMs) % clip.frames.length});
+  }
+  done({frameMs: clip.frameMs, count: clip.frames.length, side: clip.side, blocks: n, held, animations, shown,
+        cssWidth: strip.offsetWidth, started: Number(document.body.dataset.started),
+        frames: clip.frames.map((rgba) => btoa(String.fromCharCode(...rgba)))});
+})().catch((e) => done({error: String(e)}));
+"""
+
+# A screenshot of the overlay's box with `margin` pixels round it, against the clip's frames (READ_CLIP's, `side` x
+# `side`): the screenshot's pixels per clip pixel, and the index of the frame the box shows, each clip pixel a block
+# of them, -1 for none. The box, `size` x `size`, is looked for anywhere up to twice `margin` from the screenshot's
+# corner: painting may snap it to the pixel beside where its layout puts it.
+MATCH_FRAME = """
+const [png, frames, side, size, margin, done] = arguments;
+(async () => {
+  const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+  const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
+  const canvas = new OffscreenCanvas(image.width, image.height).getContext('2d');
+  canvas.drawImage(image, 0, 0);
+  const seen = new Uint32Array(canvas.getImageData(0, 0, image.width, image.height).data.buffer);
+  const n = size / side;
+  const Shows = (source, left, top) => {
+    for (let y = 0; y < size; ++y) {
+      for (let x = 0; x < size; ++x) {
+        if (seen[image.width * (top + y) + left + x] !== source[side * Math.floor(y / n) + Math.floor(x / n)]) return false;
+      }
+    }
+    return true;
+  };
+  const frame = frames.findIndex((data) => {
+    const source = new Uint32Array(Uint8Array.from(atob(data), (c) => c.charCodeAt(0)).buffer);
+    for (let top = 0; top <= 2 * margin; ++top) {
+      for (let left = 0; left <= 2 * margin; ++left) {
+        if (Shows(source, left, top)) return true;
+      }
+    }
+    return false;
+  });
+  done({blocks: n, frame});
 })().catch((e) => done({error: String(e)}));
 """
 
@@ -164,6 +247,59 @@ class PageTest(unittest.TestCase):
         self.assertNotIn("error", result)
         return result
 
+    def clip(self, samples=1, gap=0):
+        result = self.driver.execute_async_script(READ_CLIP, samples, gap)
+        self.assertNotIn("error", result)
+        return result
+
+    def assert_strip_holds_the_clip(self, blocks):
+        """The overlay's strip holds the clip's frames in order, each pixel a block of `blocks` x `blocks` device
+        pixels, side by side over as many overlay widths."""
+        clip = self.clip()
+        self.assertGreater(clip["count"], 1)
+        self.assertEqual(clip["blocks"], blocks)
+        self.assertEqual(clip["held"], list(range(clip["count"])), "the strip holds the clip's frames in order")
+        self.assertEqual(clip["cssWidth"], clip["count"] * clip["side"])
+        return clip
+
+    def shown_frames(self, clip, at_least):
+        """What the player sees in the overlay's box: screenshots of it, taken until `at_least` different ones
+        were seen (10 s at most), each as the index of the clip's frame it shows (-1 for none), the screenshot's
+        pixels per clip pixel, and the times (s) before and after it was taken."""
+        seen = []
+        deadline = time.time() + 10  # a few frames of a 10 fps clip, with room for a loaded machine
+        while time.time() < deadline and len({s[0] for s in seen}) < at_least:
+            # The box with a layout pixel round it, from whole layout pixels.
+            x, y, side, ratio = self.driver.execute_script(
+                "const r = document.getElementById('Animate1').getBoundingClientRect();"
+                "return [r.left, r.top, r.width, devicePixelRatio]")
+            left, top = math.floor(x) - 1, math.floor(y) - 1
+            shot = {"x": left, "y": top, "width": math.ceil(x + side) + 1 - left,
+                    "height": math.ceil(y + side) + 1 - top, "scale": 1}
+            before = time.monotonic()
+            png = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": shot})["data"]
+            after = time.monotonic()
+            match = self.driver.execute_async_script(MATCH_FRAME, png, clip["frames"], clip["side"],
+                                                     round(side * ratio), round(ratio))
+            self.assertNotIn("error", match)
+            seen.append((match["frame"], match["blocks"], before, after))
+            time.sleep(0.03)
+        return seen
+
+    def assert_plays_on_screen(self, clip, blocks):
+        """The overlay's box shows the clip's frames one after another, each whole and crisp."""
+        seen = self.shown_frames(clip, 3)
+        self.assertEqual({b for _, b, _, _ in seen}, {blocks})
+        frames = [frame for frame, _, _, _ in seen]
+        self.assertNotIn(-1, frames, "each screenshot of the overlay is one of the clip's frames")
+        self.assertGreaterEqual(len(set(frames)), 3, "the overlay shows the clip's frames one after another")
+        # Forward: between two screenshots close enough in time that the clip went on by less than half its
+        # frames, the frame shown went on by less than half.
+        half = clip["count"] // 2
+        for (a, _, start, _), (b, _, _, end) in zip(seen, seen[1:]):
+            if (end - start) * 1000 < (half - 1) * clip["frameMs"]:
+                self.assertLess((b - a) % clip["count"], half, f"the frames go forward: {frames}")
+
     def click_cell(self, cell):
         self.driver.find_element("css selector", f'.cell[data-cell="{cell}"]').click()
 
@@ -189,6 +325,7 @@ class PageTest(unittest.TestCase):
             self.assertEqual(cell["role"], "BUTTON")
             self.assertEqual(cell["name"], f"Cell {k}, row {(k - 1) // 8 + 1}, column {(k - 1) % 8 + 1}, {state}")
         self.assertEqual(shown["overlay"]["visible"], not over)
+        self.assertEqual(shown["overlay"]["playing"], 0 if over else 1, "the clip plays while the overlay is shown")
         last = jumps[-1] if jumps else 1
         self.assertEqual((shown["overlay"]["left"], shown["overlay"]["top"]), (40 * ((last - 1) % 8), 40 * ((last - 1) // 8)))
         self.assertEqual(shown["end"]["visible"], over)
@@ -209,13 +346,35 @@ class PageTest(unittest.TestCase):
 
     def test_the_piece_plays_the_clip(self):
         self.open_page()
-        seen = set()
-        deadline = time.time() + 10  # three frames of a 10 fps clip, with room for a loaded machine
-        while time.time() < deadline and len(seen) < 3:
-            seen.add(self.driver.execute_script(
-                "return document.getElementById('Animate1').toDataURL()"))
-            time.sleep(0.05)
-        self.assertGreaterEqual(len(seen), 3, "the overlay shows the clip's frames one after another")
+        clip = self.assert_strip_holds_the_clip(1)
+        # One endless animation of the strip, a frame a step, the clip's whole period long, on the clip's clock,
+        # which started before the first game.
+        [animation] = clip["animations"]
+        self.assertEqual({k: v for k, v in animation.items() if k != "startTime"},
+                         {"duration": clip["count"] * clip["frameMs"], "easing": f"steps({clip['count']})",
+                          "iterations": "Infinity", "playState": "running"})
+        self.assertLessEqual(animation["startTime"], clip["started"])
+        # At each moment the strip shows the frame the clip's clock gives for it.
+        sampled = self.clip(12, clip["frameMs"] * 0.45)["shown"]
+        self.assertEqual([m["frame"] for m in sampled], [m["clock"] for m in sampled])
+        self.assertGreaterEqual(len({m["frame"] for m in sampled}), 3)
+        self.assert_plays_on_screen(clip, 1)
+        # A jump moves the piece and keeps its clock.
+        self.click_cell(18)
+        self.assertEqual(self.clip()["animations"], [animation])
+        self.assert_plays_on_screen(clip, 1)
+        # Behind another tab the page plays nothing; in front again, the clip plays on its clock.
+        self.driver.execute_script(
+            "window.seenHidden = []; document.addEventListener('visibilitychange', () => seenHidden.push("
+            "[document.visibilityState, document.getElementById('Animate1-frames').getAnimations().length]))")
+        page = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        self.driver.close()
+        self.driver.switch_to.window(page)
+        self.wait_for(lambda: len(self.driver.execute_script("return seenHidden")) == 2)
+        self.assertEqual(self.driver.execute_script("return seenHidden"), [["hidden", 0], ["visible", 1]])
+        self.assertEqual(self.clip()["animations"], [animation])
+        self.assert_plays_on_screen(clip, 1)
 
     def test_games(self):
         tour = [int(line) for line in subprocess.run([ARGS.tour], capture_output=True, text=True, check=True).stdout.split()]
@@ -259,10 +418,12 @@ class PageTest(unittest.TestCase):
         for name, jumps, press in cases:
             with self.subTest(name):
                 self.open_page()
+                [started] = self.clip()["animations"]
                 for cell in jumps:
                     self.click_cell(cell)
                 self.driver.execute_script("document.getElementById('BitBtn1').focus()")
                 end_open = self.visible("Win")
+                playing = self.clip()["animations"]
                 press()
                 states, _, _ = replay_board([])
                 shown = self.board()
@@ -271,6 +432,9 @@ class PageTest(unittest.TestCase):
                                  [{"covered": 0, "reachable": 1, "uncovered": k + 2}[s] for k, s in enumerate(states)])
                 self.assertTrue(shown["overlay"]["visible"])
                 self.assertEqual(self.visible("Win"), end_open, "Play leaves the end-of-game window as it was")
+                # The clip stops with a game's end; after Play it plays on its clock, at the frame of the moment.
+                self.assertEqual(playing, [] if end_open else [started])
+                self.assertEqual(self.clip()["animations"], [started])
 
     def keys(self, key, alt=False):
         self.driver.execute_script(
@@ -812,8 +976,23 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(at["scale"], scale)
                 self.assertAlmostEqual(at["width"], 494 * scale, delta=0.01)
                 self.assert_matches_replay([])
+                self.assert_strip_holds_the_clip(round(scale * ratio))
                 self.click_cell(18)
                 self.assert_matches_replay([18])
+
+    def test_the_piece_follows_the_scale(self):
+        # A window made larger, then smaller again: the strip is drawn again at the new device pixels, and the clip
+        # plays on its clock.
+        with self.screen(900, 700, 1, False):
+            self.open_page()
+            [started] = self.clip()["animations"]
+            for width, height, scale in ((1920, 1080, 2), (900, 700, 1)):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+                self.wait_for(lambda: self.placement("Form1")["scale"] == scale)
+                clip = self.assert_strip_holds_the_clip(scale)
+                self.assertEqual(clip["animations"], [started])
+                self.assert_plays_on_screen(clip, scale)
 
     def test_crisp_at_device_scale_2(self):
         with self.screen(800, 600, 2, False):
@@ -826,8 +1005,8 @@ class PageTest(unittest.TestCase):
                 return [...document.querySelectorAll('#Form1 img, #Form1 .glyph, #Form1 canvas')]
                     .map((e) => getComputedStyle(e).imageRendering)""")
             self.assertEqual(set(pictures), {"pixelated"})
-            self.assertEqual(self.driver.execute_script(
-                "return document.getElementById('Animate1').width"), 80)
+            clip = self.assert_strip_holds_the_clip(2)
+            self.assert_plays_on_screen(clip, 2)
 
     # ---- offline and from a file ------------------------------------------------------------------------
 
@@ -891,8 +1070,11 @@ class PageTest(unittest.TestCase):
 
     def test_from_a_file(self):
         with self.subTest("the page in one file"):
+            self.open_page()
+            clip = self.clip()
             self.driver.get("file://" + os.path.abspath(ARGS.one_file))
             self.wait_until_started()
+            self.assert_plays_on_screen(clip, 1)
             self.click_cell(18)
             states, score, _ = replay_board([18])
             self.assertEqual(self.cell_states(), (states, str(score)))
