@@ -5,7 +5,11 @@
 // The file's bytes, read no further than maxBytes, from `response` (a fetch's promise or a file's name):
 // {bytes, read} when it came whole; {status, read: 0} when the server did not give it (status 0: no answer);
 // {tooLarge: true, read} when it holds more than maxBytes. A file whose Content-Length is too large is refused
-// before a byte of it is read; one without is read until it passes the bound.
+// before a byte of it is read; one without is read until it passes the bound. The body is read into buffers of
+// kPellarinReadPiece bytes where the browser allows it (a byte stream), so no more than that is taken past the
+// bound, however much the network has buffered; elsewhere in whatever pieces the browser hands over.
+const kPellarinReadPiece = 256 << 10;
+
 async function PellarinReadBounded(response, maxBytes) {
   let answer;
   try {
@@ -19,11 +23,18 @@ async function PellarinReadBounded(response, maxBytes) {
     answer.body.cancel();
     return { tooLarge: true, read: 0 };
   }
-  const reader = answer.body.getReader();
+  let reader;
+  let ownBuffers = true;
+  try {
+    reader = answer.body.getReader({ mode: 'byob' });
+  } catch {
+    reader = answer.body.getReader();
+    ownBuffers = false;
+  }
   const chunks = [];
   let read = 0;
   for (;;) {
-    const { done, value } = await reader.read();
+    const { done, value } = await (ownBuffers ? reader.read(new Uint8Array(kPellarinReadPiece)) : reader.read());
     if (done) break;
     read += value.length;
     if (read > maxBytes) {
