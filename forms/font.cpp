@@ -10,7 +10,7 @@ void InstallFontSubstitutes() {
   static const bool installed = [] {
     QStringList stand_ins;
     for (const char* family : kStandInFamilies) stand_ins << QString::fromLatin1(family);
-    for (const char* family : {"MS Sans Serif", "Arial"}) QFont::insertSubstitutions(QString::fromLatin1(family), stand_ins);
+    for (const char* family : kWindowsFontNames) QFont::insertSubstitutions(QString::fromLatin1(family), stand_ins);
     return true;
   }();
   (void)installed;
@@ -22,7 +22,7 @@ QFont ToQFont(const TFontSpec& spec) {
   font.setPixelSize(spec.Size > 0 ? spec.Size : 1);
   font.setBold(spec.Bold);
   // Set in every font, so that no control inherits its window's stretch with a family of its own.
-  font.setStretch(spec.Name == QLatin1String(kNarrowSansName) ? kNarrowSansStretch : int(QFont::Unstretched));
+  font.setStretch(spec.Name == QLatin1String(kNarrowSansName.data(), qsizetype(kNarrowSansName.size())) ? kNarrowSansStretch : int(QFont::Unstretched));
   return font;
 }
 

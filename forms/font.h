@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "window_layouts.h"
+
 #include "types.h"
 
 namespace forms {
@@ -18,18 +20,13 @@ struct TFontSpec {
   TColor Color = clWindowText;
 };
 
-// "MS Sans Serif" sets its text narrower than Arial, whose metrics Liberation Sans shares: the
-// windows' texts were measured in it. Liberation Sans stands in for it condensed to this stretch
-// (per cent of the normal width), the widest at which every label fits the width its layout gives
-// it and every line of the help text fits the help box ("email:" 27 of 27 px, "Version 1.0" 52 of
-// 53, the read-me line 174 of 179, the longest help line 237 of 245; at 95 "email:" takes 28).
-// "Arial" keeps Liberation Sans at its normal width.
-inline constexpr const char* kNarrowSansName = "MS Sans Serif";
-inline constexpr int kNarrowSansStretch = 94;
-
-// The installed families that stand in for the Windows font names, in the order of preference: the fonts the
-// windows are drawn in, and the only ones the program lists (TApplication).
-inline constexpr std::array<const char*, 3> kStandInFamilies = {"Liberation Sans", "Arimo", "DejaVu Sans"};
+// The Windows font names, their stand-ins and the narrowed one, as the windows' tables give them
+// (ui/window_layouts.h): the stand-ins are the fonts the windows are drawn in, and the only ones the
+// program lists (TApplication).
+using pellarin::ui::kNarrowSansName;
+using pellarin::ui::kNarrowSansStretch;
+using pellarin::ui::kStandInFamilies;
+using pellarin::ui::kWindowsFontNames;
 
 // Maps the Windows font names the windows are laid out for onto installed fonts of like size
 // ("MS Sans Serif" and "Arial" onto Liberation Sans). Idempotent; ApplyFont calls it.

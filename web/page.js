@@ -210,15 +210,25 @@
     return caption[at + 1].toLowerCase();
   }
 
-  // The desktop draws "MS Sans Serif" as Liberation Sans narrowed to 94 % and "Arial" as Liberation Sans: the page
-  // takes the substitutes (page.css) and narrows the letters of the first as much.
-  const kNarrowedFonts = new Set(['MS Sans Serif']);
+  // The desktop draws the tables' Windows font names in their stand-ins (tables.fonts), the narrowed one condensed:
+  // the page takes the stand-ins (--substitutes, set from the tables) and narrows the letters of that one (page.css).
+  const Narrowed = (font) => font.name === tables.fonts.narrowed;
+  // Condensing a letter to the stretch takes that share of its width away, about half an em for Liberation Sans's
+  // letters: the page takes it from the spacing between them.
+  const kMeanAdvanceEm = 0.5;
+  function UseStandIns() {
+    const families = [...tables.fonts.standIns.map((family) => JSON.stringify(family)), 'sans-serif'];
+    const style = document.documentElement.style;
+    style.setProperty('--substitutes', families.join(', '));
+    const narrowing = (1 - tables.fonts.narrowStretch / 100) * kMeanAdvanceEm;
+    style.setProperty('--narrow', `${-narrowing.toFixed(4)}em`);
+  }
   function CssFont(font) {
-    const family = kNarrowedFonts.has(font.name) ? '' : `${JSON.stringify(font.name)}, `;
+    const family = Narrowed(font) ? '' : `${JSON.stringify(font.name)}, `;
     return `${font.bold ? 'bold ' : ''}${font.size}px ${family}var(--substitutes)`;
   }
   function SetFont(element, font) {
-    Object.assign(element.style, { font: CssFont(font), letterSpacing: kNarrowedFonts.has(font.name) ? 'var(--narrow)' : 'normal' });
+    Object.assign(element.style, { font: CssFont(font), letterSpacing: Narrowed(font) ? 'var(--narrow)' : 'normal' });
     element.dataset.font = font.name;
   }
 
@@ -690,6 +700,7 @@
     tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
     board = tables.board;
     Op = tables.ops;
+    UseStandIns();
     const clipJob = workerData || LoadOwnData();  // the clip, and the strip after it
     MakeBoard();
     LayOutWindows();

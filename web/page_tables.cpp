@@ -210,6 +210,15 @@ std::string PageTablesJson() {
   json.Key("invalidImageSize").String(errors::kInvalidImageSize);
   json.Close('}');
 
+  // The fonts that stand in for the tables' Windows font names, and the one of those drawn narrowed.
+  json.Key("fonts").Open('{');
+  json.Key("standIns").Open('[');
+  for (const char* family : ui::kStandInFamilies) json.Item().String(family);
+  json.Close(']');
+  json.Key("narrowed").String(ui::kNarrowSansName);
+  json.Key("narrowStretch").Number(ui::kNarrowSansStretch);
+  json.Close('}');
+
   json.Key("title").String(texts::kProductName);
   json.Key("knightName").String(texts::kKnightName);
   json.Key("helpLines").Open('[');

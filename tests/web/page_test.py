@@ -599,7 +599,8 @@ class PageTest(unittest.TestCase):
                               return [e.dataset.control, {left: e.offsetLeft, top: e.offsetTop, width: e.offsetWidth,
                                       height: e.offsetHeight, size: parseFloat(style.fontSize),
                                       bold: Number(style.fontWeight) >= 700, color: style.color, text,
-                                      family: e.dataset.font}];  // the table font the page drew it in (page.js SetFont)
+                                      family: e.dataset.font,  // the table font the page drew it in (page.js SetFont)
+                                      stack: style.fontFamily, spacing: style.letterSpacing}];
                             }))};""", name)
                 self.assertEqual((shown["caption"], shown["width"], shown["height"]),
                                  (window["caption"], window["width"], window["height"]))
@@ -619,6 +620,13 @@ class PageTest(unittest.TestCase):
                         font = row["font"]
                         self.assertEqual((control["family"], control["size"], control["bold"]),
                                          (font["name"], font["size"], font["bold"]), where)
+                        # Drawn in the desktop's stand-ins for the table's font, the narrowed one narrowed.
+                        narrowed = font["name"] == tables["fonts"]["narrowed"]
+                        stack = [f.strip().strip('"') for f in control["stack"].split(",")]
+                        self.assertEqual(stack, ([] if narrowed else [font["name"]]) + tables["fonts"]["standIns"]
+                                         + ["sans-serif"], where)
+                        self.assertEqual(control["spacing"] != "normal" and float(control["spacing"][:-2]) < 0,
+                                         narrowed, where)
                         if font["color"] is not None:
                             self.assertEqual(control["color"], font["color"], where)
 
