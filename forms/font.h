@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "window_layouts.h"
+#include "fonts.h"
 
 #include "types.h"
 
@@ -21,7 +21,7 @@ struct TFontSpec {
 };
 
 // The Windows font names, their stand-ins and the narrowed one, as the windows' tables give them
-// (ui/window_layouts.h): the stand-ins are the fonts the windows are drawn in, and the only ones the
+// (ui/fonts.h): the stand-ins are the fonts the windows are drawn in, and the only ones the
 // program lists (TApplication).
 using pellarin::ui::kNarrowSansName;
 using pellarin::ui::kNarrowSansStretch;

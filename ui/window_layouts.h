@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "colours.h"
+#include "fonts.h"
 #include "window_texts.h"
 
 namespace pellarin::ui {
@@ -20,19 +21,6 @@ struct Font {
   constexpr bool OfTheWindow() const { return name.empty(); }
 };
 inline constexpr Font kWindowFont{"MS Sans Serif", 11, false, kWindowText};
-
-// The Windows font names the tables give, and the installed families that stand in for both, in the order of
-// preference: the desktop's substitutes, the only fonts it lists, and the page's font stack.
-inline constexpr std::array<const char*, 2> kWindowsFontNames = {"MS Sans Serif", "Arial"};
-inline constexpr std::array<const char*, 3> kStandInFamilies = {"Liberation Sans", "Arimo", "DejaVu Sans"};
-
-// "MS Sans Serif" sets its text narrower than Arial, whose metrics Liberation Sans shares: the windows' texts were
-// measured in it. Its stand-in is condensed to this stretch (per cent of the normal width), the widest at which
-// every label fits the width its layout gives it and every line of the help text fits the help box ("email:" 27
-// of 27 px, "Version 1.0" 52 of 53, the read-me line 174 of 179, the longest help line 237 of 245; at 95 "email:"
-// takes 28). "Arial" keeps its stand-in at the normal width.
-inline constexpr std::string_view kNarrowSansName = "MS Sans Serif";
-inline constexpr int kNarrowSansStretch = 94;
 
 enum class ControlType { kLabel, kBevel, kImage, kPanel, kBitBtn, kMemo, kEdit };
 enum class ButtonKind { kNone, kOK, kHelp, kClose, kCustom };

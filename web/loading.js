@@ -5,9 +5,9 @@
 // The file's bytes, read no further than maxBytes, from `response` (a fetch's promise or a file's name):
 // {bytes, read} when it came whole; {status, read: 0} when the server did not give it (status 0: no answer);
 // {tooLarge: true, read} when it holds more than maxBytes. A file whose Content-Length is too large is refused
-// before a byte of it is read; one without is read until it passes the bound. The body is read into buffers of
-// kPellarinReadPiece bytes where the browser allows it (a byte stream), so no more than that is taken past the
-// bound, however much the network has buffered; elsewhere in whatever pieces the browser hands over.
+// before a byte of it is read; one without is read until it passes the bound. The body is read into pieces of
+// kPellarinReadPiece bytes where the browser allows it (a byte stream), so no more than a piece is taken past the
+// bound, however much the network has buffered; elsewhere in whatever chunks the browser hands over.
 const kPellarinReadPiece = 256 << 10;
 
 async function PellarinReadBounded(response, maxBytes) {
@@ -33,16 +33,31 @@ async function PellarinReadBounded(response, maxBytes) {
   }
   const chunks = [];
   let read = 0;
+  // With a byte stream, each read fills the rest of one piece, so the pieces hold no more than the file.
+  let piece = null;
+  let filled = 0;
   for (;;) {
-    const { done, value } = await (ownBuffers ? reader.read(new Uint8Array(kPellarinReadPiece)) : reader.read());
+    if (ownBuffers && !piece) {
+      piece = new Uint8Array(kPellarinReadPiece);
+      filled = 0;
+    }
+    const { done, value } = await (ownBuffers ? reader.read(piece.subarray(filled)) : reader.read());
+    // A read takes the piece's buffer over and hands it back, filled a little further (at the end, as it was).
+    if (ownBuffers && value) piece = new Uint8Array(value.buffer);
     if (done) break;
     read += value.length;
     if (read > maxBytes) {
       reader.cancel();
       return { tooLarge: true, read };
     }
-    chunks.push(value);
+    if (!ownBuffers) {
+      chunks.push(value);
+    } else if ((filled += value.length) === piece.length) {
+      chunks.push(piece);
+      piece = null;
+    }
   }
+  if (piece) chunks.push(piece.subarray(0, filled));
   const bytes = new Uint8Array(read);
   let at = 0;
   for (const chunk of chunks) {

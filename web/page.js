@@ -30,7 +30,6 @@
   let strip = null;       // the tile strip, decoded by the browser
   let frames = [];        // the clip's prepared frames, as ImageData
   let stripPixels = 0;    // device pixels for each overlay pixel the strip holds, 0 before it is drawn
-  let canvasPixels = 1;   // device pixels for each pixel of the board and the piece at the scale shown
   let frameMs = 100;
   let clipStart = 0;
   let playing = null;     // the strip's animation while the piece plays
@@ -566,7 +565,6 @@
 
   // The board and the piece hold `pixels` device pixels for each pixel of theirs, drawn without smoothing.
   function SizeCanvases(pixels) {
-    canvasPixels = pixels;
     DrawFrameStrip(pixels);
     if (tiles.canvas.width === board.boardPixels * pixels) return;
     tiles.canvas.width = tiles.canvas.height = board.boardPixels * pixels;
@@ -720,8 +718,8 @@
     frameMs = clip.frameMs;
     frames = clip.frames;
     clipStart = performance.now();
-    // The window was scaled before the frames came: the strip is drawn at the scale it was given.
-    DrawFrameStrip(canvasPixels);
+    // The window was scaled before the frames came: the strip is drawn at the board's device pixels.
+    DrawFrameStrip(tiles.canvas.width / board.boardPixels);
     form1.style.visibility = '';
     $('BitBtn1').focus();
     if (clip.stripError) {

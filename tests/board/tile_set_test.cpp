@@ -321,18 +321,27 @@ const HostileStrip kHostileStrips[] = {
 
 class HostileStrips : public testing::TestWithParam<HostileStrip> {};
 
+// How loading "graphics" ended: the exception's kind and message, both empty when it loaded.
+struct LoadOutcome {
+  std::string kind;
+  std::string message;
+};
+
+LoadOutcome TryLoad(TileSet& tiles) {
+  try {
+    tiles.Load();
+  } catch (const forms::Exception& e) {
+    return {e.ClassName(), e.what()};
+  }
+  return {};
+}
+
 TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
   const HostileStrip& c = GetParam();
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("graphics", c.make());
   TileSet tiles;
-  std::string kind, message;
-  try {
-    tiles.Load();
-  } catch (const forms::Exception& e) {
-    kind = e.ClassName();
-    message = e.what();
-  }
+  const auto [kind, message] = TryLoad(tiles);
   EXPECT_EQ(kind, c.kind) << message;
   EXPECT_NE(message.find(c.says), std::string::npos) << message;
   const bool loads = *c.kind == '\0';
@@ -374,13 +383,7 @@ TEST(HostileStrips, ThePagesCheckAgreesWithTheDecoderOnTheCorpus) {
     fixtures::ScopedWorkDir dir;
     fixtures::WriteFile("graphics", bytes);
     TileSet tiles;
-    std::string kind, message;
-    try {
-      tiles.Load();
-    } catch (const forms::Exception& e) {
-      kind = e.ClassName();
-      message = e.what();
-    }
+    const auto [kind, message] = TryLoad(tiles);
     const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics");
     EXPECT_EQ(checked ? checked->kind : "", kind);
     EXPECT_EQ(checked ? checked->message : "", message);

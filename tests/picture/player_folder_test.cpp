@@ -309,6 +309,21 @@ TEST(InstalledToolTest, FillsAndEmptiesThePlayersFolder) {
   EXPECT_TRUE(fs::exists(dir / "data"));
 }
 
+// Every call that would change the player's folder (fill, forced fill, remove), run by `program` in `work` with
+// `env`: refused with `says`, and the game's own picture and clip in `data` left as they were.
+void ExpectEveryChangeRefused(const fs::path& work, const fs::path& program, const std::vector<std::string>& env,
+                              const fs::path& data, const std::string& says) {
+  const std::string strip = ReadBytes(data / "graphics");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"photo.png"}, {"--force", "photo.png"}, {"--remove"}}) {
+    const Outcome run = RunTool(args, work, env, program);
+    EXPECT_EQ(run.exit_code, 1) << args.front() << ": " << run.out;
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadBytes(data / "graphics") == strip) << args.front() << ": the game's own picture changed";
+    EXPECT_EQ(ReadBytes(data / "pellarin.vid"), kClip) << args.front();
+  }
+}
+
 // Installed with the prefix ~/.local, the game's own data lies in ~/.local/share/pellarin, which is also the
 // player's folder: the game's own picture and clip are never replaced there, nor taken away by --remove.
 TEST(InstalledToolTest, NeverTouchesTheGamesOwnDataInThePlayersFolder) {
@@ -321,18 +336,9 @@ TEST(InstalledToolTest, NeverTouchesTheGamesOwnDataInThePlayersFolder) {
   fs::copy_file(BuiltTool(), prefix / "bin" / "pellarin-picture");
   WriteJpeg(data / "graphics", FacesStrip());
   WriteText(data / "pellarin.vid", kClip);
-  const std::string installed_strip = ReadBytes(data / "graphics");
   WritePng(dir / "work" / "photo.png", Gradient{300, 200}.Render());
   const std::vector<std::string> env = {"XDG_DATA_HOME=", "HOME=" + (dir / "home").string()};
-
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"photo.png"}, {"--force", "photo.png"}, {"--remove"}}) {
-    const Outcome run = RunTool(args, dir / "work", env, prefix / "bin" / "pellarin-picture");
-    EXPECT_EQ(run.exit_code, 1) << args.front() << ": " << run.out;
-    EXPECT_NE(run.err.find("the game's own files are installed"), std::string::npos) << run.err;
-    EXPECT_TRUE(ReadBytes(data / "graphics") == installed_strip) << args.front() << ": the game's own picture changed";
-    EXPECT_EQ(ReadBytes(data / "pellarin.vid"), kClip) << args.front();
-  }
+  ExpectEveryChangeRefused(dir / "work", prefix / "bin" / "pellarin-picture", env, data, "the game's own files are installed");
 }
 
 // Two installs: one under the prefix ~/.local, whose data lies in the player's folder, and one under another
@@ -351,18 +357,10 @@ TEST(InstalledToolTest, AnotherInstallsToolLeavesTheGamesOwnDataAlone) {
   WriteText(local_data / "pellarin.vid", kClip);
   WriteJpeg(other / "share" / "pellarin" / "graphics", FacesStrip(1));
   WriteText(other / "share" / "pellarin" / "pellarin.vid", kOwnClip);
-  const std::string local_strip = ReadBytes(local_data / "graphics");
   WritePng(dir / "work" / "photo.png", Gradient{300, 200}.Render());
   const std::vector<std::string> env = {"XDG_DATA_HOME=", "HOME=" + (dir / "home").string()};
-
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"photo.png"}, {"--force", "photo.png"}, {"--remove"}}) {
-    const Outcome run = RunTool(args, dir / "work", env, other / "bin" / "pellarin-picture");
-    EXPECT_EQ(run.exit_code, 1) << args.front() << ": " << run.out;
-    EXPECT_NE(run.err.find("graphics' was not written by pellarin-picture"), std::string::npos) << run.err;
-    EXPECT_TRUE(ReadBytes(local_data / "graphics") == local_strip) << args.front() << ": the game's own picture changed";
-    EXPECT_EQ(ReadBytes(local_data / "pellarin.vid"), kClip) << args.front();
-  }
+  ExpectEveryChangeRefused(dir / "work", other / "bin" / "pellarin-picture", env, local_data,
+                           "graphics' was not written by pellarin-picture");
 }
 
 // The real tool, started while another run holds the lock on the player's folder: refused at once, the
