@@ -85,7 +85,7 @@ EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {
   return text.c_str();
 }
 
-// What a screen reader speaks after a turn or a new game: "Score: 1. Cell 3, row 1, column 3, reachable. …".
+// What a screen reader speaks after a turn or a new game: "Score: 1. 1: Cell 3, row 1, column 3. 2: Cell 12, …".
 EMSCRIPTEN_KEEPALIVE const char* pellarin_turn_announcement() {
   text = pellarin::TurnAnnouncement(game);
   return text.c_str();

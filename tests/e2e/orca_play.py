@@ -183,7 +183,8 @@ def start_orca(session, work, mark, speech_address):
 
 
 def spoken_cell_names(utterances):
-    return [m.group(0) for u in utterances for m in re.finditer(r"Cell \d+, row \d, column \d, reachable", u)]
+    """The reachable squares an announcement names, each after the digit that jumps there ("2: Cell 18, row 3, column 2")."""
+    return [m.group(0) for u in utterances for m in re.finditer(r"[1-8]: Cell \d+, row \d, column \d\b", u)]
 
 
 def play(program, run, session, speech, texts, tour):

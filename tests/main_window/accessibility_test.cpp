@@ -211,9 +211,14 @@ void ExpectTurnAnnounced(int score) {
   EXPECT_TRUE(text.startsWith(QStringLiteral("Score: %1.").arg(score))) << text.toStdString();
   int reachable = 0;
   for (int cell = 1; cell <= 64; ++cell) {
+    // The cell's name without its state ("Cell 18, row 3, column 2"), after the digit that jumps there.
     const QString name = NameOf(&Form1->Board().Image(cell));
-    EXPECT_EQ(text.contains(name + "."), Form1->IsReachable(cell)) << text.toStdString() << " / cell " << cell;
-    reachable += Form1->IsReachable(cell);
+    const QString place = name.left(name.lastIndexOf(QStringLiteral(", ")));
+    EXPECT_EQ(text.contains(" " + place + "."), Form1->IsReachable(cell)) << text.toStdString() << " / cell " << cell;
+    if (Form1->IsReachable(cell)) {
+      ++reachable;
+      EXPECT_TRUE(text.contains(QStringLiteral(" %1: %2.").arg(reachable).arg(place))) << text.toStdString();
+    }
   }
   // At the end the message of the end-of-game window follows: a screen reader reads only its longer lines.
   const texts::EndMessage& end = texts::EndMessageFor(IsWinningScore(Form1->Score()));
@@ -227,7 +232,7 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
   EXPECT_EQ(RunProgram([] {
               ExpectTurnAnnounced(0);
               EXPECT_EQ(Form1->Board().Notice().Text(),
-                        "Score: 0. Cell 11, row 2, column 3, reachable. Cell 18, row 3, column 2, reachable.");
+                        "Score: 0. 1: Cell 11, row 2, column 3. 2: Cell 18, row 3, column 2.");
               int score = 0;
               for (int k : {18, 33, 27, 42, 36, 51, 57}) {
                 Press(&Form1->Board().Image(k));

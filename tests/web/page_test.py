@@ -499,8 +499,8 @@ class PageTest(unittest.TestCase):
                 tree, spoken = self.assert_score_spoken_once(number)
                 states, _, over = replay_board(jumps[:number])
                 reachable = [k for k, state in enumerate(states, start=1) if state == "reachable"]
-                for k in reachable:
-                    self.assertIn(f"Cell {k}, row {(k - 1) // 8 + 1}, column {(k - 1) % 8 + 1}, reachable.", spoken)
+                for key, k in enumerate(reachable, start=1):
+                    self.assertIn(f"{key}: Cell {k}, row {(k - 1) // 8 + 1}, column {(k - 1) % 8 + 1}.", spoken)
                 focused = self.focused_node(tree)
                 if over:
                     continue
@@ -525,7 +525,7 @@ class PageTest(unittest.TestCase):
         # Play: the new game is announced once too.
         self.driver.find_element("id", "BitBtn3").click()
         _, spoken = self.assert_score_spoken_once(0)
-        self.assertIn("Cell 11, row 2, column 3, reachable.", spoken)
+        self.assertIn("1: Cell 11, row 2, column 3. 2: Cell 18, row 3, column 2.", spoken)
 
     # ---- windows ------------------------------------------------------------------------------------
 
