@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "knights_tour.h"
 #include "test_board.h"
+#include "row_name.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ struct NoTurn {
   const char* name;
   std::function<void(QWindow*)> gesture;
 };
+PELLARIN_PRINTS_BY_NAME(NoTurn)
 
 class NoTurnGesture : public Game, public testing::WithParamInterface<NoTurn> {};
 

@@ -18,6 +18,7 @@
 #include "knights_tour.h"
 #include "test_board.h"
 #include "tile_set.h"
+#include "row_name.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ struct StripCase {
   int width, height;
   int tiles;  // -1: refused with "Invalid image size"
 };
+PELLARIN_PRINTS_BY_NAME(StripCase)
 
 class StripSize : public testing::TestWithParam<StripCase> {};
 
@@ -125,6 +127,7 @@ struct LoadFailure {
   std::function<void()> make;
   std::string kind, message;  // message empty: any
 };
+PELLARIN_PRINTS_BY_NAME(LoadFailure)
 
 class LoadPicFailure : public testing::TestWithParam<LoadFailure> {};
 

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "game_fixture.h"
+#include "row_name.h"
 
 namespace e2e {
 namespace {
@@ -15,6 +16,7 @@ struct CloseWay {
   const char* name;
   const char* key;  // a key chord, or null for a click on the Close button
 };
+PELLARIN_PRINTS_BY_NAME(CloseWay)
 
 class CloseTest : public GameFixture, public ::testing::WithParamInterface<CloseWay> {};
 
@@ -47,6 +49,7 @@ struct BrokenStart {
   bool main_window_shown;
   const char* reason;              // what standard error says went wrong, after the folder
 };
+PELLARIN_PRINTS_BY_NAME(BrokenStart)
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
@@ -95,6 +98,7 @@ struct NoDisplay {
   bool set;            // DISPLAY names a display (that nothing serves) rather than being unset
   const char* words;   // what standard error says
 };
+PELLARIN_PRINTS_BY_NAME(NoDisplay)
 
 class NoDisplayTest : public ::testing::TestWithParam<NoDisplay> {};
 

@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "game_fixture.h"
+#include "row_name.h"
 
 namespace e2e {
 namespace {
@@ -54,6 +55,7 @@ struct NoMove {
   const char* name;
   void (*act)(GameFixture&, XSession&, const std::string& main);
 };
+PELLARIN_PRINTS_BY_NAME(NoMove)
 
 class NoMoveTest : public GameFixture, public ::testing::WithParamInterface<NoMove> {};
 

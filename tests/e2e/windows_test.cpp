@@ -8,6 +8,7 @@
 #include "text_reference.h"
 #include "knights_tour.h"
 #include "window_layouts.h"
+#include "row_name.h"
 
 namespace e2e {
 namespace {
@@ -144,6 +145,7 @@ struct Opening {
   Point at;
   const char* window;
 };
+PELLARIN_PRINTS_BY_NAME(Opening)
 
 class OpeningTest : public WindowsTest, public ::testing::WithParamInterface<Opening> {};
 
@@ -176,6 +178,7 @@ struct Secondary {
   const char* window;
   void (*open)(PlacementTest&);
 };
+PELLARIN_PRINTS_BY_NAME(Secondary)
 
 class PlacementTest : public WindowsTest, public ::testing::WithParamInterface<Secondary> {
  public:

@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "hostile_inputs.h"
 #include "widget_window.h"
+#include "row_name.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ struct OpenFailure {
   const char* name;
   std::function<void()> make;  // makes "clip.avi", or not
 };
+PELLARIN_PRINTS_BY_NAME(OpenFailure)
 
 class AnimateOpenFailure : public testing::TestWithParam<OpenFailure> {};
 

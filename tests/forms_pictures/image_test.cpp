@@ -4,6 +4,7 @@
 #include "image.h"
 #include "panel.h"
 #include "widget_window.h"
+#include "row_name.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ struct Gesture {
   bool a_enabled;
   int want_a, want_b;
 };
+PELLARIN_PRINTS_BY_NAME(Gesture)
 
 class ImageGesture : public ImageClicks, public testing::WithParamInterface<Gesture> {};
 

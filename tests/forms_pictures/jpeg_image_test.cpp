@@ -22,6 +22,7 @@
 #include "fixtures.h"
 #include "hostile_inputs.h"
 #include "jpeg_image.h"
+#include "row_name.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ struct DecodeCase {
   const char* name;
   fixtures::JpegOptions options;
 };
+PELLARIN_PRINTS_BY_NAME(DecodeCase)
 
 class JpegDecode : public testing::TestWithParam<DecodeCase> {};
 

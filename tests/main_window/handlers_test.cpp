@@ -8,6 +8,7 @@
 #include "help_window.h"
 #include "about_window.h"
 #include "knights_tour.h"
+#include "row_name.h"
 
 namespace pellarin::testing {
 namespace {
@@ -29,6 +30,7 @@ struct Opener {
   QWidget* (*control)();
   forms::TForm* (*window)();
 };
+PELLARIN_PRINTS_BY_NAME(Opener)
 
 class OpenerTest : public ProgramTest, public ::testing::WithParamInterface<Opener> {};
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform_settings.h"
+#include "row_name.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct SettingsCase {
   std::optional<std::string> mitshm_before, input_method_before;
   std::string mitshm_after;  // the player's MIT-SHM choice wins; the game never loads an input method
 };
+PELLARIN_PRINTS_BY_NAME(SettingsCase)
 
 class PlatformSettings : public testing::TestWithParam<SettingsCase> {};
 

@@ -9,6 +9,7 @@
 #include "help_window.h"
 #include "about_window.h"
 #include "knights_tour.h"
+#include "row_name.h"
 
 namespace pellarin::testing {
 namespace {
@@ -86,6 +87,7 @@ struct OpenWindows {
   const char* name;
   bool help, about, end;
 };
+PELLARIN_PRINTS_BY_NAME(OpenWindows)
 
 class CloseWithWindowsTest : public ProgramTest, public ::testing::WithParamInterface<OpenWindows> {};
 

@@ -12,6 +12,7 @@
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
+#include "row_name.h"
 
 namespace pellarin::testing {
 namespace {
@@ -27,6 +28,7 @@ struct BrokenData {
   const char* reason;              // what the line after the message says of the file, after the folder
   const char* make = nullptr;      // if set, how the working directory is spoilt further (see Spoil)
 };
+PELLARIN_PRINTS_BY_NAME(BrokenData)
 
 // The spoilers a row may name: a folder where a file should be, an unreadable file, a picture too small.
 void Spoil(const std::string& how) {
@@ -134,6 +136,7 @@ struct HostileName {
   std::string escaped;
   bool long_name;      // in parts of 200 characters: shortened in the box, whole on standard error
 };
+PELLARIN_PRINTS_BY_NAME(HostileName)
 
 class HostileNameTest : public ProgramTest, public ::testing::WithParamInterface<HostileName> {};
 

@@ -5,6 +5,7 @@
 
 #include "text_game.h"
 #include "knights_tour.h"
+#include "row_name.h"
 
 namespace pellarin {
 namespace {
@@ -38,6 +39,7 @@ struct RefusedCase {
   int cell;
   const char* reason;
 };
+PELLARIN_PRINTS_BY_NAME(RefusedCase)
 
 class RefusedJumps : public ::testing::TestWithParam<RefusedCase> {};
 

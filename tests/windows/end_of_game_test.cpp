@@ -71,6 +71,18 @@ TEST_F(WinInitTest, ScoresOutsidePlayStillGetOneWholeMessage) {
 }
 
 enum class CloseBy { kClickOk, kEnter, kSpace, kCloseBox, kHandler };
+std::string NameOf(CloseBy way) {
+  switch (way) {
+    case CloseBy::kClickOk: return "ClickOk";
+    case CloseBy::kEnter: return "Enter";
+    case CloseBy::kSpace: return "Space";
+    case CloseBy::kCloseBox: return "CloseBox";
+    case CloseBy::kHandler: return "Handler";
+  }
+  return "Unknown";
+}
+// The listing and a failure name the way, not its bytes.
+[[maybe_unused]] void PrintTo(CloseBy way, std::ostream* out) { *out << NameOf(way); }
 
 class WinClosing : public WindowsTest, public testing::WithParamInterface<CloseBy> {};
 
@@ -100,16 +112,7 @@ TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
 INSTANTIATE_TEST_SUITE_P(Ways, WinClosing,
                          testing::Values(CloseBy::kClickOk, CloseBy::kEnter, CloseBy::kSpace, CloseBy::kCloseBox,
                                          CloseBy::kHandler),
-                         [](const testing::TestParamInfo<CloseBy>& info) -> std::string {
-                           switch (info.param) {
-                             case CloseBy::kClickOk: return "ClickOk";
-                             case CloseBy::kEnter: return "Enter";
-                             case CloseBy::kSpace: return "Space";
-                             case CloseBy::kCloseBox: return "CloseBox";
-                             case CloseBy::kHandler: return "Handler";
-                           }
-                           return "Unknown";
-                         });
+                         [](const testing::TestParamInfo<CloseBy>& info) { return NameOf(info.param); });
 
 TEST_F(WindowsTest, EscapeLeavesTheEndOfGameWindowOpen) {
   ASSERT_TRUE(ShowActive(win.get()));
