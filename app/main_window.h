@@ -47,7 +47,6 @@ class TForm1 : public forms::TForm, public BoardGame {
   // Handlers; the sender is not used.
   void BitBtn1Click(QObject* Sender);  // Help: shows the help window
   void Image65Click(QObject* Sender);  // About picture: shows the About window
-  using BoardGame::BitBtn3Click;
   void BitBtn3Click(QObject* Sender);  // Play: a new game
 
  protected:

@@ -7,7 +7,7 @@ namespace pellarin {
 
 BoardGame::BoardGame(QWidget* parent) : board_(parent) {
   // A click on view k runs Image<k>Click.
-  board_.SetOnCellClick([this](std::int32_t cell) { (this->*CellHandler(cell))(); });
+  board_.SetOnCellClick([this](std::int32_t cell) { CellClick(cell); });
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) {
     board_.Image(cell).SetAccessibleName([this, cell] { return QString::fromStdString(CellDescription(*this, cell)); });
   }

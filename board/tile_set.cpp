@@ -15,7 +15,7 @@ void TileSet::Load(const std::string& file) {
   decoder_->LoadFromFile(file);
   TileBuffer->Assign(*decoder_);
   try {
-    ImageList1.Add(*TileBuffer, TileBuffer.get());
+    ImageList1.Add(*TileBuffer);
   } catch (forms::Exception& error) {
     // The list refuses a strip smaller than one tile; say which file, where and how large it is.
     if (error.Detail().empty())

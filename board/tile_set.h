@@ -22,7 +22,7 @@ class TileSet {
 
   // The loading steps, in order: TileBuffer created empty; the decoder created with its defaults; the
   // file read and its header parsed; the strip decoded into TileBuffer; TileBuffer added to ImageList1
-  // (as image and as the ignored mask). The decoder is kept afterwards. Raises EFOpenError, EJPEG or
+  // in one call. The decoder is kept afterwards. Raises EFOpenError, EJPEG or
   // EInvalidOperation, leaving at the step that failed.
   void Load(const std::string& file = kStripFile);
 

@@ -53,8 +53,6 @@ class TAnimate : public TControl<QWidget> {
   void SetRepetitions(int count) { repetitions_ = count; }
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  bool Center() const { return true; }
-  bool Transparent() const { return true; }
 
   bool Active() const { return active_; }
   // true: opens the clip and starts playing from StartFrame; raises Exception("Cannot open AVI") when the

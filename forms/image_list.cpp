@@ -14,7 +14,7 @@ TImageList::TImageList(int width, int height) : width_(width), height_(height) {
   assert(width > 0 && height > 0);
 }
 
-int TImageList::Add(const TBitmap& image, const TBitmap* /*mask*/) {
+int TImageList::Add(const TBitmap& image) {
   if (image.Width() < width_ || image.Height() < height_) throw EInvalidOperation(media::kInvalidImageSize);
   const int first = Count();
   const int count = image.Width() / width_;

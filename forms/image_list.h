@@ -16,13 +16,12 @@ class TImageList {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Masked() const { return false; }
   int Count() const { return static_cast<int>(images_.size()); }
 
   // Appends image.Width() div Width() images cut side by side from the top Height() rows of `image`,
-  // and returns the index of the first. `mask` is ignored: the list has none. A bitmap narrower or
-  // lower than one image raises EInvalidOperation("Invalid image size").
-  int Add(const TBitmap& image, const TBitmap* mask);
+  // and returns the index of the first. A bitmap narrower or lower than one image raises
+  // EInvalidOperation("Invalid image size").
+  int Add(const TBitmap& image);
 
   // Replaces the pixels of `target` under image `index` placed at (x, y), clipped to the target.
   // An index the list does not hold draws nothing. Allocates nothing.

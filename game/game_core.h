@@ -1,7 +1,6 @@
 // The game: its four state variables and the turn cycle, reaching the screen only through pure virtual operations.
 #pragma once
 
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -22,17 +21,6 @@ using VisitedFlags = OneBased<std::uint8_t, kCellCount>;
 inline constexpr std::int32_t kWinningScore = kCellCount - 1;
 constexpr bool IsWinningScore(std::int32_t score) { return score == kWinningScore; }
 
-// Calls X(k) for every cell k, 1 … 64: the one list behind Image1Click … Image64Click and their table.
-#define PELLARIN_EACH_CELL(X) \
-  X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) \
-  X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) \
-  X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) \
-  X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) \
-  X(33) X(34) X(35) X(36) X(37) X(38) X(39) X(40) \
-  X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48) \
-  X(49) X(50) X(51) X(52) X(53) X(54) X(55) X(56) \
-  X(57) X(58) X(59) X(60) X(61) X(62) X(63) X(64)
-
 // The game core. The main window derives from it and provides the screen operations; the core
 // owns no timer, never waits and never draws: it only answers calls.
 class GameCore {
@@ -40,8 +28,7 @@ class GameCore {
   virtual ~GameCore() = default;
 
   // The game state, read-only: the core is its one writer. Views, tools, benchmarks and tests read
-  // it here and play only through the click handlers (CellClick, Image1Click … Image64Click) and
-  // PlayAgain.
+  // it here and play only through CellClick and PlayAgain.
   const MoveSlots& Moves() const { return moves_; }
   std::int32_t Score() const { return score_; }
   std::int32_t CurrentCell() const { return current_cell_; }
@@ -64,19 +51,9 @@ class GameCore {
   void StopActive(std::int32_t cell);
   bool LeavesAlone(std::int32_t cell) const { return !IsCell(cell) || visited_[cell] != 0; }
 
-  // Click handlers: a click on cell k plays a turn onto k (CurrentCell := k, then Check); Play
-  // starts a new game. There is no legality test: only reachable cells take clicks on the screen.
+  // A click on cell k plays a turn onto k (CurrentCell := k, then Check); PlayAgain starts a new game.
+  // There is no legality test: only reachable cells take clicks on the screen.
   void CellClick(std::int32_t k);
-
-  // Image1Click … Image64Click by cell number, for the view that delivers the clicks:
-  // (game.*GameCore::CellHandler(k))() runs the handler of cell k.
-  using CellHandlerFn = void (GameCore::*)();
-  static constexpr CellHandlerFn CellHandler(std::int32_t k);
-#define PELLARIN_CELL_HANDLER(k) \
-  void Image##k##Click() { CellClick(k); }
-  PELLARIN_EACH_CELL(PELLARIN_CELL_HANDLER)
-#undef PELLARIN_CELL_HANDLER
-  void BitBtn3Click() { PlayAgain(); }
 
   // Queries derived from the state, for views and tools.
   bool InMoves(std::int32_t cell) const;
@@ -104,16 +81,5 @@ class GameCore {
   std::int32_t current_cell_ = kNoCell;
   VisitedFlags visited_{0};
 };
-
-// kCellHandlers[k - 1] is the click handler of cell k.
-#define PELLARIN_HANDLER_ENTRY(k) &GameCore::Image##k##Click,
-inline constexpr std::array<GameCore::CellHandlerFn, kCellCount> kCellHandlers{PELLARIN_EACH_CELL(PELLARIN_HANDLER_ENTRY)};
-#undef PELLARIN_HANDLER_ENTRY
-#undef PELLARIN_EACH_CELL
-
-constexpr GameCore::CellHandlerFn GameCore::CellHandler(std::int32_t k) {
-  assert(IsCell(k));
-  return kCellHandlers[static_cast<std::size_t>(k - 1)];
-}
 
 }  // namespace pellarin

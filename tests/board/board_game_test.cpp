@@ -150,7 +150,7 @@ TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
   EXPECT_FALSE(form->Board().Animate1().isVisible());
   EXPECT_EQ(TileOf(57), 58) << "the last piece shows once the overlay is gone";
   for (int cell = 1; cell <= 64; ++cell) ASSERT_FALSE(View(cell).Enabled()) << cell;
-  form->BitBtn3Click();
+  form->PlayAgain();
   EXPECT_TRUE(form->Board().Animate1().isVisible());
   EXPECT_EQ(form->Board().Animate1().geometry(), QRect(0, 0, 40, 40));
   EXPECT_EQ(form->caption, "0");

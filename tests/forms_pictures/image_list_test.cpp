@@ -27,7 +27,7 @@ TEST_P(ImageListAdd, AppendsWidthDivFortyImagesOrRefuses) {
   const TBitmap strip = Patterned(c.width, c.height);
   if (c.images < 0) {
     try {
-      list.Add(strip, &strip);
+      list.Add(strip);
       FAIL() << "accepted a " << c.width << " x " << c.height << " bitmap";
     } catch (const forms::EInvalidOperation& e) {
       EXPECT_STREQ(e.what(), "Invalid image size");
@@ -36,7 +36,7 @@ TEST_P(ImageListAdd, AppendsWidthDivFortyImagesOrRefuses) {
     EXPECT_EQ(list.Count(), 0);
     return;
   }
-  EXPECT_EQ(list.Add(strip, &strip), 0);
+  EXPECT_EQ(list.Add(strip), 0);
   ASSERT_EQ(list.Count(), c.images);
   // Each image is its 40 × 40 square of the top rows, pixel for pixel.
   TBitmap target(40, 40);
@@ -57,14 +57,13 @@ TEST(ImageList, HasTheSettingsTheBoardUses) {
   TImageList list;
   EXPECT_EQ(list.Width(), 40);
   EXPECT_EQ(list.Height(), 40);
-  EXPECT_FALSE(list.Masked());
   EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(ImageList, KeepsItsOwnCopyOfThePixels) {
   TImageList list;
   TBitmap strip = Patterned(80, 40);
-  list.Add(strip, nullptr);
+  list.Add(strip);
   strip.SetPixel(41, 1, 0xFF000000u);
   TBitmap target(40, 40);
   list.Draw(target, 0, 0, 1);
@@ -77,8 +76,8 @@ TEST(ImageList, SecondAddAppendsAfterTheFirst) {
   TBitmap second(120, 40);
   second.Assign(Patterned(120, 40));
   second.SetPixel(0, 0, 0xFF00FF00u);
-  EXPECT_EQ(list.Add(first, nullptr), 0);
-  EXPECT_EQ(list.Add(second, nullptr), 2);
+  EXPECT_EQ(list.Add(first), 0);
+  EXPECT_EQ(list.Add(second), 2);
   EXPECT_EQ(list.Count(), 5);
   TBitmap target(40, 40);
   list.Draw(target, 0, 0, 2);
@@ -87,7 +86,7 @@ TEST(ImageList, SecondAddAppendsAfterTheFirst) {
 
 TEST(ImageList, AnIndexItDoesNotHoldDrawsNothing) {
   TImageList list;
-  list.Add(Patterned(80, 40), nullptr);
+  list.Add(Patterned(80, 40));
   const TBitmap before = Patterned(40, 40);
   for (int index : {-1, 2, 65, 1000000}) {
     TBitmap target = before;
@@ -106,7 +105,7 @@ class ImageListDraw : public testing::TestWithParam<DrawCase> {};
 TEST_P(ImageListDraw, ReplacesOnlyThePixelsUnderTheImage) {
   const DrawCase c = GetParam();
   TImageList list;
-  list.Add(Patterned(80, 40), nullptr);
+  list.Add(Patterned(80, 40));
   TBitmap target(70, 60);
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 70; ++x) target.SetPixel(x, y, 0xFF00FF00u);
@@ -124,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ImageListDraw,
 
 TEST(ImageList, DrawIntoATargetOfTheRightSizeAllocatesNothing) {
   TImageList list;
-  list.Add(Patterned(80, 40), nullptr);
+  list.Add(Patterned(80, 40));
   TBitmap target(40, 40);
   const uchar* bits = target.Image().constBits();
   list.Draw(target, 0, 0, 0);

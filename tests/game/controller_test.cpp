@@ -49,7 +49,7 @@ TEST(Check, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidate
   RecordingScreen game;
   game.CoverAll();
   game.Forget();
-  game.Image18Click();
+  game.CellClick(18);
 
   ExpectInvariants(game);
   EXPECT_EQ(game.Score(), 1);
@@ -77,9 +77,9 @@ TEST(Check, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidate
 TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
   RecordingScreen game;
   game.CoverAll();
-  game.Image11Click();
+  game.CellClick(11);
   game.Forget();
-  game.Image28Click();
+  game.CellClick(28);
   const size_t stopped = game.IndexOf("disable 28");
   const size_t landed = game.IndexOf("fetch 29");
   ASSERT_LT(stopped, game.calls.size());
@@ -98,7 +98,7 @@ TEST(HaveWon, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit
     ASSERT_EQ(game.end_window_opens, 0);
   }
   game.Forget();
-  game.Image57Click();
+  game.CellClick(57);
 
   ASSERT_GE(game.calls.size(), 4u);
   const Calls tail(game.calls.end() - 4, game.calls.end());
@@ -120,7 +120,7 @@ class VisitedRule : public ::testing::TestWithParam<LeftAloneCase> {};
 TEST_P(VisitedRule, DrawButtonMakeActiveAndStopActiveLeaveTheCellAlone) {
   RecordingScreen game;
   game.CoverAll();
-  game.Image18Click();  // cells 1 and 18 are visited now
+  game.CellClick(18);  // cells 1 and 18 are visited now
   game.Forget();
   const int cell = GetParam().cell;
   game.DrawButton(cell, kCoveredFace);
@@ -152,12 +152,11 @@ TEST(VisitedRule, AnUnvisitedCellIsPaintedAndSwitched) {
   EXPECT_EQ(cell.tile, kCoveredFace);
 }
 
-// The board view runs a cell's click through GameCore::CellHandler: each entry must be the handler
-// of its own cell.
-TEST(CellHandler, EachCellsHandlerPlaysATurnOntoThatCell) {
+// A click on any cell plays its turn onto that cell.
+TEST(CellClick, PlaysATurnOntoThatCell) {
   for (int k = 1; k <= kCellCount; ++k) {
     RecordingScreen game;  // as loaded: no cell visited yet, so any cell may be landed on
-    (game.*GameCore::CellHandler(k))();
+    game.CellClick(k);
     EXPECT_EQ(game.CurrentCell(), k) << "handler " << k;
     EXPECT_EQ(game.Visited()[k], 1) << "handler " << k;
     EXPECT_EQ(game.overlay_cell, k) << "handler " << k;

@@ -74,7 +74,7 @@ TEST(WholeGame, RandomGamesKeepTheInvariantsAndTouchOnlyTheCellsOfTheTurn) {
     }
     ++games_ended;
     EXPECT_GE(game.Score(), 7) << "no game ends in fewer than seven jumps";
-    game.BitBtn3Click();
+    game.PlayAgain();
     ExpectInvariants(game);
   }
   EXPECT_EQ(games_ended, 200);
@@ -103,18 +103,18 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
     ExpectInvariants(game);
   };
 
-  game.BitBtn3Click();
+  game.PlayAgain();
   expect_start_state("Play in mid-game");
 
   for (int cell : kShortestGame) game.CellClick(cell);
   ASSERT_TRUE(game.IsOver());
   game.Forget();
-  game.BitBtn3Click();
+  game.PlayAgain();
   expect_start_state("Play after the end");
   EXPECT_EQ(game.Count("end window"), 0u) << "Play must not touch the end-of-game window";
   EXPECT_EQ(game.Count("caption -1"), 0u);
 
-  for (int i = 0; i < 3; ++i) game.BitBtn3Click();
+  for (int i = 0; i < 3; ++i) game.PlayAgain();
   expect_start_state("Play three times in a row");
 }
 
