@@ -12,10 +12,10 @@
 #include <QShortcutEvent>
 
 #include "application.h"
+#include "button_kinds.h"
 #include "form.h"
 #include "glyph_look.h"
 #include "png.h"
-#include "window_layouts.h"
 
 namespace forms {
 

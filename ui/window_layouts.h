@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "button_kinds.h"
 #include "colours.h"
 #include "fonts.h"
 #include "window_texts.h"
@@ -23,18 +24,7 @@ struct Font {
 inline constexpr Font kWindowFont{"MS Sans Serif", 11, false, kWindowText};
 
 enum class ControlType { kLabel, kBevel, kImage, kPanel, kBitBtn, kMemo, kEdit };
-enum class ButtonKind { kNone, kOK, kHelp, kClose, kCustom };
 enum class Align { kLeft, kCenter };
-
-// The captions the bitmap-button kinds give their buttons; "&" marks the accelerator.
-constexpr std::string_view KindCaption(ButtonKind kind) {
-  switch (kind) {
-    case ButtonKind::kOK: return "OK";
-    case ButtonKind::kHelp: return "&Help";
-    case ButtonKind::kClose: return "&Close";
-    default: return {};
-  }
-}
 
 // One row of a window's layout table. Positions are pixels from the top-left corner of the client area,
 // or of the panel that holds the control.
