@@ -30,7 +30,7 @@ TEST_P(CloseTest, EndsTheProgramWithExitCodeZero) {
   if (GetParam().key == nullptr) {
     ClickAt(kCloseButton);
   } else {
-    session_->Key(main, GetParam().key);
+    ASSERT_TRUE(session_->Key(main, GetParam().key)) << "the window never became active for the keys";
   }
   EXPECT_EQ(WaitExit(), 0);
   EXPECT_TRUE(session_->Windows("^Pellarin").empty());
@@ -72,7 +72,7 @@ TEST_P(StartupErrorTest, ShowsTheErrorBoxThenExitsWithOne) {
   EXPECT_FALSE(shot.isNull());
   EXPECT_EQ(session_->Windows("^Pellarin$").size(), GetParam().main_window_shown ? 1u : 0u);
   EXPECT_TRUE(game_.Running()) << "the program should wait for the box to be dismissed";
-  session_->Key(*box, "Return");
+  ASSERT_TRUE(session_->Key(*box, "Return")) << "the window never became active for the keys";
   EXPECT_EQ(WaitExit(), 1);
   EXPECT_TRUE(session_->Windows("^Pellarin$").empty());
   // The box's words on standard error: its title, and the line naming the folder in full and the reason.

@@ -115,7 +115,7 @@ TEST_P(PlayAgainTest, GivesTheStartStateAgain) {
   if (how == "click") {
     ClickAt(kPlayButton);
   } else {
-    session_->Key(main, how);
+    ASSERT_TRUE(session_->Key(main, how)) << "the window never became active for the keys";
   }
   ExpectBoard(BoardModel{});
   // The new game plays on as the first one did.

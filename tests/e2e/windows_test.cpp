@@ -153,7 +153,7 @@ TEST_P(OpeningTest, OpensTheWindowAndTheGameGoesOn) {
   StartInCorner();
   const Opening o = GetParam();
   if (o.key != nullptr) {
-    session_->Key(main_, o.key);
+    ASSERT_TRUE(session_->Key(main_, o.key)) << "the window never became active for the keys";
   } else {
     ClickAt(o.at);
   }
@@ -182,7 +182,7 @@ PELLARIN_PRINTS_BY_NAME(Secondary)
 
 class PlacementTest : public WindowsTest, public ::testing::WithParamInterface<Secondary> {
  public:
-  void PressOnMain(const char* keys) { session_->Key(main_, keys); }
+  void PressOnMain(const char* keys) { EXPECT_TRUE(session_->Key(main_, keys)) << "the main window never became active"; }
   void ClickOnMain(Point p) { ClickAt(p); }
   void LoseAGame() {
     ClickAt(kPlayButton);
@@ -214,7 +214,7 @@ TEST_P(PlacementTest, CentredFirstThenKeptWhereTheUserLeftIt) {
   ASSERT_FALSE(Opened(s.window, 560, 60).empty());
   const auto moved = session_->Geometry(*window);
   ASSERT_TRUE(moved.has_value());
-  session_->Key(*window, "Return");
+  ASSERT_TRUE(session_->Key(*window, "Return")) << "the window never became active for the keys";
   ASSERT_TRUE(WaitFor([&] { return session_->Windows(s.window).empty(); }, std::chrono::seconds(10)))
       << "Enter did not close it";
   s.open(*this);
@@ -233,7 +233,7 @@ TEST_P(PlacementTest, AltF4OnlyHidesIt) {
   s.open(*this);
   const std::string window = Opened(s.window, 560, 60);
   ASSERT_FALSE(window.empty());
-  session_->Key(window, "alt+F4");
+  ASSERT_TRUE(session_->Key(window, "alt+F4")) << "the window never became active for the keys";
   ASSERT_TRUE(WaitFor([&] { return session_->Windows(s.window).empty(); }, std::chrono::seconds(10)))
       << "Alt+F4 did not close it";
   EXPECT_TRUE(game_.Running());
@@ -273,7 +273,7 @@ TEST_F(WindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverything) {
   ClickCell(11);
   ExpectBoard(BoardModel{{1, 11}});
 
-  session_->Key(main_, "alt+c");
+  ASSERT_TRUE(session_->Key(main_, "alt+c")) << "the window never became active for the keys";
   EXPECT_EQ(WaitExit(), 0);
   EXPECT_TRUE(session_->Windows("^Pellarin").empty());
   EXPECT_TRUE(session_->Windows("^About$").empty());

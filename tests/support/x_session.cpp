@@ -155,7 +155,17 @@ bool XSession::Move(const std::string& window, int x, int y) const {
 }
 
 bool XSession::Key(const std::string& window, const std::string& keys) const {
-  return Xdotool({"windowactivate", "--sync", window, "sleep", "0.1", "key", "--clearmodifiers", keys}).status == 0;
+  // On a loaded machine the window manager can take its time to hand a window the focus, and windowactivate
+  // can give up first: ask until the window is the active one, so that the keys never go to another window.
+  const bool active = WaitFor(
+      [&] {
+        Xdotool({"windowactivate", "--sync", window});
+        const auto now = Lines(Xdotool({"getactivewindow"}).out);
+        return !now.empty() && now.front() == window;
+      },
+      std::chrono::seconds(20), std::chrono::milliseconds(200));
+  if (!active) return false;
+  return Xdotool({"sleep", "0.1", "key", "--clearmodifiers", keys}).status == 0;
 }
 
 QImage XSession::Shot(const std::string& window, const std::string& save_as) const {
