@@ -228,6 +228,8 @@ def play(program, run, session, speech, texts, tour):
             check(reachable, f"no reachable square's name was spoken after jump {jump}")
     headline, line = texts["lost"]
     speech.wait_for(mark, lambda u: headline in u and line in u, f"the end-of-game message {headline!r} {line!r}")
+    speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
+                    "the end-of-game window's title and role when a Press action ends the game")
 
     # Play: the new game is announced, the score 0 and the two squares cell 1 reaches.
     play_button = atspi.find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "Play", "Play")
@@ -258,6 +260,8 @@ def play(program, run, session, speech, texts, tour):
         speech.wait_for(mark, lambda u: u.startswith(f"notification Score: {jump}."), f"the score {jump} in the tour")
     headline, line = texts["won"]
     speech.wait_for(mark, lambda u: headline in u and line in u, f"the won game's message {headline!r} {line!r}")
+    speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
+                    "the end-of-game window's title and role after the tour, with the window still open")
     speech.wait_for(mark, lambda u: "OK push button" in u, "the end-of-game window's OK after the tour")
     mark = speech.mark()
     atspi.press(play_button)
