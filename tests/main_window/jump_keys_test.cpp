@@ -277,5 +277,46 @@ TEST_F(ProgramTest, TheKeysDigitsShowAfterAKeyFollowTheGameAndGoWithAClick) {
             0);
 }
 
+// At scale 2 the tile is drawn pixel for pixel doubled, as it always was, and the digit's disc and figure at the
+// screen's own pixels: inside the mark the 2 × 2 blocks of device pixels differ among themselves, which no
+// doubled bitmap does.
+TEST_F(ProgramTest, AtScaleTwoTheDigitsAreDrawnAtTheScreensOwnPixels) {
+  ProvideData();
+  qputenv("QT_SCALE_FACTOR", "2");
+  const int code = RunProgram([] {
+    ASSERT_DOUBLE_EQ(Form1->devicePixelRatioF(), 2.0);
+    QTest::keyClick(Form1->windowHandle(), '0');
+    ASSERT_TRUE(Form1->Board().KeyMarksShown());
+    const QImage cell = Form1->Board().Image(11).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(cell.size(), QSize(80, 80));
+    const auto uneven = [&](int x, int y) {
+      const QRgb p = cell.pixel(x, y);
+      return cell.pixel(x + 1, y) != p || cell.pixel(x, y + 1) != p || cell.pixel(x + 1, y + 1) != p;
+    };
+    int uneven_in_mark = 0, uneven_in_corners = 0;
+    for (int y = 0; y < 80; y += 2) {
+      for (int x = 0; x < 80; x += 2) {
+        const bool in_mark = x >= 22 && x < 58 && y >= 22 && y < 58;
+        const bool in_corner = (x < 16 || x >= 64) && (y < 16 || y >= 64);
+        if (in_mark) uneven_in_mark += uneven(x, y);
+        if (in_corner) uneven_in_corners += uneven(x, y);
+      }
+    }
+    EXPECT_GT(uneven_in_mark, 20) << "the digit looks like a doubled bitmap";
+    EXPECT_EQ(uneven_in_corners, 0) << "the tile itself is no longer drawn doubled";
+    // The digit is the key's: the same drawing on a pixmap of two device pixels a pixel gives the same pixels.
+    QPixmap want(80, 80);
+    want.setDevicePixelRatio(2);
+    {
+      QPainter painter(&want);
+      painter.drawImage(QPoint(0, 0), Form1->Board().Image(11).Picture().Image());
+      DrawKeyMark(painter, QRect(0, 0, 40, 40), JumpKeyOf(*Form1, 11));
+    }
+    EXPECT_EQ(cell, want.toImage().convertToFormat(QImage::Format_RGB32));
+  });
+  qunsetenv("QT_SCALE_FACTOR");
+  EXPECT_EQ(code, 0);
+}
+
 }  // namespace
 }  // namespace pellarin::testing
