@@ -32,6 +32,8 @@ TForm1::TForm1()
   CreateControls();
   ArrangeStacking();
   DescribeForAssistiveTechnology();
+  // The digits play from the keyboard, whatever has the focus in the window (the board's keys).
+  SetOnKeyPress([this](QObject*, char key) { return PlayKey(key); });
   // Stored visible: the window shows itself as the last step of its creation.
   Show();
 }

@@ -24,6 +24,12 @@ class BoardGame : public GameCore {
   // (CoverAll). A loading error leaves at once, before any game starts.
   void LoadPic();
 
+  // A key typed in the window: a jump key (1 … 8) jumps to its cell as a click on the cell does, a jump key
+  // without a cell (9 among them) jumps nowhere and says so to a screen reader, the repeat key (0) gives the
+  // turn's announcement again; each of them shows the keys' marks on the board. Returns whether the key is
+  // one of these; any other key is left alone.
+  bool PlayKey(char key);
+
   BoardView& Board() { return board_; }
   forms::TImageList& ImageList1() { return board_.Tiles().ImageList1; }
   forms::TBitmap* TileBuffer() { return board_.Tiles().TileBuffer.get(); }

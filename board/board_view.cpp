@@ -6,6 +6,9 @@
 #include <cassert>
 #include <memory>
 
+#include "application.h"
+#include "font.h"
+
 namespace pellarin {
 
 namespace {
@@ -19,7 +22,30 @@ struct PanelGuard {
   }
 };
 
+// The mark's colours: the dark brown of the reachable face's ring for the disc, the face's palest gold for its rim
+// and the figure.
+constexpr QRgb kMarkDisc = qRgb(74, 45, 10);
+constexpr QRgb kMarkFigure = qRgb(255, 246, 214);
+constexpr qreal kMarkRadius = 9.5;
+constexpr int kMarkFigurePixels = 14;
+
 }  // namespace
+
+void DrawKeyMark(QPainter& painter, const QRect& area, int key) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const QPointF centre = QRectF(area).center();
+  painter.setPen(QPen(QColor(kMarkFigure), 1.0));
+  painter.setBrush(QColor(kMarkDisc));
+  painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
+  // Every property of the font set, so that none comes from the window's font.
+  painter.setFont(forms::ToQFont(forms::TFontSpec{QStringLiteral("Arial"), kMarkFigurePixels, true, forms::clWindowText}));
+  painter.setPen(QColor(kMarkFigure));
+  const QRectF box(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius);
+  painter.drawText(box, Qt::AlignCenter, QString::number(key));
+  painter.restore();
+}
 
 BoardView::BoardView(QWidget* parent) {
   panel_ = new forms::TPanel(parent);
@@ -31,9 +57,12 @@ BoardView::BoardView(QWidget* parent) {
     auto* view = new forms::TImage(panel_);
     view->setObjectName(QStringLiteral("Image%1").arg(k));
     view->SetBounds(CellLeft(k), CellTop(k), kCellPixels, kCellPixels);
+    // A click on a cell is the mouse at work on the board: the keys' marks go.
     view->SetOnClick([this, k](QObject*) {
+      HideKeyMarks();
       if (on_cell_click_) on_cell_click_(k);
     });
+    view->SetOnPaintOver([this, k](QPainter& painter, const QRect& area) { PaintKeyMark(k, painter, area); });
     images_[static_cast<std::size_t>(k - 1)] = view;
   }
 
@@ -110,6 +139,31 @@ std::vector<std::int32_t> BoardView::AnnounceChanges() {
   // 50, a new game after a long one changes every cell), and the notice holds no focus to save it.
   if (touched && turn_announcement_) notice_->Announce(turn_announcement_());
   return announced;
+}
+
+void BoardView::RepeatAnnouncement() {
+  if (turn_announcement_) notice_->Announce(turn_announcement_());
+}
+
+void BoardView::SetKeyMarksShown(bool shown) {
+  if (key_marks_shown_ == shown) return;
+  key_marks_shown_ = shown;
+  for (forms::TImage* view : images_) view->update();
+}
+
+void BoardView::PaintKeyMark(std::int32_t cell, QPainter& painter, const QRect& area) const {
+  if (!key_marks_shown_ || !key_of_) return;
+  if (const int key = key_of_(cell); key != 0) DrawKeyMark(painter, area, key);
+}
+
+void BoardView::JumpByKey(std::int32_t cell) {
+  if (!IsCell(cell)) return;
+  ShowKeyMarks();
+  forms::RunHandler(
+      [this, cell](QObject*) {
+        if (on_cell_click_) on_cell_click_(cell);
+      },
+      &Image(cell));
 }
 
 void BoardView::MoveOverlay(std::int32_t cell) {

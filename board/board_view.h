@@ -1,7 +1,9 @@
 // BoardView: the board panel Panel1 with the 64 cell views Image1 … Image64 and the overlay Animate1.
 #pragma once
 
+#include <QPainter>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -23,6 +25,11 @@ namespace pellarin {
 
 // The overlay's Color: the brown the clip's background is drawn in, $336699.
 inline constexpr forms::TColor kOverlayColor = forms::RgbColor(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
+
+// The jump key's digit drawn over a reachable cell's face: a dark disc in the middle of the cell, inside the
+// face's ring, with the digit in light bold figures. Vector drawing on the cell's own painter, so it stays crisp
+// at every scale. `area` is the cell's whole area.
+void DrawKeyMark(QPainter& painter, const QRect& area, int key);
 
 // Creates its widgets inside `parent` (which places Panel1): Panel1 320 × 320, then Image1 … Image64
 // at their cells, then Animate1 above them, hidden, which opens the clip as the last step, so a clip
@@ -72,9 +79,26 @@ class BoardView {
   // The text the notice announces after a turn; without one, no turn is announced.
   void SetTurnAnnouncement(std::function<QString()> text) { turn_announcement_ = std::move(text); }
   forms::TNotice& Notice() { return *notice_; }
+  // The last turn's announcement given anew, for a player who asks to hear it again.
+  void RepeatAnnouncement();
+
+  // The jump keys' marks, view state beside the game: while they are shown, every cell to which the game
+  // gives a key (KeyOfCell: 1 … 8, or 0 for none) shows that key's digit over its picture (DrawKeyMark),
+  // read at each repaint, so the marks follow every turn and new game. Shown from the first board key
+  // (ShowKeyMarks), hidden again by a click on a cell; never shown, the board paints as it always has.
+  using KeyOfCell = std::function<int(std::int32_t cell)>;
+  void SetKeyOfCell(KeyOfCell key_of) { key_of_ = std::move(key_of); }
+  void ShowKeyMarks() { SetKeyMarksShown(true); }
+  void HideKeyMarks() { SetKeyMarksShown(false); }
+  bool KeyMarksShown() const { return key_marks_shown_; }
+  // A jump key's jump: the cell's handler runs as a click on the cell runs it (an error it raises goes to the
+  // error box), and the marks stay shown.
+  void JumpByKey(std::int32_t cell);
 
  private:
   void NoteChange(std::int32_t cell);
+  void SetKeyMarksShown(bool shown);
+  void PaintKeyMark(std::int32_t cell, QPainter& painter, const QRect& area) const;
 
   TileSet tiles_;
   QPointer<forms::TPanel> panel_;
@@ -86,6 +110,8 @@ class BoardView {
   std::array<bool, kCellCount> changed_{};
   std::array<QString, kCellCount> announced_;
   bool announcement_queued_ = false;
+  KeyOfCell key_of_;
+  bool key_marks_shown_ = false;
 };
 
 }  // namespace pellarin

@@ -60,6 +60,16 @@ bool IsPlainEnter(const QKeyEvent* event) {
          (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// The one printable character a key typed, with no Ctrl, Alt or Meta and not repeating; 0 for any other key.
+char TypedCharacter(const QKeyEvent* event) {
+  if (event->isAutoRepeat()) return 0;
+  if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != Qt::NoModifier) return 0;
+  const QString text = event->text();
+  if (text.size() != 1) return 0;
+  const char16_t c = text.at(0).unicode();
+  return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : 0;
+}
+
 }  // namespace
 
 void SetTabOrder(QWidget* control, int order) { control->setProperty(kTabOrderProperty, order); }
@@ -252,6 +262,14 @@ void TForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     event->accept();
     return;
+  }
+  if (const char key = TypedCharacter(event); key != 0 && on_key_press_) {
+    bool used = false;
+    RunHandler([this, key, &used](QObject* sender) { used = on_key_press_(sender, key); }, this);
+    if (used) {
+      event->accept();
+      return;
+    }
   }
   // The letter alone (either case) while a button has the focus.
   if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier && !event->text().isEmpty() &&

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "control.h"
@@ -87,6 +88,16 @@ class TForm : public TControl<QWidget> {
   // returns whether one was found.
   bool ClickAccelerator(int key);
 
+  // A character typed while the window is active, whatever control has the focus, once that control has
+  // left the key alone (a button leaves every character to its window): the character the key gives, with
+  // neither Ctrl, Alt nor Meta held (Shift and the keypad only as far as they make the character), and not
+  // the repeats of a key held down. The handler says whether it used the key; a key it did not use goes on
+  // to the window's own rules (a focused button's accelerator letter). Run as every handler is: an error
+  // it raises goes to the error box.
+  using TKeyPressEvent = std::function<bool(QObject* Sender, char Key)>;
+  const TKeyPressEvent& OnKeyPress() const { return on_key_press_; }
+  void SetOnKeyPress(TKeyPressEvent handler) { on_key_press_ = std::move(handler); }
+
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -112,6 +123,7 @@ class TForm : public TControl<QWidget> {
   bool centering_pending_ = false;
   QMargins assumed_frame_;
   QPointer<QWidget> focus_on_hide_;
+  TKeyPressEvent on_key_press_;
 };
 
 }  // namespace forms

@@ -84,12 +84,20 @@ void TImage::SetShowHint(bool show) {
 
 void TImage::ApplyToolTip() { setToolTip(show_hint_ ? hint_ : QString()); }
 
+void TImage::SetOnPaintOver(TPaintOverEvent handler) {
+  on_paint_over_ = std::move(handler);
+  update();
+}
+
 void TImage::paintEvent(QPaintEvent*) {
-  if (picture_.Empty()) return;
+  if (picture_.Empty() && !on_paint_over_) return;
   QPainter painter(this);
-  QPoint origin(0, 0);
-  if (center_) origin = QPoint((width() - picture_.Width()) / 2, (height() - picture_.Height()) / 2);
-  painter.drawImage(origin, picture_.Image());
+  if (!picture_.Empty()) {
+    QPoint origin(0, 0);
+    if (center_) origin = QPoint((width() - picture_.Width()) / 2, (height() - picture_.Height()) / 2);
+    painter.drawImage(origin, picture_.Image());
+  }
+  if (on_paint_over_) on_paint_over_(painter, rect());
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 // TImage: a view that shows its own copy of a bitmap and raises OnClick for a left click inside it.
 #pragma once
 
+#include <QPainter>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -52,6 +54,12 @@ class TImage : public TControl<QWidget> {
   const AccessibleNameProvider& AccessibleName() const { return accessible_name_; }
   void SetAccessibleName(AccessibleNameProvider provider) { accessible_name_ = std::move(provider); }
 
+  // Drawn over the picture, after it, with the view's own painter on the view's whole area: text and shapes
+  // drawn there are rendered at the screen's own resolution, whatever the window's scale. It runs at every
+  // repaint of the view; a handler that draws nothing leaves the view as the picture alone paints it.
+  using TPaintOverEvent = std::function<void(QPainter& painter, const QRect& area)>;
+  void SetOnPaintOver(TPaintOverEvent handler);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -72,6 +80,7 @@ class TImage : public TControl<QWidget> {
   bool left_pressed_ = false;
   TNotifyEvent on_click_;
   AccessibleNameProvider accessible_name_;
+  TPaintOverEvent on_paint_over_;
 };
 
 }  // namespace forms

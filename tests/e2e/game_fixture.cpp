@@ -1,12 +1,15 @@
 // The end-to-end fixture: temporary directories, the program under Xvfb, and the board read back from screenshots.
 #include "game_fixture.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "reference_tiles.h"
+#include "text_reference.h"
 
 namespace fs = std::filesystem;
 
@@ -18,6 +21,36 @@ constexpr QRgb kOverlayBrown = qRgb(153, 102, 51);
 
 bool CloseTo(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+// A jump key's mark: a disc of about 10 pixels' radius in the middle of the cell with the digit in light bold
+// figures of 14 pixels. Outside this radius the cell shows its face untouched.
+constexpr double kMarkOuterRadius = 11.0;
+const QRect kMarkFigure(14, 13, 12, 14);
+const Lettering kMarkLettering{"Liberation Sans", 14, true};
+
+// Differences between a reachable cell with its key's mark and the reachable face with digit `key` on it.
+std::string MarkDifference(const QImage& cell, const QImage& face, int key) {
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (std::hypot(x + 0.5 - 20, y + 0.5 - 20) <= kMarkOuterRadius) continue;
+      const QRgb a = cell.pixel(x, y), b = face.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(b)) > 3 || std::abs(qGreen(a) - qGreen(b)) > 3 || std::abs(qBlue(a) - qBlue(b)) > 3)
+        return "its face is changed at (" + std::to_string(x) + ", " + std::to_string(y) + ") outside the mark";
+    }
+  }
+  // The digit that reads best in the disc must be the key's.
+  int best = 0;
+  double best_match = 0, want_match = 0;
+  for (int digit = 1; digit <= 9; ++digit) {
+    const double match = TextMatch(cell, kMarkFigure, QString::number(digit), kMarkLettering);
+    if (digit == key) want_match = match;
+    if (match > best_match) best_match = match, best = digit;
+  }
+  if (best != key || want_match < 0.5)
+    return "its mark reads " + std::to_string(best) + " (" + std::to_string(best_match) + "), not " + std::to_string(key) +
+           " (" + std::to_string(want_match) + ")";
+  return "";
 }
 
 }  // namespace
@@ -114,6 +147,10 @@ std::vector<std::string> GameFixture::BoardDifferences(const QImage& shot, const
       if (!CloseTo(cell.pixel(0, 0), kOverlayBrown) || !CloseTo(cell.pixel(39, 39), kOverlayBrown)) {
         why << "cell " << k << " should lie under the piece's brown overlay";
       }
+    } else if (model.key_marks && reachable.count(k)) {
+      const int key = static_cast<int>(std::distance(reachable.begin(), reachable.find(k))) + 1;
+      if (const std::string d = MarkDifference(cell, Tile(strip_, 1), key); !d.empty())
+        why << "cell " << k << " should show the reachable face with key " << key << ": " << d;
     } else {
       const int want = visited ? k + 1 : reachable.count(k) ? 1 : 0;
       const int got = WhichTile(strip_, cell);

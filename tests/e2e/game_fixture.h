@@ -43,6 +43,7 @@ std::set<int> KnightMoves(int cell);
 struct BoardModel {
   std::vector<int> path{1};
   bool over = false;  // game ended: the overlay is hidden
+  bool key_marks = false;  // the jump keys' digits shown: 1 on the first reachable cell in cell order, 2 on the next …
   std::set<int> Reachable() const;
 };
 

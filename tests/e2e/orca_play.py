@@ -6,10 +6,12 @@ The test runs itself again inside scripts/x-session (Xvfb and openbox), and ther
 session bus, the accessibility bus, speech-dispatcher with its dummy output module, Orca with its
 debug output in a file (line-buffered, so that every line can be read as soon as Orca writes it),
 then the program. It plays the seven-jump game by pressing the reachable squares through AT-SPI
-(no key is pressed at all) and reads Orca's "SPEECH OUTPUT" lines: after each jump Orca must speak
+(no key is pressed until the last part) and reads Orca's "SPEECH OUTPUT" lines: after each jump Orca must speak
 the new score and at least one square the piece can reach now, by its name; at the end the
 end-of-game message; after Play the new game; the help window's name when it opens; and the About
-window's e-mail address whole; then a whole tour, its won message, and Play after it.
+window's e-mail address whole; then a whole tour, its won message, and Play after it. Last the keyboard alone
+(xdotool, no pointer): a digit without a square, the repeat key, the seven-jump game by digits read off what
+Orca said, and the end-of-game window's title and role when the last digit ends it.
 
 Usage: orca_play.py PROGRAM DATA_DIR TEXTS TOUR
   TEXTS  the program that prints the windows' texts (tests/web's web_texts)
@@ -226,6 +228,8 @@ def play(program, run, session, speech, texts, tour):
             check(reachable, f"no reachable square's name was spoken after jump {jump}")
     headline, line = texts["lost"]
     speech.wait_for(mark, lambda u: headline in u and line in u, f"the end-of-game message {headline!r} {line!r}")
+    speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
+                    "the end-of-game window's title and role when a Press action ends the game")
 
     # Play: the new game is announced, the score 0 and the two squares cell 1 reaches.
     play_button = atspi.find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "Play", "Play")
@@ -256,10 +260,52 @@ def play(program, run, session, speech, texts, tour):
         speech.wait_for(mark, lambda u: u.startswith(f"notification Score: {jump}."), f"the score {jump} in the tour")
     headline, line = texts["won"]
     speech.wait_for(mark, lambda u: headline in u and line in u, f"the won game's message {headline!r} {line!r}")
+    speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
+                    "the end-of-game window's title and role after the tour, with the window still open")
     speech.wait_for(mark, lambda u: "OK push button" in u, "the end-of-game window's OK after the tour")
     mark = speech.mark()
     atspi.press(play_button)
     speech.wait_for(mark, lambda u: re.search(r"\bScore:? 0\b", u), "the score 0 after Play after a whole tour")
+
+    play_by_keys(session, speech)
+
+
+def play_by_keys(session, speech):
+    """The keyboard alone, as a blind player plays: the main window made active, then one digit a jump, each read
+    off the last announcement ("2: Cell 18, row 3, column 2"); a digit without a square, the repeat key, and the
+    end-of-game window's title and role when a digit ends the game."""
+    def key(name):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], env=session.env, check=True)
+
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pellarin$"], env=session.env,
+                           capture_output=True, text=True).stdout.split()
+    check(found, "no visible main window for the keys")
+    mark = speech.mark()
+    subprocess.run(["xdotool", "windowactivate", "--sync", found[0]], env=session.env, check=True)
+    speech.wait_for(mark, lambda u: u.startswith("Pellarin frame"), "the main window when it is made active")
+
+    mark = speech.mark()
+    key("9")
+    speech.wait_for(mark, lambda u: "No cell for key 9." in u and "Keys 1 to 2 jump." in u,
+                    "that key 9 has no square")
+    mark = speech.mark()
+    key("0")
+    announcement = speech.wait_for(mark, lambda u: u.startswith("notification Score: 0. 1: Cell "),
+                                   "the turn's announcement again after the repeat key")
+
+    game = shortest_game()
+    for jump, k in enumerate(game, start=1):
+        digit = re.search(rf"\b([1-8]): Cell {k}, row", announcement)
+        check(digit, f"the announcement before jump {jump} gives no key for cell {k}: {announcement!r}")
+        mark = speech.mark()
+        key(digit.group(1))
+        announcement = speech.wait_for(mark, lambda u: u.startswith(f"notification Score: {jump}."),
+                                       f"the score {jump} after the digit {digit.group(1)}")
+        if jump < len(game):
+            check(spoken_cell_names([announcement]), f"no numbered square was spoken after the digit of jump {jump}")
+    speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
+                    "the end-of-game window's title and role when a digit ends the game")
+    speech.wait_for(mark, lambda u: "OK push button" in u, "the end-of-game window's OK after a digit ends the game")
 
 
 def in_session(work, mark, program, data_dir, texts_printer, tour_printer):
@@ -278,7 +324,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     program, data_dir, texts_printer, tour_printer = (os.path.abspath(a) for a in sys.argv[1:5])
-    for tool, package in (("dbus-daemon", "dbus"), ("orca", "orca"), ("speech-dispatcher", "speech-dispatcher")):
+    for tool, package in (("dbus-daemon", "dbus"), ("orca", "orca"), ("speech-dispatcher", "speech-dispatcher"),
+                          ("xdotool", "xdotool")):
         if shutil.which(tool) is None:
             print(f"orca_play: {tool} is missing ({package}; scripts/install-deps)", file=sys.stderr)
             return 1
@@ -291,7 +338,7 @@ def main():
                            left_out=("SPEECHD_ADDRESS",)):
         return 1
     print("orca_play: Orca spoke the score and the reachable squares after every jump, the end, Play, Help, About, "
-          "a whole tour and Play after it")
+          "a whole tour and Play after it, and a game by the digits with the end-of-game window's title")
     return 0
 
 

@@ -6,6 +6,8 @@
 
 #include "game_fixture.h"
 #include "text_reference.h"
+#include "game_core.h"
+#include "jump_keys.h"
 #include "knights_tour.h"
 #include "window_layouts.h"
 #include "row_name.h"
@@ -136,6 +138,56 @@ TEST_F(WindowsTest, CompleteTourByMouseEndsWonWithTheWholePicture) {
   ASSERT_FALSE(win.empty());
   ExpectBoard(BoardModel{tour, true});
   ExpectMessage(win, kWon, kLost);
+}
+
+// The game played beside the program's, for the jump keys: which digit reaches a cell is the core's to say.
+class ShadowGame : public pellarin::GameCore {
+ public:
+  ShadowGame() { CoverAll(); }
+
+ protected:
+  void FetchTile(std::int32_t) override {}
+  void ShowTileBuffer(std::int32_t) override {}
+  void EnableCell(std::int32_t) override {}
+  void DisableCell(std::int32_t) override {}
+  void MoveOverlay(std::int32_t) override {}
+  void ShowOverlay() override {}
+  void HideOverlay() override {}
+  void SetScoreCaption(const std::string&) override {}
+  void ShowEndWindow() override {}
+  void InitEndWindow(std::int32_t) override {}
+};
+
+// A whole tour with the keyboard alone, not one pointer event: each jump the digit the core gives its cell, the
+// board read back after each with the keys' digits on it, and the end-of-game window at the end.
+TEST_F(WindowsTest, CompleteTourByKeysAloneEndsWonWithTheWholePicture) {
+  const std::string pointer_before = e2e::Run({"xdotool", "getmouselocation"}, session_->ClientEnv()).out;
+  StartInCorner();
+  // No key yet: no digit on the board.
+  ExpectBoard(BoardModel{});
+  ShadowGame shadow;
+  BoardModel model;
+  model.key_marks = true;
+  const std::vector<int> tour = pellarin::KnightsTourFromCorner();
+  ASSERT_EQ(tour.size(), 64u);
+  for (std::size_t i = 1; i < tour.size(); ++i) {
+    const int key = pellarin::JumpKeyOf(shadow, tour[i]);
+    ASSERT_GE(key, 1) << "cell " << tour[i] << " has no key";
+    ASSERT_TRUE(session_->Key(main_, std::string(1, static_cast<char>(pellarin::kFirstJumpKey + key - 1))));
+    shadow.CellClick(tour[i]);
+    model.path.push_back(tour[i]);
+    model.over = shadow.IsOver();
+    // The last jump opens the end-of-game window over the board: it is read once that window is out of the way.
+    if (!model.over) ExpectBoard(model);
+    if (HasFailure()) return;
+  }
+  ASSERT_TRUE(model.over);
+  const std::string win = Opened("^Pellarin - Finished$", 520, 420);
+  ASSERT_FALSE(win.empty());
+  ExpectBoard(model);
+  ExpectMessage(win, kWon, kLost);
+  EXPECT_EQ(e2e::Run({"xdotool", "getmouselocation"}, session_->ClientEnv()).out, pointer_before)
+      << "the pointer moved";
 }
 
 // Ways of opening a secondary window right after start-up.
