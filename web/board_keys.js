@@ -206,14 +206,33 @@ window.PellarinWindowFocus = (fallback) => {
     });
   }
 
+  // Whether the last thing the player used was the pointer rather than the keyboard.
+  let byPointer = false;
+  document.addEventListener('pointerdown', () => { byPointer = true; }, true);
+  document.addEventListener('keydown', () => { byPointer = false; }, true);
+
   function Closed(form) {
     if (!form.matches('.dialog:not(.error)')) return;
     const active = document.activeElement;
     const had = form.contains(active);
     if (had) inside.set(form, active);
     if (!had && active !== document.body && active !== null) return;
-    const back = [openers.get(form), fallback()].find(Usable);
-    if (back) back.focus();
+    const opener = openers.get(form);
+    const back = [opener && opener.closest('#cells') ? null : opener, fallback()].find(Usable);
+    if (!back) return;
+    // A window closed with the pointer gives the focus back unmarked, as the screen was before it opened, until
+    // the next key.
+    if (byPointer) {
+      back.dataset.quietFocus = '';
+      const Mark = () => {
+        delete back.dataset.quietFocus;
+        back.removeEventListener('blur', Mark);
+        back.removeEventListener('keydown', Mark);
+      };
+      back.addEventListener('blur', Mark);
+      back.addEventListener('keydown', Mark);
+    }
+    back.focus();
   }
 
   return { Opened, Closed };

@@ -1278,7 +1278,7 @@ class PageTest(unittest.TestCase):
     def test_board_grid_keys(self):
         cases = [
             # keys pressed in turn from the piece's square at the start, the square with the focus after each
-            ("edges hold", [("ArrowLeft",), ("ArrowUp",)], [1, 1]),
+            ("edges hold", [("ArrowLeft",), ("ArrowUp",), ("ArrowDown",), ("ArrowLeft",)], [1, 1, 9, 9]),
             ("square by square", [("ArrowRight",), ("ArrowDown",), ("ArrowLeft",), ("ArrowUp",)], [2, 10, 9, 1]),
             ("Home and End along the row", [("ArrowDown",), ("End",), ("ArrowRight",), ("Home",)], [9, 16, 16, 9]),
             ("Ctrl+Home and Ctrl+End", [("End", "Control"), ("ArrowDown",), ("ArrowRight",), ("Home", "Control")],
@@ -1331,7 +1331,9 @@ class PageTest(unittest.TestCase):
             self.press(digit)
             spoken = self.spoken_since()
             self.assertEqual(spoken[-2:], ["", f"No cell for key {digit}. Keys 1 to 2 jump."])
-        self.press("0")
+        keys = page_tables()["keys"]
+        self.assertEqual((keys["firstJump"], keys["lastJump"]), ("1", "8"))
+        self.press(keys["repeat"])
         self.assertEqual(self.spoken_since()[-2:], ["", start])
         self.assertEqual(self.board_score(), "0")
         # A digit jumps from anywhere in the main window and leaves the focus where it is; the piece's square
@@ -1376,6 +1378,15 @@ class PageTest(unittest.TestCase):
                     self.press(*key)
                     seen.append(self.focus_is())
                 self.assertEqual(seen, focus)
+        with self.subTest("closed with the pointer"):
+            # The focus goes back unmarked, as the screen was before the window opened.
+            self.open_page()
+            self.driver.find_element("id", "BitBtn1").click()
+            self.assertEqual(self.focus_is(), "Help.BitBtn1")
+            self.driver.find_element("css selector", "#Help .bitbtn.ok").click()
+            self.assertEqual(self.focus_is(), "BitBtn1")
+            self.assertEqual(self.driver.execute_script("return getComputedStyle(document.activeElement).outlineStyle"),
+                             "none")
 
     def test_board_as_a_screen_reader_reads_it(self):
         self.open_page()
