@@ -101,6 +101,25 @@ def run_page(session, work, site):
             step(["shift+Tab"], lambda u: re.match(r"Cell \d+, row \d, column \d", u), "a square of the board",
                  lambda f: f.startswith("cell "))
             step(["1"], lambda u: "Score: 1." in u, "the score after the digit 1 jumped", "cell 11")
+            # Browse mode's next-button key reads the board as it is now, after each jump: from cell 11 it finds
+            # cell 17, covered before that jump, and after Enter there jumps onto it, cell 27, covered before.
+            step(["Insert+a"], lambda u: u == "Browse mode", "browse mode", "cell 11")
+
+            def next_button_to(name, presses):
+                mark = speech.mark()
+                for _ in range(presses):
+                    keys("b")
+                    if name in " ".join(speech.since(mark)):
+                        break
+                speech.wait_for(mark, lambda u: name in u, f"{name} by browse mode's next-button key")
+                return speech.since(mark)
+
+            said = next_button_to("Cell 17, row 3, column 1, reachable", 8)
+            check("Cell 12, row 2, column 4, covered" in " ".join(said), f"the button after cell 11 was not read: {said}")
+            step(["Return"], lambda u: "Score: 2." in u, "the score after Enter on the square browse mode found",
+                 "cell 17")
+            said = next_button_to("Cell 27, row 4, column 3, reachable", 12)
+            check("Cell 21, row 3, column 5, covered" in " ".join(said), f"cell 21 was not read as it is now: {said}")
             step(["shift+Tab"], lambda u: "About Pellarin" in u, "the About picture", "Image65")
             step(["Return"], lambda u: u.startswith("About") and "dialog" in u, "the About window when Enter opens it",
                  "Edit1")
