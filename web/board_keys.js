@@ -148,7 +148,8 @@ window.PellarinBoardKeys = (board) => {
   // the turn again. The core tells what each key means.
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey || event.key.length !== 1 || !MainWindowActive()) return;
-    if (event.target.closest && event.target.closest('input, textarea')) return;
+    // A field the player types into keeps its digits.
+    if (event.target.closest && event.target.closest('textarea, input:not([type="file"])')) return;
     const meaning = core._pellarin_key_meaning(event.key.charCodeAt(0));
     if (meaning === 0) return;
     event.preventDefault();

@@ -1354,6 +1354,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.focus_is(), 18)
         self.press("1")
         self.assertEqual(self.board_score(), "2")
+        # From the photo's file button too, which takes no typing.
+        self.driver.execute_script("document.getElementById('photo-file').focus()")
+        self.press("1")
+        self.assertEqual((self.board_score(), self.focus_is()), ("3", "photo-file"))
         self.assertEqual(self.driver.execute_script("return window.pointerSeen"), 0)
 
     def test_windows_take_and_give_back_the_focus(self):
