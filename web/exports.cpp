@@ -8,6 +8,7 @@
 
 #include "board_art.h"
 #include "cell_description.h"
+#include "jump_keys.h"
 #include "page_tables.h"
 #include "web_screen.h"
 #include "window_texts.h"
@@ -89,6 +90,33 @@ EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {
 EMSCRIPTEN_KEEPALIVE const char* pellarin_turn_announcement() {
   text = pellarin::TurnAnnouncement(game);
   return text.c_str();
+}
+
+// What key `key` (a character code) means in the main window: 0 nothing, -1 repeat the turn's announcement,
+// n > 0 jump key number n (9 for the digit that never has a cell).
+EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_key_meaning(std::int32_t key) {
+  if (key <= 0 || key > 127) return 0;
+  const pellarin::KeyPress press = pellarin::MeaningOf(static_cast<char>(key));
+  switch (press.meaning) {
+    case pellarin::KeyMeaning::kJump: return press.number;
+    case pellarin::KeyMeaning::kRepeat: return -1;
+    case pellarin::KeyMeaning::kNone: break;
+  }
+  return 0;
+}
+
+// The piece's cell.
+EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_current_cell() { return game.CurrentCell(); }
+
+// The cell jump key number `number` reaches now, or 0; the number of the key that reaches `cell` now, or 0.
+EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_jump_target(std::int32_t number) {
+  return pellarin::JumpTarget(game, number);
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_jump_key_of(std::int32_t cell) { return pellarin::JumpKeyOf(game, cell); }
+
+// What a jump key without a cell says: "No cell for key 5. Keys 1 to 3 jump."
+EMSCRIPTEN_KEEPALIVE const char* pellarin_no_jump_announcement(std::int32_t number) {
+  return Text(pellarin::NoJumpAnnouncement(game, number));
 }
 
 // The end-of-game window's headline and the line below it for a game that ended with `score`.

@@ -66,7 +66,8 @@ def write_one_file(site, out):
     html = inline_art(site, html)
     files = {name: base64.b64encode(read(site, name, "rb")).decode() for name in EMBEDDED}
     scripts = (script(f"window.PellarinFiles = {json.dumps(files)};") + script(read(site, "pellarin-core.js"))
-               + script(read(site, "loading.js")) + script(read(site, "page.js")))
+               + script(read(site, "loading.js")) + script(read(site, "board_keys.js"))
+               + script(read(site, "page.js")))
     if "</body>" not in html:
         sys.exit("finish_site: index.html has no </body>")
     html = html.replace("</body>", scripts + "</body>")

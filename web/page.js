@@ -35,6 +35,9 @@
   let playing = null;     // the strip's animation while the piece plays
   let running = false;    // a game is on the board and the page has not ended
   let topmost = 10;
+  let boardKeys = null;   // the board's keys (board_keys.js), once the board exists
+  // The secondary windows' focus (board_keys.js); a window closed gives it back to its opener, else to the board.
+  const windowFocus = PellarinWindowFocus(() => (boardKeys ? boardKeys.focusSquare() : $('BitBtn1')));
 
   // ---- the board --------------------------------------------------------------------------------------
 
@@ -55,18 +58,14 @@
       const cell = document.createElement('button');
       cell.className = 'cell';
       cell.tabIndex = -1;
-      cell.disabled = true;
       const { left, top } = CellOrigin(k);
       Object.assign(cell.style, { left: `${left}px`, top: `${top}px`, width: `${board.cellPixels}px`,
                                   height: `${board.cellPixels}px` });
       cell.dataset.cell = k;
+      // Only a reachable cell takes clicks. Every cell stays an enabled button that can hold the focus, its state
+      // in its name, so that a screen reader's list of the board's buttons stays true from turn to turn.
       cell.addEventListener('click', () => {
-        Turn(() => core._pellarin_click(k));
-        // The pressed cell is disabled now; the focus stays on the board, where the next reachable cell is
-        // the next button that takes clicks (a screen reader's next-button key).
-        if (document.activeElement === document.body || document.activeElement === cell) {
-          $('Panel1').focus({ preventScroll: true });
-        }
+        if (cell.hasAttribute('data-reachable')) Turn(() => core._pellarin_click(k));
       });
       $('cells').appendChild(cell);
       cells.push(cell);
@@ -104,8 +103,8 @@
       const b = words[base + n * i + 2];
       switch (op) {
         case Op.ShowTile: DrawTile(a, b); touched.add(a); break;
-        case Op.EnableCell: cells[a].disabled = false; touched.add(a); break;
-        case Op.DisableCell: cells[a].disabled = true; touched.add(a); break;
+        case Op.EnableCell: cells[a].toggleAttribute('data-reachable', true); touched.add(a); break;
+        case Op.DisableCell: cells[a].toggleAttribute('data-reachable', false); touched.add(a); break;
         case Op.MoveOverlay: {
           const { left, top } = CellOrigin(a);
           overlay.style.top = `${top}px`;
@@ -134,6 +133,7 @@
     call();
     ApplyOps();
     PlayClip();
+    if (boardKeys) boardKeys.Turned();
   }
 
   // ---- the piece's overlay ----------------------------------------------------------------------------
@@ -180,12 +180,12 @@
     if (first) {
       form.dataset.placed = '1';
       Centre(form);
-      const focus = form.querySelector('[data-first]');
-      if (focus) focus.focus();
     }
+    windowFocus.Opened(form);
   }
 
   function HideWindow(form) {
+    windowFocus.Closed(form);
     form.hidden = true;
   }
 
@@ -703,6 +703,8 @@
     MakeBoard();
     LayOutWindows();
     AlignFieldLabels();
+    boardKeys = PellarinBoardKeys({ core, cells, side: board.side, turn: Turn,
+                                    reachable: (k) => cells[k].hasAttribute('data-reachable') });
     overlay.setAttribute('aria-label', tables.knightName);
     // Laid out, scaled and placed, but not yet seen (nor clicked, nor its keys taken): showing it once the clip
     // has opened needs no new layout.

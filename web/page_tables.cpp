@@ -8,6 +8,7 @@
 #include "colours.h"
 #include "error_text.h"
 #include "error_texts.h"
+#include "jump_keys.h"
 #include "web_screen.h"
 #include "window_layouts.h"
 #include "window_texts.h"
@@ -194,6 +195,13 @@ std::string PageTablesJson() {
   json.Key("ScoreCaption").Number(kOpScoreCaption);
   json.Key("ShowEndWindow").Number(kOpShowEndWindow);
   json.Key("InitEndWindow").Number(kOpInitEndWindow);
+  json.Close('}');
+
+  // The keys that play without a pointer (game/jump_keys.h): the first and last jump key, and the one that repeats.
+  json.Key("keys").Open('{');
+  json.Key("firstJump").String(std::string_view(&kFirstJumpKey, 1));
+  json.Key("lastJump").String(std::string_view(&kLastJumpKey, 1));
+  json.Key("repeat").String(std::string_view(&kRepeatKey, 1));
   json.Close('}');
 
   namespace errors = ui::errors;
