@@ -113,6 +113,7 @@ class PhoneTest(page_test.PageTest):
                 upright = height > width
                 self.assertGreater(panel["width"] * (b + 1 / ratio), width if upright else height - board["top"])
                 self.assertEqual(self.board()["blocks"], round(b * ratio))
+                self.assert_strip_holds_the_clip(round(b * ratio))  # the piece drawn at the board's device pixels
                 for row in rows:
                     control = controls[row["name"]]
                     where = f"{name}: {row['name']}"
