@@ -11,6 +11,10 @@
 #   navigation's start (the page's time origin) to the mark the page sets once the frame that draws the first game
 #   has been painted (a task queued from that frame's requestAnimationFrame). The first run has an empty cache and
 #   no service worker; the others reload in the same browser, through the service worker. Budget 300 ms.
+# - Against an empty page: the same time to the same mark for a page that holds nothing but the script setting it
+#   (EMPTY_PAGE), served beside the page, measured side by side, alternating: cold, each load in a fresh browser
+#   (FRESH of each, median), and reloaded, alternating in one browser. Budget: the page's median at most twice the
+#   empty page's, cold and reloaded.
 # - Idle: with the board shown and nobody touching the page, the piece's clip playing, the renderer's CPU over
 #   IDLE_SECONDS as % of one core: Chromium's own TaskDuration (Performance.getMetrics over the DevTools protocol:
 #   the page's main-thread tasks), and the CPU time of the renderer processes, every thread, from their
@@ -35,6 +39,15 @@ BOARD_BUDGET_MS = 300.0
 IDLE_SECONDS = 10.0
 IDLE_BUDGET_PCT = 0.3
 FRAME_MS = 1000.0 / 60
+FRESH = 7
+EMPTY_RATIO_BUDGET = 2.0
+
+# What a page costs at the least: a document whose one script sets the page's mark once its first frame is painted.
+EMPTY_PAGE = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>empty</title>
+<meta name="viewport" content="width=device-width, initial-scale=1"></head>
+<body><script>requestAnimationFrame(() => setTimeout(() => performance.mark('pellarin-board-painted')));</script></body></html>
+"""
 
 WAIT_FOR_BOARD = """
 const done = arguments[arguments.length - 1];
@@ -136,6 +149,32 @@ def idle_cost(driver, seconds):
             "renderers": len(renderers), "seconds": wall}
 
 
+def first_board(driver, address):
+    driver.get(address)
+    return driver.execute_async_script(WAIT_FOR_BOARD)
+
+
+def side_by_side(url, fresh, reloads):
+    """The page's first painted board and the empty page's, CPU slowed 4 times, alternating: `fresh` cold loads of
+    each, each in a fresh browser, then `reloads` reloads of each in one browser."""
+    pages = {"page": url, "empty": url + "empty.html"}
+    cold = {name: [] for name in pages}
+    for _ in range(fresh):
+        for name, address in pages.items():
+            with browser.chromium(900, 700) as driver:
+                driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+                cold[name].append(first_board(driver, address))
+    warm = {name: [] for name in pages}
+    with browser.chromium(900, 700) as driver:
+        for name, address in pages.items():  # each once, so that the reloads find the service worker and the cache
+            first_board(driver, address)
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+        for _ in range(reloads):
+            for name, address in pages.items():
+                warm[name].append(first_board(driver, address))
+    return cold, warm
+
+
 def summary(values):
     return {"median": statistics.median(values), "max": max(values), "min": min(values), "n": len(values)}
 
@@ -145,6 +184,7 @@ def main():
     parser.add_argument("--site", default=os.path.join(HERE, "..", "build", "web", "site"))
     parser.add_argument("--tour", default=os.path.join(HERE, "..", "build", "tests", "web", "web_tour"))
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--fresh", type=int, default=FRESH, help="fresh browsers for each of the page and the empty page")
     parser.add_argument("--json")
     args = parser.parse_args()
 
@@ -155,6 +195,20 @@ def main():
 
     cells = tour(args.tour)[1:]
     results = {"page_bytes": total, "files": files}
+    with browser.page_folder(args.site, replace={"empty.html": EMPTY_PAGE.encode()}) as folder, \
+            browser.serve(folder) as url:
+        cold, warm = side_by_side(url, args.fresh, max(args.fresh, 1))
+        ratios = {}
+        for what, runs in (("cold", cold), ("reloaded", warm)):
+            page, empty = statistics.median(runs["page"]), statistics.median(runs["empty"])
+            ratios[what] = page / empty
+            results[f"first_board_{what}_against_empty"] = {"page": summary(runs["page"]), "empty": summary(runs["empty"]),
+                                                              "ratio": ratios[what]}
+            print(f"first painted board against an empty page, {what}, CPU slowed 4 times, alternating: median "
+                  f"{page:.1f} ms (range {min(runs['page']):.1f}-{max(runs['page']):.1f}) against {empty:.1f} ms "
+                  f"({min(runs['empty']):.1f}-{max(runs['empty']):.1f}) over {len(runs['page'])} "
+                  f"{'fresh browsers' if what == 'cold' else 'reloads'} each: {ratios[what]:.2f} times "
+                  f"(budget {EMPTY_RATIO_BUDGET:.0f})")
     with browser.page_folder(args.site) as folder, browser.serve(folder) as url, browser.chromium(900, 700) as driver:
         board = []
         driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
@@ -194,7 +248,7 @@ def main():
         with open(args.json, "w") as f:
             json.dump(results, f, indent=2)
     within = (total < SIZE_BUDGET and board[0] < BOARD_BUDGET_MS and max(handled) < FRAME_MS
-              and idle["task_duration_pct"] <= IDLE_BUDGET_PCT)
+              and idle["task_duration_pct"] <= IDLE_BUDGET_PCT and max(ratios.values()) <= EMPTY_RATIO_BUDGET)
     print("within budget" if within else "OVER BUDGET")
 
 

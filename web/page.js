@@ -47,27 +47,16 @@
     return { left, top };
   }
 
+  // The board's cells are in the page (make_page.js writes them at their origins): each takes its clicks here.
   function MakeBoard() {
-    const side = board.boardPixels;
-    for (const id of ['tiles', 'cells']) Object.assign($(id).style, { width: `${side}px`, height: `${side}px` });
-    Object.assign($('Panel1').style, { width: `${side}px`, height: `${side}px` });
-    $('tiles').width = $('tiles').height = side;
-    Object.assign(overlay.style, { width: `${board.cellPixels}px`, height: `${board.cellPixels}px` });
     shownTiles = new Array(board.cells + 1).fill(-1);
     for (let k = 1; k <= board.cells; ++k) {
-      const cell = document.createElement('button');
-      cell.className = 'cell';
-      cell.tabIndex = -1;
-      const { left, top } = CellOrigin(k);
-      Object.assign(cell.style, { left: `${left}px`, top: `${top}px`, width: `${board.cellPixels}px`,
-                                  height: `${board.cellPixels}px` });
-      cell.dataset.cell = k;
+      const cell = $('cells').children[k - 1];
       // Only a reachable cell takes clicks. Every cell stays an enabled button that can hold the focus, its state
       // in its name, so that a screen reader's list of the board's buttons stays true from turn to turn.
       cell.addEventListener('click', () => {
         if (cell.hasAttribute('data-reachable')) Turn(() => core._pellarin_click(k));
       });
-      $('cells').appendChild(cell);
       cells.push(cell);
     }
   }
@@ -177,6 +166,7 @@
     form.hidden = false;
     if (form.matches('.dialog:not(.error)')) form.style.zIndex = String(++topmost);
     if (form === form1) ApplyScale();
+    else if (around) FitWindow(form);
     if (first) {
       form.dataset.placed = '1';
       Centre(form);
@@ -195,107 +185,11 @@
     $('Win-Label2').textContent = core.UTF8ToString(core._pellarin_end_line(score));
   }
 
-  // A caption whose "&" marks the accelerator: the letter after it underlined. Returns the letter, if any.
-  function SetCaption(element, caption) {
-    element.textContent = '';
-    const at = caption.indexOf('&');
-    if (at < 0 || at + 1 >= caption.length) {
-      element.textContent = caption;
-      return null;
-    }
-    const key = document.createElement('u');
-    key.textContent = caption[at + 1];
-    element.append(caption.slice(0, at), key, caption.slice(at + 2));
-    return caption[at + 1].toLowerCase();
-  }
-
-  // The desktop draws the tables' Windows font names in their stand-ins (tables.fonts), the narrowed one condensed:
-  // the page takes the stand-ins (--substitutes, set from the tables) and narrows the letters of that one (page.css).
-  const Narrowed = (font) => font.name === tables.fonts.narrowed;
-  // Condensing a letter to the stretch takes that share of its width away, about half an em for Liberation Sans's
-  // letters: the page takes it from the spacing between them.
-  const kMeanAdvanceEm = 0.5;
-  function UseStandIns() {
-    const families = [...tables.fonts.standIns.map((family) => JSON.stringify(family)), 'sans-serif'];
-    const style = document.documentElement.style;
-    style.setProperty('--substitutes', families.join(', '));
-    const narrowing = (1 - tables.fonts.narrowStretch / 100) * kMeanAdvanceEm;
-    style.setProperty('--narrow', `${-narrowing.toFixed(4)}em`);
-  }
-  function CssFont(font) {
-    const family = Narrowed(font) ? '' : `${JSON.stringify(font.name)}, `;
-    return `${font.bold ? 'bold ' : ''}${font.size}px ${family}var(--substitutes)`;
-  }
-  function SetFont(element, font) {
-    Object.assign(element.style, { font: CssFont(font), letterSpacing: Narrowed(font) ? 'var(--narrow)' : 'normal' });
-    element.dataset.font = font.name;
-  }
-
-  // Every window laid out, lettered and filled as its table says, as the desktop windows are made.
+  // The windows are in the page as their tables say, laid out, lettered and filled (make_page.js, at build time):
+  // the main window's buttons are clicked by the letters their captions mark.
   function LayOutWindows() {
-    for (const window of tables.windows) {
-      const form = $(window.name);
-      $(`${window.name}-caption`).textContent = window.caption;
-      const client = form.querySelector('.client');
-      Object.assign(client.style, { width: `${window.width}px`, height: `${window.height}px` });
-      SetFont(client, window.font);
-      for (const control of window.controls) {
-        const element = form.querySelector(`[data-control="${control.name}"]`);
-        if (!element) throw new Error(`no element for ${window.name}.${control.name}`);
-        const style = element.style;
-        style.left = `${control.left}px`;
-        style.top = `${control.top}px`;
-        if (!control.sizedByText) {
-          style.width = `${control.width}px`;
-          if (!control.wordWrap) style.height = `${control.height}px`;
-        }
-        if (control.font) {
-          SetFont(element, control.font);
-          if (control.font.color) style.color = control.font.color;
-        }
-        if (control.centred) style.textAlign = 'center';
-        if (control.wordWrap) style.whiteSpace = 'normal';
-        if (control.opaque) style.background = 'var(--face)';
-        if (control.hint) element.title = control.hint;
-        // A label's name is said before its caption (the score's, "Score: 0").
-        if (control.accessibleName) {
-          const name = control.type === 'label' ? control.accessibleName + control.text : control.accessibleName;
-          element.setAttribute(element.tagName === 'IMG' ? 'alt' : 'aria-label', name);
-        }
-        if (control.accessibleDescription) element.setAttribute('aria-description', control.accessibleDescription);
-        switch (control.type) {
-          case 'label': element.textContent = control.text; break;
-          case 'edit': element.value = control.text; break;
-          case 'memo': element.value = tables.helpLines.join('\n'); break;
-          case 'bitbtn': {
-            const key = SetCaption(element.querySelector('.text'), control.text);
-            if (key && window.name === 'Form1') accelerators.set(key, element);
-            if (control.picture) element.querySelector('.glyph').style.backgroundImage = `url(art/${control.picture})`;
-            break;
-          }
-          case 'image': {
-            const img = element.tagName === 'IMG' ? element : element.querySelector('img');
-            img.src = `art/${control.picture}`;
-            if (!control.centrePicture && img !== element) {
-              style.width = `${control.width}px`;
-              style.height = `${control.height}px`;
-            }
-            break;
-          }
-          default: break;
-        }
-      }
-    }
-    $('photo').style.width = `${tables.windows[0].width + 2}px`;
-  }
-
-  // A label of a field sits on the field's baseline: its line box is centred on the field's, whose text is centred
-  // in the field, both in the same font.
-  function AlignFieldLabels() {
-    for (const label of document.querySelectorAll('label.label[for]')) {
-      const field = $(label.htmlFor);
-      const centre = parseFloat(field.style.top) + parseFloat(field.style.height) / 2;
-      label.style.lineHeight = `${2 * (centre - parseFloat(label.style.top))}px`;
+    for (const key of form1.querySelectorAll('.bitbtn .text u')) {
+      accelerators.set(key.textContent.toLowerCase(), key.closest('.bitbtn'));
     }
   }
 
@@ -525,13 +419,19 @@
   }
 
   // Scales every window by the fitting scale, sizes the canvases in device pixels, and brings the windows into view.
+  // A screen on which the main window would be drawn under its own size (a phone's) gets it around the board.
   function ApplyScale() {
     if (form1.hidden) return;
+    const root = document.documentElement;
+    if (root.classList.contains('compact')) LeaveAroundTheBoard();
     const fit = FitScale();
+    if (fit < 1) {
+      ArrangeAroundTheBoard();
+      return;
+    }
     const devicePixels = fit * (window.devicePixelRatio || 1);
     const crisp = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6;
     // Each change restyles every window, which the first board waits for: only what changed is set.
-    const root = document.documentElement;
     if (fit !== scale) {
       root.style.setProperty('--scale', String(fit));
       root.classList.toggle('scaled', fit !== 1);
@@ -544,13 +444,220 @@
     }
   }
 
+  // ---- the main window around the board ----------------------------------------------------------------
+  //
+  // The same window, controls and order, arranged from the main window's table by one rule: the board (the panel)
+  // with the frame round it at the largest scale that fits, in whole device pixels per pixel wherever its squares
+  // stay at least the table's size, and the other controls in groups beside it (landscape) or under it (portrait) at
+  // the touch scale: the scale at which the smallest control that takes clicks is a finger's 44 px high and no
+  // text is under 14 px. A group is a frame (a bevel) with what lies in it and the label just above it, or a control
+  // in no frame; the groups go in lines in the table's order, top to bottom, and a frame's stack of buttons lies
+  // along the line, in the same order, with its frame's margin between them. The other windows each take the
+  // largest scale up to the touch scale at which they fit.
+
+  const kTouchPixels = 44;
+  const kTextPixels = 14;
+  const kGap = 8;           // layout pixels between the board and the groups, and between groups
+  let around = null;        // the arrangement around the board, while the page is in it
+
+  const Inside = (c, frame) => c.left >= frame.left && c.top >= frame.top && c.left + c.width <= frame.left + frame.width + 1
+    && c.top + c.height <= frame.top + frame.height + 1;
+  const Takes = (c) => c.type === 'bitbtn' || (c.type === 'image' && c.accessibleDescription);
+
+  // The main window's rows in groups, each with its box (table pixels) and each member's place in it.
+  function Groups(rows) {
+    const frames = rows.filter((c) => c.type === 'bevel');
+    const groupOf = new Map();
+    const groups = [];
+    for (const frame of frames) {
+      const members = rows.filter((c) => c === frame || (c.type !== 'bevel' && Inside(c, frame)));
+      // The label just above a frame, within its width, says what the frame holds (the score's "Score:").
+      const title = rows.find((c) => c.type === 'label' && !members.includes(c) && c.left >= frame.left
+        && c.left + c.width <= frame.left + frame.width && c.top + c.height <= frame.top
+        && frame.top - (c.top + c.height) <= kGap);
+      if (title) members.push(title);
+      const group = { frame, members };
+      groups.push(group);
+      for (const c of members) groupOf.set(c, group);
+    }
+    for (const c of rows) {
+      if (!groupOf.has(c)) {
+        const group = { frame: null, members: [c] };
+        groups.push(group);
+        groupOf.set(c, group);
+      }
+    }
+    for (const group of groups) {
+      const left = Math.min(...group.members.map((c) => c.left));
+      const top = Math.min(...group.members.map((c) => c.top));
+      group.width = Math.max(...group.members.map((c) => c.left + c.width)) - left;
+      group.height = Math.max(...group.members.map((c) => c.top + c.height)) - top;
+      group.top = top;
+      group.at = new Map(group.members.map((c) => [c, { left: c.left - left, top: c.top - top }]));
+      // A stack of buttons in a frame lies along the line: the buttons side by side in their order, the frame's
+      // margin round them and between them.
+      const buttons = group.members.filter((c) => c.type === 'bitbtn').sort((a, b) => a.top - b.top);
+      if (group.frame && buttons.length > 1 && buttons.every((b) => b.left === buttons[0].left)) {
+        const f = group.frame;
+        const margin = buttons[0].left - f.left;
+        let x = margin;
+        for (const b of buttons) {
+          group.at.set(b, { left: x, top: margin });
+          x += b.width + margin;
+        }
+        group.width = x;
+        group.height = 2 * margin + Math.max(...buttons.map((b) => b.height));
+        group.relaid = { width: group.width, height: group.height };
+      }
+    }
+    return groups.sort((a, b) => a.top - b.top);
+  }
+
+  // The groups in lines no wider than `width` at scale `k`: each line's groups and its size in layout pixels.
+  function Lines(groups, k, width) {
+    const lines = [];
+    for (const group of groups) {
+      const line = lines.at(-1);
+      const w = group.width * k;
+      if (line && line.width + kGap + w <= width) {
+        line.groups.push(group);
+        line.width += kGap + w;
+        line.height = Math.max(line.height, group.height * k);
+      } else {
+        lines.push({ groups: [group], width: w, height: group.height * k });
+      }
+    }
+    return lines;
+  }
+
+  // The scale `fit` rounded down to whole device pixels per pixel, unless that makes what is drawn smaller than its
+  // table size where `fit` would not, and more than a seventh smaller than `fit`.
+  function Whole(fit, ratio) {
+    const whole = Math.floor(fit * ratio + 1e-6) / ratio;
+    return whole > 0 && (whole >= Math.min(1, fit) || whole >= fit * 6 / 7) ? whole : fit;
+  }
+
+  function ArrangeAroundTheBoard() {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const table = tables.windows[0];
+    const panel = table.controls.find((c) => c.type === 'panel');
+    const frame = table.controls.find((c) => c.type === 'bevel' && Inside(panel, c));
+    const groups = Groups(table.controls.filter((c) => c !== panel && c !== frame));
+    // The touch scale: the smallest control that takes clicks a finger high, no text under the smallest size.
+    const fonts = table.controls.map((c) => (c.font || table.font).size);
+    const needed = Math.max(kTouchPixels / Math.min(...table.controls.filter(Takes).map((c) => c.height)),
+                            kTextPixels / Math.min(...fonts));
+    root.classList.add('compact', 'crisp');
+    root.classList.remove('scaled');
+    const caption = form1.querySelector('.caption').offsetHeight;
+    const width = root.clientWidth;
+    const height = root.clientHeight - caption;
+    const wide = width > root.clientHeight;
+    const widest = Math.max(...groups.map((g) => g.width));
+    // The touch scale in whole device pixels where the widest group still fits the room it would have.
+    const room = wide ? width - 2 * kMargin - kGap - panel.width : width - 2 * kMargin;
+    let k = Math.ceil(needed * ratio - 1e-6) / ratio;
+    if (widest * k > room) k = needed;
+    // The board's scale: across the screen when upright, down it when sideways, leaving the groups their room.
+    const photo = $('photo');
+    const bandWidth = wide ? Math.max(room, widest * k) : width - 2 * kMargin;
+    photo.style.setProperty('--photo-width', `${bandWidth}px`);
+    const lines = Lines(groups, k, bandWidth);
+    const linesHeight = lines.reduce((sum, line) => sum + line.height + kGap, 0);
+    const photoHeight = photo.offsetHeight;
+    const fit = wide ? Math.min((height - 2 * kMargin) / panel.height, (width - 2 * kMargin - kGap - widest * k) / panel.width)
+      : Math.min(width / panel.width, (height - kMargin - linesHeight - photoHeight - kGap) / panel.height);
+    const b = Whole(fit, ratio);
+    const side = panel.height * b;
+    // The frame round the board, as far out as the table has it where there is room.
+    const inset = Math.max(0, Math.min((panel.left - frame.left) * b, wide
+      ? Math.min(height - side, width - 2 * kMargin - kGap - side - widest * k) / 2 : (width - side) / 2));
+    const places = new Map();
+    const Place = (c, left, top, k2) => places.set(c, { left, top, k: k2 });
+    const boardLeft = wide ? kMargin + inset : (width - side) / 2;
+    Place(panel, boardLeft, inset, b);
+    let bandLeft = kMargin;
+    let y = side + 2 * inset + kGap;
+    if (wide) {
+      bandLeft = boardLeft + side + inset + kGap;
+      y = inset;
+    }
+    for (const line of lines) {
+      let x = bandLeft + (bandWidth - line.width) / 2;
+      for (const group of line.groups) {
+        const top = y + (line.height - group.height * k) / 2;
+        for (const c of group.members) {
+          const at = group.at.get(c);
+          Place(c, x + at.left * k, top + at.top * k, k);
+        }
+        x += group.width * k + kGap;
+      }
+      y += line.height + kGap;
+    }
+    const clientHeight = Math.max(wide ? side + 2 * inset : 0, y + photoHeight + kMargin);
+    const Device = (n) => `${Math.round(n * ratio) / ratio}px`;
+    for (const element of form1.querySelectorAll('.client [data-control]')) {
+      const c = table.controls.find((row) => row.name === element.dataset.control);
+      const place = c === frame ? { left: boardLeft - inset, top: 0, k: 1 } : places.get(c);
+      element.style.setProperty('--at-left', Device(place.left));
+      element.style.setProperty('--at-top', Device(place.top));
+      element.style.setProperty('--at-scale', String(place.k));
+      const group = groups.find((g) => g.frame === c);
+      const size = c === frame ? { width: side + 2 * inset, height: side + 2 * inset } : group && group.relaid
+        ? { width: group.relaid.width, height: group.relaid.height } : null;
+      element.classList.toggle('relaid', Boolean(size));
+      if (size) {
+        element.style.setProperty('--at-width', `${size.width}px`);
+        element.style.setProperty('--at-height', `${size.height}px`);
+      }
+    }
+    photo.style.setProperty('--photo-left', Device(bandLeft));
+    photo.style.setProperty('--photo-top', Device(caption + y));
+    form1.style.setProperty('--form-width', `${width}px`);
+    form1.style.setProperty('--client-height', Device(clientHeight));
+    form1.style.left = '0px';
+    form1.style.top = Device(Math.max(0, (root.clientHeight - caption - clientHeight) / 2));
+    root.style.setProperty('--scale', String(b));
+    scale = b;
+    around = { k };
+    SizeCanvases(Math.max(1, Math.round(b * ratio)));
+    for (const form of document.querySelectorAll('.form')) {
+      if (form !== form1 && !form.hidden) FitWindow(form);
+      if (form !== form1 && !form.hidden && form.dataset.placed) Centre(form, true);
+    }
+  }
+
+  // Around the board, each other window shown takes the largest scale up to the touch scale at which it fits.
+  function FitWindow(form) {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const fits = Math.min(around.k, (root.clientWidth - 2 * kMargin) / form.offsetWidth,
+                          (root.clientHeight - 2 * kMargin) / form.offsetHeight);
+    form.style.setProperty('--form-scale', String(Whole(fits, ratio)));
+  }
+
+  function LeaveAroundTheBoard() {
+    const root = document.documentElement;
+    root.classList.remove('compact');
+    for (const form of document.querySelectorAll('.form')) form.style.removeProperty('--form-scale');
+    around = null;
+    scale = null;
+  }
+
+  // A window's own scale: the windows' one scale, or around the board each other window's own.
+  function FormScale(form) {
+    return around && form !== form1 ? parseFloat(form.style.getPropertyValue('--form-scale')) : scale;
+  }
+
   // A window's place: in the middle of the viewport, or for `keep` where it is, moved only as far as it takes to
   // bring it whole into view. Places fall on whole device pixels.
   function Centre(form, keep = false) {
+    if (around && form === form1) return;
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
-    const width = form.offsetWidth * scale;
-    const height = OuterHeight(form) * scale;
+    const width = form.offsetWidth * FormScale(form);
+    const height = OuterHeight(form) * FormScale(form);
     const roomX = Math.max(0, root.clientWidth - width);
     const roomY = Math.max(0, root.clientHeight - height);
     let left = roomX / 2;
@@ -698,11 +805,9 @@
     tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
     board = tables.board;
     Op = tables.ops;
-    UseStandIns();
     const clipJob = workerData || LoadOwnData();  // the clip, and the strip after it
     MakeBoard();
     LayOutWindows();
-    AlignFieldLabels();
     boardKeys = PellarinBoardKeys({ core, cells, side: board.side, turn: Turn,
                                     reachable: (k) => cells[k].hasAttribute('data-reachable') });
     overlay.setAttribute('aria-label', tables.knightName);

@@ -113,6 +113,17 @@ std::string_view TypeName(ui::ControlType type) {
   return "";
 }
 
+std::string_view KindName(ui::ButtonKind kind) {
+  switch (kind) {
+    case ui::ButtonKind::kNone: return "";
+    case ui::ButtonKind::kOK: return "ok";
+    case ui::ButtonKind::kHelp: return "help";
+    case ui::ButtonKind::kClose: return "close";
+    case ui::ButtonKind::kCustom: return "custom";
+  }
+  return "";
+}
+
 void Window(Json& json, const ui::Window& window) {
   json.Open('{');
   json.Key("name").String(window.name);
@@ -138,6 +149,8 @@ void Window(Json& json, const ui::Window& window) {
       Font(json, c.font);
     }
     json.Key("parent").String(c.parent);
+    json.Key("tabOrder").Number(c.tab_order);
+    json.Key("kind").String(KindName(c.kind));
     json.Key("sizedByText").Bool(c.sized_by_text);
     json.Key("centred").Bool(c.alignment == ui::Align::kCenter);
     json.Key("wordWrap").Bool(c.word_wrap);

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "caption_fit.h"
 #include "program_fixture.h"
 #include "knights_tour.h"
 #include "window_layouts.h"
@@ -44,6 +45,21 @@ TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
     EXPECT_EQ(ControlOf(ui::kForm1.Find("Label1")), Form1->Label1);
     EXPECT_EQ(ControlOf(ui::kForm1.Find("Panel1")), &Form1->Panel1);
     EXPECT_EQ(ControlOf(ui::kForm1.Find("BitBtn3")), Form1->BitBtn3);
+  });
+}
+
+// Every caption of the main window fits its control as drawn: the buttons' glyphs and texts, the labels' texts.
+TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
+  ProvideData();
+  RunProgram([] {
+    int checked = 0;
+    for (const ui::Control& row : ui::kForm1.controls) {
+      if (row.Caption().empty()) continue;
+      SCOPED_TRACE(std::string(row.name));
+      EXPECT_EQ(::test_support::CaptionOverflow(ControlOf(row)), "");
+      ++checked;
+    }
+    EXPECT_EQ(checked, 6);  // the score, "Score:", the title and the three buttons
   });
 }
 

@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <functional>
 
+#include "caption_fit.h"
+#include "window_layouts.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -121,5 +123,26 @@ TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
 }
 
 #undef CONTROL
+
+// Every caption of the three windows fits its control as drawn: a button's glyph and text, a label's text, an
+// edit's text, with the windows' fonts.
+TEST_F(WindowsTest, EveryCaptionFitsItsControl) {
+  const std::pair<const pellarin::ui::Window*, QWidget*> windows[] = {
+      {&pellarin::ui::kWin, win.get()}, {&pellarin::ui::kHelp, help.get()}, {&pellarin::ui::kAboutBox, about.get()}};
+  int checked = 0;
+  for (const auto& [table, window] : windows) {
+    window->show();
+    QApplication::processEvents();
+    for (const pellarin::ui::Control& row : table->controls) {
+      if (row.Caption().empty() || row.type == pellarin::ui::kMemo) continue;
+      SCOPED_TRACE(std::string(table->name) + "." + std::string(row.name));
+      const QWidget* control = window->findChild<QWidget*>(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
+      ASSERT_NE(control, nullptr);
+      EXPECT_EQ(test_support::CaptionOverflow(control), "");
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 15);  // the end window's 4 labels and OK, help's OK, About's 6 labels, 2 fields and OK
+}
 
 }  // namespace

@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+# The page on phones: the main window arranged around the board (squares, touch targets, text sizes, every window in
+# view, taps that land, the same controls in the same order), and every caption inside its control in every window,
+# on a phone and as on the desktop. Run with page_test.py's arguments; it uses that suite's page, browser and helpers.
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_test  # noqa: E402
+
+# A finger's target and the smallest text, in layout (CSS) pixels.
+TOUCH_PX = 44
+TEXT_PX = 14
+
+# What the main window's controls show on the screen: for each control of the table, its box against the visible
+# area, the size its text is drawn at (the font's size times the scale it is drawn at) and whether a tap on its
+# middle reaches it; the board's squares; the photo line's text size.
+READ_ARRANGEMENT = """
+const form = document.getElementById('Form1');
+const v = window.visualViewport;
+const drawn = (e) => {
+  const r = e.getBoundingClientRect();
+  const s = e.offsetWidth ? r.width / e.offsetWidth : 1;
+  return {left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+          bottom: r.bottom - v.offsetTop, width: r.width, height: r.height, scale: s};
+};
+const controls = {};
+for (const e of form.querySelectorAll('.client [data-control]')) {
+  const box = drawn(e);
+  const text = e.classList.contains('bitbtn') ? e.querySelector('.text') : e;
+  const hit = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  controls[e.dataset.control] = {...box, textPx: parseFloat(getComputedStyle(text).fontSize) * box.scale,
+                                 hasText: Boolean(text.textContent.trim()) && !e.querySelector('canvas'),
+                                 hit: Boolean(hit && (hit === e || e.contains(hit)))};
+}
+const cell = drawn(document.querySelector('.cell[data-cell="1"]'));
+const photo = document.getElementById('photo');
+return {controls, cell, view: {width: v.width, height: v.height}, ratio: devicePixelRatio,
+        photoPx: parseFloat(getComputedStyle(photo).fontSize), photo: drawn(photo),
+        scale: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scale'))};
+"""
+
+# Every control with a caption in one window, and whether its caption stays inside it: the text's own box within the
+# control's (a label's across), on how many lines, clear of a button's glyph, nothing cut off by the control's box.
+READ_CAPTIONS = """
+const form = document.getElementById(arguments[0]);
+const range = document.createRange();
+const out = [];
+for (const e of form.querySelectorAll('[data-control]')) {
+  const isButton = e.classList.contains('bitbtn');
+  const text = isButton ? e.querySelector('.text') : e;
+  if (e.tagName === 'TEXTAREA' || e.tagName === 'IMG' || e.querySelector('canvas, img, [data-control]')) continue;
+  const value = e.tagName === 'INPUT' ? e.value : text.textContent;
+  if (!value.trim()) continue;
+  const box = e.getBoundingClientRect();
+  let inner = box;
+  let lines = 1;
+  if (e.tagName === 'INPUT') {
+    inner = {left: box.left, right: box.left + (e.scrollWidth > e.clientWidth ? box.width * 2 : box.width),
+             top: box.top, bottom: box.bottom};
+  } else {
+    range.selectNodeContents(text);
+    inner = range.getBoundingClientRect();
+    const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+    lines = tops.size;
+  }
+  const glyph = isButton ? e.querySelector('.glyph').getBoundingClientRect() : null;
+  out.push({name: e.dataset.control, text: value, lines,
+            // A label's box is its line's height, one em, which a letter's descent may pass.
+            inside: inner.left >= box.left - 0.5 && inner.right <= box.right + 0.5 && (!e.classList.contains('label')
+                    ? inner.top >= box.top - 0.5 && inner.bottom <= box.bottom + 0.5 : true),
+            clear: !glyph || glyph.right <= inner.left + 0.5,
+            overflow: e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight + 1});
+}
+return out;
+"""
+
+
+class PhoneTest(page_test.PageTest):
+    PHONES = [
+        # name, width, height, device scale
+        ("small phone", 320, 568, 2),
+        ("upright phone", 360, 640, 3),
+        ("tall phone", 390, 844, 3),
+        ("large phone", 412, 915, 2.625),
+        ("sideways phone", 640, 360, 3),
+    ]
+
+    def arrangement(self):
+        return self.driver.execute_script(READ_ARRANGEMENT)
+
+    def test_phone_arrangements(self):
+        tables = page_test.page_tables()
+        main = tables["windows"][0]
+        rows = main["controls"]
+        panel = next(c for c in rows if c["type"] == "panel")
+        takes_taps = [c["name"] for c in rows if c["type"] == "bitbtn" or (c["type"] == "image" and c["accessibleDescription"])]
+        self.assertEqual(len(takes_taps), 4)  # Help, Close, Play and the About picture
+        for name, width, height, ratio in self.PHONES:
+            with self.subTest(name), self.screen(width, height, ratio, True):
+                self.open_page()
+                shown = self.arrangement()
+                controls = shown["controls"]
+                self.assertEqual(sorted(controls), sorted(c["name"] for c in rows), "the same controls")
+                # The board: squares of at least the table's 40 pixels, each pixel a block of whole device pixels,
+                # as large as whole device pixels allow: one more step would not fit the screen.
+                b = shown["scale"]
+                self.assertGreaterEqual(shown["cell"]["width"], 40 - 0.01)
+                self.assertAlmostEqual(shown["cell"]["width"], 40 * b, delta=0.01)
+                self.assertEqual(b * ratio, round(b * ratio), "whole device pixels per board pixel")
+                board = controls[panel["name"]]
+                upright = height > width
+                self.assertGreater(panel["width"] * (b + 1 / ratio), width if upright else height - board["top"])
+                self.assertEqual(self.board()["blocks"], round(b * ratio))
+                self.assert_strip_holds_the_clip(round(b * ratio))  # the piece drawn at the board's device pixels
+                for row in rows:
+                    control = controls[row["name"]]
+                    where = f"{name}: {row['name']}"
+                    # Every control in view, tapped where it is; none but the board's frame over the board.
+                    self.assertGreaterEqual(min(control["left"], control["top"]), -0.01, where)
+                    self.assertLessEqual(control["right"], shown["view"]["width"] + 0.01, where)
+                    self.assertLessEqual(control["bottom"], shown["view"]["height"] + 0.01, where)
+                    if row is not panel and not (row["type"] == "bevel" and control["left"] <= board["left"]
+                                                 and control["right"] >= board["right"]):
+                        overlaps = (control["left"] < board["right"] and control["right"] > board["left"]
+                                    and control["top"] < board["bottom"] and control["bottom"] > board["top"])
+                        self.assertFalse(overlaps, f"{where} lies over the board")
+                    if row["name"] in takes_taps:
+                        self.assertTrue(control["hit"], f"{where}: a tap on it reaches it")
+                        self.assertGreaterEqual(min(control["width"], control["height"]), TOUCH_PX - 0.01, where)
+                    if control["hasText"]:
+                        self.assertGreaterEqual(control["textPx"], TEXT_PX - 0.01, where)
+                self.assertGreaterEqual(shown["photoPx"], TEXT_PX)
+                self.assert_in_view("photo")
+                # The three buttons read in the table's order, top to bottom, now along the line.
+                buttons = sorted((c for c in rows if c["type"] == "bitbtn"), key=lambda c: c["top"])
+                placed = sorted(buttons, key=lambda c: (round(controls[c["name"]]["top"]), controls[c["name"]]["left"]))
+                self.assertEqual([c["name"] for c in placed], [c["name"] for c in buttons])
+                # Taps land: on a cell, then on each button that opens a window, whose window is in view.
+                self.tap(css='.cell[data-cell="18"]')
+                self.wait_for(lambda: self.board()["score"] == "1")
+                self.assert_matches_replay([18])
+                for opener, window in (("BitBtn1", "Help"), ("Image65", "AboutBox")):
+                    self.tap(opener)
+                    self.wait_for(lambda: self.visible(window))
+                    self.assert_in_view(window)
+                    self.tap(css=f"#{window} .bitbtn.ok")
+                    self.wait_for(lambda: not self.visible(window))
+                for cell in (33, 27, 42, 36, 51, 57):
+                    self.tap(css=f'.cell[data-cell="{cell}"]')
+                self.wait_for(lambda: self.visible("Win"))
+                self.assert_in_view("Win")
+                self.tap(css="#Win .bitbtn.ok")
+                self.wait_for(lambda: not self.visible("Win"))
+                self.tap("BitBtn3")
+                self.wait_for(lambda: self.board()["score"] == "0")
+
+    def test_captions_fit(self):
+        """Every caption of every window inside its control, on one line unless it breaks at blanks, clear of its
+        button's glyph, on a phone and on the desktop's screen."""
+        tables = page_test.page_tables()
+        for screen in ((900, 700, 1, False), (360, 640, 3, True), (640, 360, 3, True)):
+            with self.subTest(screen=screen[:3]), self.screen(*screen):
+                self.open_page()
+                for window in tables["windows"]:
+                    if window["name"] != "Form1":
+                        self.driver.execute_script("document.getElementById(arguments[0]).hidden = false", window["name"])
+                    captions = self.driver.execute_script(READ_CAPTIONS, window["name"])
+                    rows = {c["name"]: c for c in window["controls"] if c["text"] and c["type"] in ("label", "bitbtn", "edit")}
+                    self.assertEqual({c["name"] for c in captions}, set(rows), window["name"])
+                    for caption in captions:
+                        where = f"{window['name']}.{caption['name']} {caption['text']!r}"
+                        self.assertTrue(caption["inside"], f"{where} reaches out of its control")
+                        self.assertTrue(caption["clear"], f"{where} runs under its glyph")
+                        self.assertFalse(caption["overflow"], f"{where} is cut")
+                        if not rows[caption["name"]]["wordWrap"]:
+                            self.assertEqual(caption["lines"], 1, f"{where} breaks")
+
+
+def load_tests(loader, tests, pattern):
+    """Only this suite's own tests, not the page suite's it builds on."""
+    return unittest.TestSuite(PhoneTest(name) for name in PhoneTest.__dict__ if name.startswith("test_"))
+
+
+if __name__ == "__main__":
+    page_test.main()
