@@ -80,7 +80,9 @@ def run_page(session, work, site):
                 const e = document.activeElement;
                 if (!e || e === document.body) return 'body';
                 if (e.dataset.cell) return `cell ${e.dataset.cell}`;
-                return e.id || `${e.closest('.form').id}.${e.dataset.control}`;""")
+                const form = e.closest('.form'), control = e.dataset.control;
+                if (form && control && form.id !== 'Form1' && e.id !== control) return `${form.id}.${control}`;
+                return e.id || `${form.id}.${control}`;""")
 
             def step(pressed, expect, what, focused):
                 mark = speech.mark()

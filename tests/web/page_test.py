@@ -1197,8 +1197,10 @@ class PageTest(unittest.TestCase):
             const e = document.activeElement;
             if (!e || e === document.body) return 'body';
             if (e.dataset.cell) return Number(e.dataset.cell);
-            const form = e.closest('.form');
-            return e.id || `${form ? form.id : ''}.${e.dataset.control || e.tagName}`;""")
+            const form = e.closest('.form'), control = e.dataset.control;
+            // A secondary window's control whose id is made from its window's ("Help-BitBtn1") by window and row.
+            if (form && control && form.id !== 'Form1' && e.id !== control) return `${form.id}.${control}`;
+            return e.id || `${form ? form.id : ''}.${control || e.tagName}`;""")
 
     def shown_keys(self):
         """The digits the board shows: cell -> digit, for the squares whose digit is drawn, each inside its square."""

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "caption_fit.h"
+#include "game_core.h"
 #include "window_layouts.h"
 #include "windows_fixture.h"
 
@@ -125,24 +126,34 @@ TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
 #undef CONTROL
 
 // Every caption of the three windows fits its control as drawn: a button's glyph and text, a label's text, an
-// edit's text, with the windows' fonts.
+// edit's text, with the windows' fonts; the end window with the lost and with the won message.
 TEST_F(WindowsTest, EveryCaptionFitsItsControl) {
   const std::pair<const pellarin::ui::Window*, QWidget*> windows[] = {
       {&pellarin::ui::kWin, win.get()}, {&pellarin::ui::kHelp, help.get()}, {&pellarin::ui::kAboutBox, about.get()}};
-  int checked = 0;
-  for (const auto& [table, window] : windows) {
+  const auto check = [](const pellarin::ui::Window& table, QWidget* window) {
     window->show();
     QApplication::processEvents();
-    for (const pellarin::ui::Control& row : table->controls) {
+    int checked = 0;
+    for (const pellarin::ui::Control& row : table.controls) {
       if (row.Caption().empty() || row.type == pellarin::ui::kMemo) continue;
-      SCOPED_TRACE(std::string(table->name) + "." + std::string(row.name));
+      SCOPED_TRACE(std::string(table.name) + "." + std::string(row.name));
       const QWidget* control = window->findChild<QWidget*>(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
-      ASSERT_NE(control, nullptr);
-      EXPECT_EQ(test_support::CaptionOverflow(control), "");
+      EXPECT_NE(control, nullptr);
+      if (control) {
+        EXPECT_EQ(test_support::CaptionOverflow(control), "");
+      }
       ++checked;
     }
-  }
+    return checked;
+  };
+  int checked = 0;
+  for (const auto& [table, window] : windows) checked += check(*table, window);
   EXPECT_EQ(checked, 15);  // the end window's 4 labels and OK, help's OK, About's 6 labels, 2 fields and OK
+  for (const int score : {7, pellarin::kWinningScore}) {
+    SCOPED_TRACE("the end window after a game with score " + std::to_string(score));
+    win->WinInit(score);
+    check(pellarin::ui::kWin, win.get());
+  }
 }
 
 }  // namespace
