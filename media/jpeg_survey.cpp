@@ -94,7 +94,7 @@ class Walker {
       in_scan = false;
       switch (marker) {
         case 0xC0: case 0xC1: case 0xC2: case 0xC9: case 0xCA:
-          Frame(marker == 0xC2 || marker == 0xCA);
+          Frame(marker == 0xC2 || marker == 0xCA, marker == 0xC9 || marker == 0xCA);
           break;
         case 0xC3: case 0xC5: case 0xC6: case 0xC7: case 0xC8: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
           return Fail(kJerrSofUnsupported);
@@ -129,7 +129,7 @@ class Walker {
     if (length > 2) in_.Skip(static_cast<std::size_t>(length - 2));
   }
 
-  void Frame(bool progressive) {
+  void Frame(bool progressive, bool arithmetic) {
     const int length = in_.U16();
     const int precision = in_.Byte();
     const int height = in_.U16();
@@ -144,6 +144,7 @@ class Walker {
     survey_.height = height;
     survey_.components = count;
     survey_.progressive = progressive;
+    survey_.arithmetic = arithmetic;
     components_.clear();
     for (int i = 0; i < count; ++i) {
       Component c;
@@ -283,6 +284,12 @@ std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, cons
     return LoadError{error_kind::EFOpenError, CannotOpenFileMessage(file),
                      UnreadPictureReason(file, FileTooLargeReason(limits.max_file_bytes))};
   const JpegSurvey survey = SurveyJpeg(bytes, limits);
+  // The header read and within the pixel bound: decoding starts, and with it the colour conversion.
+  const bool converts = survey.components == 1 || survey.components == 3;
+  if (survey.header_read && survey.verdict != JpegSurvey::Verdict::kTooLarge && !converts) {
+    const std::string message = JpegErrorMessage(kJerrConversionNotimpl);
+    return LoadError{error_kind::EJPEG, message, UndecodedPictureReason(file, message)};
+  }
   std::string message;
   switch (survey.verdict) {
     case JpegSurvey::Verdict::kWithinBounds:

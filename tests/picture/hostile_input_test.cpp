@@ -108,7 +108,7 @@ const char kSvg[] =
 
 // ---- what the JPEG decoder counts -----------------------------------------------------------------------
 
-constexpr forms::JpegLimits kLimits = kPhotoLimits;
+constexpr forms::JpegLimits kLimits = media::kPhotoLimits;
 
 // A file for a decoder, the refusal it must meet (empty: it decodes) and a check of what the decoder counted.
 template <typename Counts>
@@ -154,7 +154,7 @@ TEST_P(JpegBoundTest, RefusedWithinTheCountedBound) {
   ExpectRefusal(c.message, [&] { DecodePicture(c.bytes(), &counts); });
   EXPECT_LE(counts.scans, kLimits.max_scans + 1);
   EXPECT_LE(counts.scan_blocks - counts.blocks, kLimits.max_scan_blocks);  // no scan begun past the bound
-  EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kMaxDecoderBytes);
+  EXPECT_LE(counts.started ? counts.decoder_bytes : 0, media::kMaxDecoderBytes);
   c.check(counts);
 }
 

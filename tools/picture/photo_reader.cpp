@@ -10,17 +10,17 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "photo_check.h"
 #include "picture.h"
 #include "regular_file.h"
 
 namespace pellarin::picture {
 namespace {
-
-constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // The pieces WalkPng kept, read as one file without copying them.
 class PiecesDevice : public QIODevice {
@@ -83,7 +83,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
   const QColorTransform to_srgb = convert ? image.colorSpace().transformationToColorSpace(srgb) : QColorTransform();
   const int width = image.width(), height = image.height(), f = reduction;
   QImage out((width + f - 1) / f, (height + f - 1) / f, QImage::Format_RGB32);
-  if (out.isNull()) throw Failure(AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+  if (out.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
   counts.reduced_bytes = out.sizeInBytes();
   const int band_output_rows = BandOutputRows(width, f, image.depth());
   std::vector<std::uint64_t> sums(std::size_t(out.width()) * 3);
@@ -94,7 +94,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
     QImage band = rows.convertToFormat(band_format);
     counts.band_bytes = std::max<std::int64_t>(counts.band_bytes,
                                  rows.sizeInBytes() + (rows.format() == band_format ? 0 : band.sizeInBytes()));
-    if (band.isNull()) throw Failure(AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+    if (band.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
     if (convert) band.applyColorTransform(to_srgb);
     for (int y = 0; y < band_rows; y += f) {
       std::fill(sums.begin(), sums.end(), 0);
@@ -136,7 +136,7 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   counts.qt_bits_per_pixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
   if (counts.qt_bits_per_pixel == 0) throw Failure("the PNG cannot be decoded (Qt names no format for it)");
   const std::int64_t width = header.width, height = header.height;
-  counts.reduction = int(std::max<std::int64_t>(1, std::min(width, height) / kKeptSide));
+  counts.reduction = int(std::max<std::int64_t>(1, std::min(width, height) / media::kKeptSide));
   const std::int64_t f = counts.reduction;
   const std::int64_t decoded = QtRowBytes(width, counts.qt_bits_per_pixel) * height;
   const std::int64_t reduced = QtRowBytes((width + f - 1) / f, 32) * ((height + f - 1) / f);
@@ -147,7 +147,7 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   // Qt's reader holds the decoded picture to the limit as though it took at least 32 bits a pixel.
   const std::int64_t qt_reckons = QtRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
   if (limit > 0 && (qt_reckons > limit || counts.peak_bytes > limit))
-    throw Failure(PictureMemoryReason(width, height, limit));
+    throw Failure(media::PictureMemoryReason(width, height, limit));
 
   CheckPngImageData(png, counts);
   counts.decoded = true;
@@ -159,29 +159,21 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
 
 }  // namespace
 
-PictureFormat FormatOf(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureFormat::kJpeg;
-  if (bytes.size() >= sizeof kPngSignature &&
-      std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
-    return PictureFormat::kPng;
-  return PictureFormat::kOther;
-}
-
 QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_counts, PngCounts* png_counts) {
   QImage image;
-  switch (FormatOf(bytes)) {
-    case PictureFormat::kJpeg: {
-      forms::JpegLimits limits = kPhotoLimits;
+  switch (media::PhotoFormatOf(bytes)) {
+    case media::PhotoFormat::kJpeg: {
+      forms::JpegLimits limits = media::kPhotoLimits;
       if (AllocationLimitBytes() > 0) limits.max_pixels = AllocationLimitBytes() / 4;  // Format_RGB32
-      image = DecodeJpeg(bytes, kKeptSide, limits, jpeg_counts);
+      image = DecodeJpeg(bytes, media::kKeptSide, limits, jpeg_counts);
       break;
     }
-    case PictureFormat::kPng: {
+    case media::PhotoFormat::kPng: {
       PngCounts own;
       image = DecodePng(bytes, png_counts ? *png_counts : own);
       break;
     }
-    case PictureFormat::kOther:
+    case media::PhotoFormat::kOther:
       throw Failure(bytes.empty() ? "the file is empty" : "not a JPEG or PNG picture");
   }
   if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
@@ -200,6 +192,8 @@ QImage ReadPicture(const std::filesystem::path& path) {
   } catch (const media::FileReadError& e) {
     throw Failure("cannot read " + quoted + ": " + e.what());
   }
+  if (const std::optional<std::string> refusal = media::CheckPhoto(bytes).refusal)
+    throw Failure("cannot read " + quoted + ": " + *refusal);
   try {
     return DecodePicture(bytes);
   } catch (const Failure& e) {

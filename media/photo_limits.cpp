@@ -3,9 +3,7 @@
 
 #include <algorithm>
 
-#include "failure.h"
-
-namespace pellarin::picture {
+namespace media {
 
 int ScaleDenominator(std::int64_t width, std::int64_t height, int kept_side) {
   const std::int64_t side = std::min(width, height);
@@ -28,4 +26,21 @@ std::string PictureMemoryReason(std::int64_t width, std::int64_t height, std::in
   return AtSize(width, height) + " it is larger than the " + Megabytes(max_bytes) + " a picture may take";
 }
 
-}  // namespace pellarin::picture
+std::string TooManyScansReason(int max_scans) {
+  return "the JPEG has more than " + std::to_string(max_scans) + " scans";
+}
+
+std::string ScanWorkReason(std::int64_t width, std::int64_t height, int scans, std::int64_t blocks,
+                           std::int64_t max_blocks) {
+  return AtSize(width, height) + " and " + std::to_string(scans) +
+         " scans the JPEG would take more decoding work than allowed (" + std::to_string(blocks) +
+         " blocks over its scans, at most " + std::to_string(max_blocks) + ")";
+}
+
+std::string CutShortJpegReason() { return "the JPEG is cut short or damaged"; }
+
+std::string ArithmeticCodingReason() {
+  return "the JPEG is arithmetic-coded, which web browsers do not decode";
+}
+
+}  // namespace media
