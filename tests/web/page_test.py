@@ -176,15 +176,16 @@ def header_texts():
     return texts
 
 
-def png(width, height, pixel):
-    """A PNG of the given size whose pixel (x, y) is pixel(x, y), an (r, g, b) triple."""
+def png(width, height, pixel, image_data=None):
+    """A PNG of the given size whose pixel (x, y) is pixel(x, y), an (r, g, b) triple; or whose image data is
+    `image_data` as given."""
     raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+            + chunk(b"IDAT", zlib.compress(raw) if image_data is None else image_data) + chunk(b"IEND", b""))
 
 
 # A 300 x 200 photo: red and blue margins round a 200 x 200 centre square of four coloured quarters.
@@ -734,40 +735,67 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(text.startswith(f"{HEADLINE.format(kind=kind, message=message)}\n\n"), text)
                 self.assertTrue(text.endswith(f"/: {reason}"), text)
 
+    def box_text(self):
+        return self.driver.execute_script(
+            "return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')")
+
+    def give_photo(self, path):
+        """Gives the page a photo through its file button and waits for it to be taken or refused."""
+        self.driver.find_element("id", "photo-file").send_keys(path)
+        self.wait_for(lambda: self.visible("ErrorBox") or self.board()["score"] == "0", 60)
+
     def test_hostile_photos(self):
-        """Each hostile photo is refused with pellarin-picture's own message, or taken; a large JPEG is decoded at
-        the reduced size pellarin-picture decodes it at, never whole."""
+        """Each hostile photo is refused with pellarin-picture's own message, or taken and decoded at the size
+        pellarin-picture decodes it at (a large JPEG at its reduced scale, never whole)."""
         cases = self.hostile_cases("photo")
-        self.assertEqual(len(cases), 4)
-        for name, _, path, _, message, _ in cases:
+        self.assertEqual(len(cases), 8)
+        for name, _, path, _, message, size in cases:
             with self.subTest(name):
                 self.open_page()
                 self.click_cell(18)
-                self.driver.find_element("id", "photo-file").send_keys(path)
-                self.wait_for(lambda: self.visible("ErrorBox") or self.board()["score"] == "0", 60)
+                self.give_photo(path)
                 counts = self.counts()
                 if message:
                     self.assertTrue(self.visible("ErrorBox"))
                     self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
-                    self.assertEqual(self.driver.execute_script(
-                        "return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')"), message)
+                    self.assertEqual(self.box_text(), message)
                     self.assertEqual(counts["photoPixelsDecoded"], 0)
                     self.driver.find_element("css selector", "#ErrorBox button").click()
                     self.assertEqual(self.board()["score"], "1", "a refused photo leaves the game as it was")
                 else:
-                    self.assertFalse(self.visible("ErrorBox"))
+                    self.assertFalse(self.visible("ErrorBox"), self.box_text())
                     self.assertEqual(self.board()["cells"][0]["tile"], -1, "cell 1 shows a piece of the photo")
-                    # 20000 x 20000 decoded at an eighth: 2500 x 2500, the 640 pixels kept on its short side and more.
-                    self.assertEqual(counts["photoPixelsDecoded"], 2500 * 2500)
+                    width, height = (int(side) for side in size.split(" x "))
+                    self.assertEqual(counts["photoPixelsDecoded"], width * height)
                 self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
                 self.assertLess(self.js_heap_used(), 64 << 20)
+
+    def test_refusal_after_a_refusal(self):
+        """Each refusal of a photo gives that photo's own reason, never an earlier one's and never none: one the
+        core refuses after another, and one the core passes that the browser cannot decode, in the page's own
+        words."""
+        refused = {name: (path, message) for name, _, path, _, message, _ in self.hostile_cases("photo") if message}
+        folder = tempfile.mkdtemp(prefix="pellarin-photo-")
+        # Chunks whole and their checksums right, but the image data is no zlib stream: only a decoder finds out.
+        garbled = os.path.join(folder, "garbled.png")
+        with open(garbled, "wb") as f:
+            f.write(png(300, 200, photo_pixel, image_data=b"\xff" * 64))
+        self.open_page()
+        for name in ("a_gif.gif", "cut_short.png", "arithmetic.jpg"):
+            path, message = refused[name]
+            self.give_photo(path)
+            self.assertEqual(self.box_text(), message)
+            self.driver.find_element("css selector", "#ErrorBox button").click()
+        self.give_photo(garbled)
+        self.assertEqual(self.box_text(), "cannot read 'garbled.png': the browser cannot decode it")
+        self.assertEqual(self.board()["score"], "0", "a refused photo leaves the game as it was")
 
     def test_hostile_data_files(self):
         """Each hostile strip and clip ends as it ends on the desktop, whose own code gave the verdict: in the
         error box with the same kind, message and reason, or in a game; within the desktop's bounds, by what
         the page counted."""
         cases = self.hostile_cases("data")
-        self.assertEqual(len(cases), 11)
+        self.assertEqual(len(cases), 12)
         for name, data_file, path, kind, message, reason in cases:
             with self.subTest(name):
                 self.open_page(f"hostile-{name}", replace={data_file: pathlib.Path(path)})
