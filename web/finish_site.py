@@ -9,8 +9,14 @@ import os
 import re
 import sys
 
-# The files the one-file page carries as base64 and hands to page.js (window.PellarinFiles).
+# The files the one-file page carries as base64 and hands to page.js (window.PellarinFiles), with every picture in
+# art/, whose names page.js makes from the layout tables at run time (the buttons' glyphs, the windows' pictures).
 EMBEDDED = ("graphics", "pellarin.vid", "pellarin-core.wasm")
+
+
+def embedded_files(site):
+    art = sorted(f"art/{name}" for name in os.listdir(os.path.join(site, "art")) if name.endswith(".png"))
+    return (*EMBEDDED, *art)
 
 
 def site_files(site):
@@ -64,7 +70,7 @@ def write_one_file(site, out):
     html = re.sub(r'<script src="[^"]*" defer></script>\n', "", html)
     html = html.replace('<link rel="stylesheet" href="page.css">', f"<style>\n{inline_art(site, read(site, 'page.css'))}</style>")
     html = inline_art(site, html)
-    files = {name: base64.b64encode(read(site, name, "rb")).decode() for name in EMBEDDED}
+    files = {name: base64.b64encode(read(site, name, "rb")).decode() for name in embedded_files(site)}
     scripts = (script(f"window.PellarinFiles = {json.dumps(files)};") + script(read(site, "pellarin-core.js"))
                + script(read(site, "loading.js")) + script(read(site, "page.js")))
     if "</body>" not in html:

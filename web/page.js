@@ -270,12 +270,12 @@
           case 'bitbtn': {
             const key = SetCaption(element.querySelector('.text'), control.text);
             if (key && window.name === 'Form1') accelerators.set(key, element);
-            if (control.picture) element.querySelector('.glyph').style.backgroundImage = `url(art/${control.picture})`;
+            if (control.picture) element.querySelector('.glyph').style.backgroundImage = `url(${ArtUrl(control.picture)})`;
             break;
           }
           case 'image': {
             const img = element.tagName === 'IMG' ? element : element.querySelector('img');
-            img.src = `art/${control.picture}`;
+            img.src = ArtUrl(control.picture);
             if (!control.centrePicture && img !== element) {
               style.width = `${control.width}px`;
               style.height = `${control.height}px`;
@@ -595,6 +595,11 @@
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return bytes;
+  }
+
+  // The address of a picture in art/: the page in one file carries them inside.
+  function ArtUrl(name) {
+    return embedded && embedded[`art/${name}`] ? `data:image/png;base64,${embedded[`art/${name}`]}` : `art/${name}`;
   }
 
   function CoreOptions() {

@@ -69,8 +69,9 @@ def page_folder(site, leave_out=(), replace=None):
 
 
 @contextlib.contextmanager
-def chromium(width=800, height=600):
-    """Headless Chromium with a fresh profile, the network kept to the loopback server."""
+def chromium(width=800, height=600, log_requests=False):
+    """Headless Chromium with a fresh profile, the network kept to the loopback server; with `log_requests`, every
+    request the DevTools Network domain sees is kept in the driver's "performance" log."""
     profile = tempfile.mkdtemp(prefix="pellarin-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -80,6 +81,8 @@ def chromium(width=800, height=600):
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    if log_requests:
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
         yield driver

@@ -5,6 +5,7 @@ import contextlib
 import os
 import pathlib
 import re
+import shutil
 import struct
 import json
 import math
@@ -1125,6 +1126,71 @@ class PageTest(unittest.TestCase):
             link = self.driver.find_element("css selector", "#from-file a").get_attribute("href")
             self.assertEqual(link, "file://" + os.path.abspath(ARGS.one_file))
             self.assertFalse(self.visible("Form1"))
+
+    # Every picture of every window, shown or not: each <img>'s and each glyph's pixels, drawn into a canvas and
+    # read back, by the window, the control and what it holds ("Win-Image1 img", "Form1-BitBtn1 glyph").
+    READ_PICTURES = """
+    const done = arguments[arguments.length - 1];
+    (async () => {
+      const out = {};
+      const Pixels = async (url) => {
+        const image = new Image();
+        image.src = url;
+        try { await image.decode(); } catch { return null; }
+        const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight).getContext('2d');
+        canvas.drawImage(image, 0, 0);
+        const data = canvas.getImageData(0, 0, image.naturalWidth, image.naturalHeight).data;
+        let hash = 0;
+        for (const byte of data) hash = (hash * 31 + byte) >>> 0;
+        return `${image.naturalWidth}x${image.naturalHeight}:${hash}`;
+      };
+      const Name = (element, what) => {
+        const control = element.closest('[data-control]');
+        return `${element.closest('section').id}-${control ? control.dataset.control : 'caption'} ${what}`;
+      };
+      for (const img of document.querySelectorAll('.form img')) out[Name(img, 'img')] = await Pixels(img.src);
+      for (const glyph of document.querySelectorAll('.glyph')) {
+        const url = getComputedStyle(glyph).backgroundImage.match(/^url\\("(.*)"\\)$/);
+        out[Name(glyph, 'glyph')] = url ? await Pixels(url[1]) : null;
+      }
+      done(out);
+    })().catch((e) => done({error: String(e)}));
+    """
+
+    def test_one_file_page_is_whole(self):
+        """The page in one file, copied alone into an empty folder, makes no request but for itself, and shows
+        every picture of every window as the served page does (the buttons' glyphs, the About picture, the end
+        window's picture), by their pixels and by screenshots of the main window's buttons and About picture."""
+        self.open_page()
+        served = self.driver.execute_async_script(self.READ_PICTURES)
+        shots = {name: self.driver.find_element("id", name).screenshot_as_base64
+                 for name in ("BitBtn1", "BitBtn2", "BitBtn3", "Image65")}
+        self.assertNotIn("error", served)
+        for name in ("Form1-BitBtn1 glyph", "Form1-BitBtn2 glyph", "Form1-BitBtn3 glyph", "Form1-Image65 img",
+                     "Win-Image1 img", "Win-BitBtn1 glyph", "AboutBox-Image1 img", "Help-BitBtn1 glyph"):
+            self.assertIn(name, served)
+        self.assertNotIn(None, served.values(), served)
+        with tempfile.TemporaryDirectory(prefix="pellarin-alone-") as folder:
+            alone = os.path.join(folder, "pellarin.html")
+            shutil.copyfile(ARGS.one_file, alone)
+            with browser.chromium(900, 700, log_requests=True) as driver:
+                driver.get_log("performance")  # the browser's own start page's requests
+                driver.get("file://" + alone)
+                deadline = time.time() + 30
+                while not driver.execute_script("return document.body.dataset.started || ''"):
+                    self.assertLess(time.time(), deadline, "the page in one file did not start")
+                    time.sleep(0.05)
+                shown = driver.execute_async_script(self.READ_PICTURES)
+                alone_shots = {name: driver.find_element("id", name).screenshot_as_base64 for name in shots}
+                requests = [json.loads(entry["message"])["message"] for entry in driver.get_log("performance")]
+        # What the page asked for (the browser's own start page asks for its parts meanwhile).
+        urls = [m["params"]["request"]["url"] for m in requests
+                if m["method"] == "Network.requestWillBeSent" and m["params"].get("documentURL") == "file://" + alone]
+        self.assertIn("file://" + alone, urls)
+        self.assertEqual([u for u in urls if u != "file://" + alone and not u.startswith(("data:", "blob:"))], [])
+        self.assertEqual(shown, served)
+        for name, shot in shots.items():
+            self.assertEqual(alone_shots[name], shot, f"{name} looks as it does on the served page")
 
     # ---- text ---------------------------------------------------------------------------------------
 
