@@ -837,6 +837,57 @@ class PageTest(unittest.TestCase):
                 self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
                 self.assertLess(self.js_heap_used(), 64 << 20)
 
+    def unread_strip_verdict(self):
+        """The desktop's kind and message for a strip it refuses unread (its file over the bound)."""
+        case = next(c for c in self.hostile_cases("data") if c[0] == "strip_over_4_MiB")
+        return case[3], case[4], case[5]
+
+    def test_trickling_strip(self):
+        """A strip that trickles in at 100 bytes a second ends in the error box, which names the file and says it
+        came too slowly: refused unread, as the desktop refuses a strip it cannot read."""
+        kind, message, _ = self.unread_strip_verdict()
+        self.open_page("trickle", replace={"graphics.trickle": b""})
+        self.assertTrue(self.visible("ErrorBox"))
+        head, detail = self.box_text().rsplit("\n\n", 1)
+        self.assertEqual(head, HEADLINE.format(kind=kind, message=message))
+        self.assertEqual(detail, f"In the folder {self.url}trickle/: cannot read picture 'graphics': it came too "
+                                 "slowly (fewer than 1000 bytes a second after 15 seconds)")
+        self.assertEqual(self.counts()["stripPixelsDecoded"], 0)
+
+    def test_endless_strip_under_the_worker(self):
+        """With the service worker in control, an endless strip is read by the page no further than its bound and
+        refused as the desktop refuses a strip over it, and the worker neither stores it nor reads it much further:
+        the cache keeps the strip it had."""
+        kind, message, reason = self.unread_strip_verdict()
+        with browser.page_folder(ARGS.site) as folder:
+            with browser.serve(folder) as url:
+                self.driver.get(url)
+                self.wait_until_started()
+                cached = """
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(async () => {
+                      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 20));
+                      const cache = await caches.open((await caches.keys())[0]);
+                      const strip = await cache.match('graphics');
+                      done(strip ? (await strip.arrayBuffer()).byteLength : -1);
+                    }).catch((e) => done(String(e)));"""
+                size = os.path.getsize(os.path.join(folder, "graphics"))
+                self.assertEqual(self.driver.execute_async_script(cached), size)
+                with open(os.path.join(folder, "graphics.endless"), "w"):
+                    pass
+                self.driver.refresh()
+                self.wait_for(lambda: self.visible("ErrorBox"), 60)
+                head, detail = self.box_text().rsplit("\n\n", 1)
+                self.assertEqual(head, HEADLINE.format(kind=kind, message=message))
+                self.assertTrue(detail.endswith(f"/: {reason}"), detail)
+                self.assertLessEqual(self.counts()["stripBytesRead"], (4 << 20) + (1 << 20))
+                # The server sends until the worker's copy, too, has stopped reading.
+                sent = os.path.join(folder, "graphics.endless.sent")
+                self.wait_for(lambda: os.path.exists(sent), 60)
+                with open(sent) as f:
+                    self.assertLess(int(f.read()), 64 << 20, "the worker read the endless body on")
+                self.assertEqual(self.driver.execute_async_script(cached), size)
+
     # ---- a photo of the player's own ----------------------------------------------------------------
 
     def test_photo(self):
