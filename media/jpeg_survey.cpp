@@ -69,8 +69,8 @@ std::int64_t ComponentBlocks(std::int64_t pixels, int factor, int max_factor) {
 
 class Walker {
  public:
-  Walker(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only)
-      : in_(bytes), limits_(limits), header_only_(header_only), empty_(bytes.empty()) {}
+  Walker(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only, bool rgb_output)
+      : in_(bytes), limits_(limits), header_only_(header_only), rgb_output_(rgb_output), empty_(bytes.empty()) {}
 
   JpegSurvey Run() {
     Walk();
@@ -201,6 +201,11 @@ class Walker {
       }
     }
     if (header_only_) return true;
+    // Decoding starts with the first scan: the colour conversion is set up before it is counted.
+    if (rgb_output_ && survey_.work.scans == 0 && survey_.components != 1 && survey_.components != 3) {
+      Fail(kJerrConversionNotimpl);
+      return false;
+    }
     // The scan begins: counted as the desktop's decoder counts it, then held to the bounds.
     survey_.work.scans += 1;
     survey_.work.scan_blocks += ScanBlocks(std::span<const int>(in_scan.data(), static_cast<std::size_t>(count)));
@@ -264,6 +269,7 @@ class Walker {
   Input in_;
   const JpegLimits& limits_;
   const bool header_only_;
+  const bool rgb_output_;
   const bool empty_;
   JpegSurvey survey_;
   bool saw_frame_ = false;
@@ -274,8 +280,9 @@ class Walker {
 
 }  // namespace
 
-JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only) {
-  return Walker(bytes, limits, header_only).Run();
+JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only,
+                      bool rgb_output) {
+  return Walker(bytes, limits, header_only, rgb_output).Run();
 }
 
 std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, const JpegLimits& limits,
@@ -283,13 +290,7 @@ std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, cons
   if (bytes.size() > limits.max_file_bytes)
     return LoadError{error_kind::EFOpenError, CannotOpenFileMessage(file),
                      UnreadPictureReason(file, FileTooLargeReason(limits.max_file_bytes))};
-  const JpegSurvey survey = SurveyJpeg(bytes, limits);
-  // The header read and within the pixel bound: decoding starts, and with it the colour conversion.
-  const bool converts = survey.components == 1 || survey.components == 3;
-  if (survey.header_read && survey.verdict != JpegSurvey::Verdict::kTooLarge && !converts) {
-    const std::string message = JpegErrorMessage(kJerrConversionNotimpl);
-    return LoadError{error_kind::EJPEG, message, UndecodedPictureReason(file, message)};
-  }
+  const JpegSurvey survey = SurveyJpeg(bytes, limits, false, true);
   std::string message;
   switch (survey.verdict) {
     case JpegSurvey::Verdict::kWithinBounds:

@@ -61,9 +61,12 @@ void CheckPng(std::span<const std::uint8_t> bytes, PhotoCheck& check) {
     check.refusal = e.what();
     return;
   }
+  // Reckoned as pellarin-picture's decoder reckons it (Qt's reader holds the picture to the bound as though it
+  // took at least 32 bits a pixel).
   const std::int64_t width = walk.header.width, height = walk.header.height;
-  const std::int64_t pixel_bytes = walk.header.bit_depth == 16 ? 8 : 4;
-  if (width * height * pixel_bytes > kMaxPictureBytes) {
+  const int bits = PngDecodedBits(walk.header.colour_type, walk.header.bit_depth, walk.transparency);
+  if (PaddedRowBytes(width, std::max(bits, 32)) * height > kMaxPictureBytes ||
+      PngPeakBytes(width, height, bits) > kMaxPictureBytes) {
     check.refusal = PictureMemoryReason(width, height, kMaxPictureBytes);
     return;
   }

@@ -47,6 +47,22 @@ inline std::string Megabytes(std::int64_t bytes) {
   return std::to_string((bytes + (std::int64_t{1} << 20) - 1) >> 20) + " megabytes";
 }
 
+// Bytes of one row of an image `width` pixels wide at `bits` a pixel, padded to 32 bits as Qt pads its rows.
+std::int64_t PaddedRowBytes(std::int64_t width, int bits);
+
+// A PNG is decoded whole at `bits` a pixel, then reduced to 1 / PngReduction of its sides (keeping at least
+// kKeptSide pixels on the shorter one) a band of PngBandOutputRows output rows at a time. What that takes at
+// its peak: the decoded, reduced and band bytes together, or twice the reduced bytes (the reduced picture and
+// the copies made of it afterwards), the larger.
+int PngReduction(std::int64_t width, std::int64_t height);
+int PngBandOutputRows(std::int64_t width, int reduction, int bits);
+std::int64_t PngPeakBytes(std::int64_t width, std::int64_t height, int bits);
+
+// The most bits a pixel pellarin-picture's decoder (Qt's PNG reader) takes for a PNG of `colour_type` and
+// `bit_depth`, with or without a tRNS chunk: 8 for grey or a palette, 16 for 16-bit grey, 64 for 16-bit colour
+// or alpha or 16-bit grey made transparent, 32 for the rest.
+int PngDecodedBits(int colour_type, int bit_depth, bool transparency);
+
 // The largest of 8, 4, 2 that keeps at least kept_side pixels on the shorter side at 1 / denominator, else 1.
 int ScaleDenominator(std::int64_t width, std::int64_t height, int kept_side = kKeptSide);
 

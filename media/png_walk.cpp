@@ -174,6 +174,7 @@ PngPieces WalkPng(std::span<const std::uint8_t> bytes, PngWalk& walk, const PngP
           std::find(colour_chunks.begin(), colour_chunks.end(), name) == colour_chunks.end();
       if (colour && first_of_its_kind && !seen_image_data) {
         colour_chunks.push_back(name);  // only the first is ever looked at, kept or not
+        if (name == "tRNS") walk.transparency = true;
         if (name != "iCCP" || profile_fits(data, walk.profile_bytes)) {
           keep(chunk);
         } else {

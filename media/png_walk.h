@@ -37,6 +37,7 @@ struct PngWalk {
   std::int64_t profile_bytes = 0;      // bytes inflated to check the first colour profile's size
   std::int64_t image_data_bytes = 0;   // bytes inflated to check the image data against its rows
   std::int64_t row_bytes = 0;          // what the rows need, filter bytes included (from the header)
+  bool transparency = false;           // a tRNS chunk before the image data
 };
 
 // The PNG as its decoder is given it: the signature, then the whole chunks kept in their order: IHDR, PLTE

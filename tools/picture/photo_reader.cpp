@@ -61,17 +61,6 @@ class PiecesDevice : public QIODevice {
 
 std::int64_t AllocationLimitBytes() { return std::int64_t{QImageReader::allocationLimit()} << 20; }
 
-// Bytes of one row of a QImage `width` pixels wide at `bits` a pixel: Qt pads its rows to 32 bits.
-std::int64_t QtRowBytes(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
-
-// The band of rows reduced at once: whole output rows, as many as fit in a few megabytes.
-constexpr std::int64_t kBandBudget = std::int64_t{4} << 20;
-
-int BandOutputRows(int width, int reduction, int bits) {
-  const std::int64_t per_output_row = (QtRowBytes(width, bits) + QtRowBytes(width, 32)) * reduction;
-  return int(std::clamp<std::int64_t>(kBandBudget / per_output_row, 1, 64));
-}
-
 // The decoded picture made opaque (OnWhite), converted to sRGB when it carries another colour space, and
 // reduced to 1 / reduction of its sides by averaging each reduction x reduction square: a band of rows at a
 // time, so that no full-size copy is made.
@@ -85,7 +74,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
   QImage out((width + f - 1) / f, (height + f - 1) / f, QImage::Format_RGB32);
   if (out.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
   counts.reduced_bytes = out.sizeInBytes();
-  const int band_output_rows = BandOutputRows(width, f, image.depth());
+  const int band_output_rows = media::PngBandOutputRows(width, f, image.depth());
   std::vector<std::uint64_t> sums(std::size_t(out.width()) * 3);
   for (int out_y = 0; out_y < out.height(); out_y += band_output_rows) {
     const int band_top = out_y * f;
@@ -136,16 +125,11 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   counts.qt_bits_per_pixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
   if (counts.qt_bits_per_pixel == 0) throw Failure("the PNG cannot be decoded (Qt names no format for it)");
   const std::int64_t width = header.width, height = header.height;
-  counts.reduction = int(std::max<std::int64_t>(1, std::min(width, height) / media::kKeptSide));
-  const std::int64_t f = counts.reduction;
-  const std::int64_t decoded = QtRowBytes(width, counts.qt_bits_per_pixel) * height;
-  const std::int64_t reduced = QtRowBytes((width + f - 1) / f, 32) * ((height + f - 1) / f);
-  const std::int64_t band = std::min<std::int64_t>(height, BandOutputRows(int(width), int(f), counts.qt_bits_per_pixel) * f) *
-                            (QtRowBytes(width, counts.qt_bits_per_pixel) + QtRowBytes(width, 32));
-  counts.peak_bytes = std::max(decoded + reduced + band, 2 * reduced);
+  counts.reduction = media::PngReduction(width, height);
+  counts.peak_bytes = media::PngPeakBytes(width, height, counts.qt_bits_per_pixel);
   const std::int64_t limit = AllocationLimitBytes();
   // Qt's reader holds the decoded picture to the limit as though it took at least 32 bits a pixel.
-  const std::int64_t qt_reckons = QtRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
+  const std::int64_t qt_reckons = media::PaddedRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
   if (limit > 0 && (qt_reckons > limit || counts.peak_bytes > limit))
     throw Failure(media::PictureMemoryReason(width, height, limit));
 
