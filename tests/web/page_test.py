@@ -887,6 +887,30 @@ class PageTest(unittest.TestCase):
                 with open(sent) as f:
                     self.assertLess(int(f.read()), 64 << 20, "the worker read the endless body on")
                 self.assertEqual(self.driver.execute_async_script(cached), size)
+                # A new version's worker installs while the strip is endless: its install step reads the strip no
+                # further either, and caches every other file but not the strip.
+                os.remove(sent)
+                worker = os.path.join(folder, "sw.js")
+                with open(worker, encoding="utf-8") as f:
+                    text = f.read()
+                with open(worker, "w", encoding="utf-8") as f:
+                    f.write(re.sub(r"const kVersion = '[^']*';", "const kVersion = 'next';", text))
+                installed = self.driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    (async () => {
+                      const registration = await navigator.serviceWorker.getRegistration();
+                      await registration.update();
+                      while (!(await caches.keys()).includes('pellarin-next') || registration.installing ||
+                             registration.waiting) await new Promise((r) => setTimeout(r, 50));
+                      const cache = await caches.open('pellarin-next');
+                      done((await cache.keys()).map((r) => new URL(r.url).pathname));
+                    })().catch((e) => done(String(e)));""")
+                self.assertIsInstance(installed, list, installed)
+                self.assertIn("/pellarin.vid", installed)
+                self.assertNotIn("/graphics", installed)
+                self.wait_for(lambda: os.path.exists(sent), 60)
+                with open(sent) as f:
+                    self.assertLess(int(f.read()), 64 << 20, "the install step read the endless body on")
 
     # ---- a photo of the player's own ----------------------------------------------------------------
 
