@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellarin::picture;
-  const forms::JpegLimits& limits = kPhotoLimits;
+  const forms::JpegLimits& limits = media::kPhotoLimits;
   JpegCounts counts;
   QImage photo;
   try {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   assert(counts.scans <= limits.max_scans + 1);
   assert(counts.scan_blocks - counts.blocks <= limits.max_scan_blocks);
-  assert(!counts.started || counts.decoder_bytes <= kMaxDecoderBytes);
+  assert(!counts.started || counts.decoder_bytes <= media::kMaxDecoderBytes);
   if (photo.isNull()) return 0;
   assert(photo.width() > 0 && photo.height() > 0);
   if (photo.width() < kMinimumSide || photo.height() < kMinimumSide) return 0;

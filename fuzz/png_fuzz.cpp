@@ -70,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t f = counts.reduction;
   assert(photo.width() == (std::int64_t{counts.header.width} + f - 1) / f);
   assert(photo.height() == (std::int64_t{counts.header.height} + f - 1) / f);
-  assert(f == 1 || std::min(photo.width(), photo.height()) >= kKeptSide);
+  assert(f == 1 || std::min(photo.width(), photo.height()) >= media::kKeptSide);
   return 0;
 }

@@ -10,10 +10,11 @@ std::optional<media::LoadError> CheckStrip(std::span<const std::uint8_t> bytes, 
                                            media::JpegWork* work) {
   if (work) *work = {};
   if (auto refused = media::CheckJpegFile(bytes, kStripLimits, file)) {
-    if (work && refused->kind != media::error_kind::EFOpenError) *work = media::SurveyJpeg(bytes, kStripLimits).work;
+    if (work && refused->kind != media::error_kind::EFOpenError)
+      *work = media::SurveyJpeg(bytes, kStripLimits, false, true).work;
     return refused;
   }
-  const media::JpegSurvey survey = media::SurveyJpeg(bytes, kStripLimits);
+  const media::JpegSurvey survey = media::SurveyJpeg(bytes, kStripLimits, false, true);
   if (work) *work = survey.work;
   if (survey.width < kTilePixels || survey.height < kTilePixels)
     return media::LoadError{media::error_kind::EInvalidOperation, media::kInvalidImageSize,

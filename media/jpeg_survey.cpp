@@ -69,8 +69,8 @@ std::int64_t ComponentBlocks(std::int64_t pixels, int factor, int max_factor) {
 
 class Walker {
  public:
-  Walker(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only)
-      : in_(bytes), limits_(limits), header_only_(header_only), empty_(bytes.empty()) {}
+  Walker(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only, bool rgb_output)
+      : in_(bytes), limits_(limits), header_only_(header_only), rgb_output_(rgb_output), empty_(bytes.empty()) {}
 
   JpegSurvey Run() {
     Walk();
@@ -94,7 +94,7 @@ class Walker {
       in_scan = false;
       switch (marker) {
         case 0xC0: case 0xC1: case 0xC2: case 0xC9: case 0xCA:
-          Frame(marker == 0xC2 || marker == 0xCA);
+          Frame(marker == 0xC2 || marker == 0xCA, marker == 0xC9 || marker == 0xCA);
           break;
         case 0xC3: case 0xC5: case 0xC6: case 0xC7: case 0xC8: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
           return Fail(kJerrSofUnsupported);
@@ -129,7 +129,7 @@ class Walker {
     if (length > 2) in_.Skip(static_cast<std::size_t>(length - 2));
   }
 
-  void Frame(bool progressive) {
+  void Frame(bool progressive, bool arithmetic) {
     const int length = in_.U16();
     const int precision = in_.Byte();
     const int height = in_.U16();
@@ -144,6 +144,7 @@ class Walker {
     survey_.height = height;
     survey_.components = count;
     survey_.progressive = progressive;
+    survey_.arithmetic = arithmetic;
     components_.clear();
     for (int i = 0; i < count; ++i) {
       Component c;
@@ -200,6 +201,11 @@ class Walker {
       }
     }
     if (header_only_) return true;
+    // Decoding starts with the first scan: the colour conversion is set up before it is counted.
+    if (rgb_output_ && survey_.work.scans == 0 && survey_.components != 1 && survey_.components != 3) {
+      Fail(kJerrConversionNotimpl);
+      return false;
+    }
     // The scan begins: counted as the desktop's decoder counts it, then held to the bounds.
     survey_.work.scans += 1;
     survey_.work.scan_blocks += ScanBlocks(std::span<const int>(in_scan.data(), static_cast<std::size_t>(count)));
@@ -263,6 +269,7 @@ class Walker {
   Input in_;
   const JpegLimits& limits_;
   const bool header_only_;
+  const bool rgb_output_;
   const bool empty_;
   JpegSurvey survey_;
   bool saw_frame_ = false;
@@ -273,8 +280,9 @@ class Walker {
 
 }  // namespace
 
-JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only) {
-  return Walker(bytes, limits, header_only).Run();
+JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only,
+                      bool rgb_output) {
+  return Walker(bytes, limits, header_only, rgb_output).Run();
 }
 
 std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, const JpegLimits& limits,
@@ -282,7 +290,7 @@ std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, cons
   if (bytes.size() > limits.max_file_bytes)
     return LoadError{error_kind::EFOpenError, CannotOpenFileMessage(file),
                      UnreadPictureReason(file, FileTooLargeReason(limits.max_file_bytes))};
-  const JpegSurvey survey = SurveyJpeg(bytes, limits);
+  const JpegSurvey survey = SurveyJpeg(bytes, limits, false, true);
   std::string message;
   switch (survey.verdict) {
     case JpegSurvey::Verdict::kWithinBounds:

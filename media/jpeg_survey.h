@@ -20,6 +20,7 @@ enum LibjpegCode : int {
   kJerrBadPrecision = 15,
   kJerrBadSampling = 18,
   kJerrComponentCount = 26,
+  kJerrConversionNotimpl = 27,
   kJerrEmptyImage = 32,
   kJerrEoiExpected = 35,
   kJerrImageTooBig = 41,
@@ -47,6 +48,7 @@ struct JpegSurvey {
   bool header_read = false;  // the frame header and the first scan's header were read (width … valid)
   int width = 0, height = 0, components = 0;
   bool progressive = false;
+  bool arithmetic = false;  // the frame is arithmetic-coded (SOF9, SOF10), which not every decoder reads
   // From the header, as libjpeg sizes the picture: the blocks of all components, the same rounded up to whole
   // MCU rows and columns of each component (what a whole-picture coefficient buffer holds), and whether the
   // file has more than one scan (progressive, or a first scan that leaves components out).
@@ -59,13 +61,17 @@ struct JpegSurvey {
 
 // Walks the markers from the start as libjpeg reads them (past the end the file reads as end-of-image markers,
 // as libjpeg's memory source supplies them), stopping at the first fault, the first bound passed, or the end
-// of the image. With header_only it stops after the first scan's header, as jpeg_read_header does. The
-// entropy-coded data is skipped, never decoded: the cost is one pass over the bytes.
-JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only = false);
+// of the image. With header_only it stops after the first scan's header, as jpeg_read_header does. With
+// rgb_output the decoder asks libjpeg for RGB, which it makes from one component (grey) or three (YCbCr, RGB)
+// only: any other count (CMYK's four) stops the walk as libjpeg stops when decoding starts, after the header
+// and before the first scan is counted. The entropy-coded data is skipped, never decoded: the cost is one pass
+// over the bytes.
+JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only = false,
+                      bool rgb_output = false);
 
 // The error the desktop's JPEG decoder (TJPEGImage) raises for `bytes` under `limits`, as far as the markers
 // tell it, or none when they pass: the message, and the reason for picture `file`. A file over the file bound
-// is refused as TJPEGImage::LoadFromFile refuses it, unread.
+// is refused as TJPEGImage::LoadFromFile refuses it, unread. That decoder asks for RGB (rgb_output).
 std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, const JpegLimits& limits,
                                        const std::string& file);
 

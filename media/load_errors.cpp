@@ -26,6 +26,15 @@ std::string JpegTooManyBlocksMessage(std::int64_t max_scan_blocks) {
 
 std::string FileTooLargeReason(std::size_t max_bytes) { return "larger than " + std::to_string(max_bytes) + " bytes"; }
 
+std::string TooSlowReason(int min_bytes_per_second, int grace_seconds) {
+  return "it came too slowly (fewer than " + std::to_string(min_bytes_per_second) + " bytes a second after " +
+         std::to_string(grace_seconds) + " seconds)";
+}
+
+std::string StalledReason(int stall_seconds) {
+  return "no more of it came for " + std::to_string(stall_seconds) + " seconds";
+}
+
 std::string UnreadPictureReason(const std::string& file, const std::string& why) {
   return "cannot read picture '" + file + "': " + why;
 }

@@ -40,6 +40,10 @@ std::string JpegTooManyBlocksMessage(std::int64_t max_scan_blocks);
 // ---- reasons ------------------------------------------------------------------------------------------------
 // ReadRegularFile's words for a file over its bound: "larger than 4194304 bytes".
 std::string FileTooLargeReason(std::size_t max_bytes);
+// The page's reasons for a file that came too slowly: at fewer than `min_bytes_per_second` on average once
+// `grace_seconds` had passed, or with no byte for `stall_seconds`.
+std::string TooSlowReason(int min_bytes_per_second, int grace_seconds);
+std::string StalledReason(int stall_seconds);
 // "cannot read picture 'graphics': <why>" and "picture 'graphics' cannot be decoded: <why>".
 std::string UnreadPictureReason(const std::string& file, const std::string& why);
 std::string UndecodedPictureReason(const std::string& file, const std::string& why);

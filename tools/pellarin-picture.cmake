@@ -7,7 +7,6 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/options.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/picture/photo_limits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/photo_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/picture.cpp

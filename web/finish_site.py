@@ -7,10 +7,18 @@ import hashlib
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
 
-# The files the one-file page carries as base64 and hands to page.js (window.PellarinFiles).
+# The files the one-file page carries as base64 and hands to page.js (window.PellarinFiles), with every picture in
+# art/, whose names page.js makes from the layout tables at run time (the buttons' glyphs, the windows' pictures).
 EMBEDDED = ("graphics", "pellarin.vid", "pellarin-core.wasm")
+
+
+def embedded_files(site):
+    art = sorted(f"art/{name}" for name in os.listdir(os.path.join(site, "art")) if name.endswith(".png"))
+    return (*EMBEDDED, *art)
 
 
 def site_files(site):
@@ -23,6 +31,32 @@ def site_files(site):
     return sorted(names)
 
 
+# The most any file of the site but the data files may hold for the service worker to cache it; the build fails
+# when one is larger.
+SITE_FILE_BYTES = 1 << 20
+
+# The data files' bounds, as the core holds them: the names from its tables, the bounds from the same functions
+# the page's reads call.
+BOUNDS_SCRIPT = """
+const [script, wasm] = process.argv.slice(1);
+require(script)({ wasmBinary: require('fs').readFileSync(wasm) }).then((core) => {
+  const { board } = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
+  console.log(JSON.stringify({ [board.stripFile]: core._pellarin_max_file_bytes(0),
+                               [board.clipFile]: core._pellarin_max_file_bytes(1) }));
+});
+"""
+
+
+def data_bounds(site):
+    node = shutil.which("node") or shutil.which("nodejs")
+    if not node:
+        sys.exit("finish_site: node is needed to read the data files' bounds from the core (Debian package nodejs)")
+    core = os.path.abspath(os.path.join(site, "pellarin-core"))
+    out = subprocess.run([node, "-e", BOUNDS_SCRIPT, core + ".js", core + ".wasm"],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
 def write_worker(site, template, names):
     digest = hashlib.sha256()
     for name in names:
@@ -31,7 +65,12 @@ def write_worker(site, template, names):
             digest.update(f.read())
     with open(template, encoding="utf-8") as f:
         text = f.read()
-    text = text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./", *names]))
+    bounds = data_bounds(site)
+    for name in names:
+        if name not in bounds and os.path.getsize(os.path.join(site, name)) > SITE_FILE_BYTES:
+            sys.exit(f"finish_site: {name} is larger than the {SITE_FILE_BYTES} bytes the service worker caches")
+    text = (text.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(["./", *names]))
+            .replace("@BOUNDS@", json.dumps(bounds)).replace("@SITE_FILE_BYTES@", str(SITE_FILE_BYTES)))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(text)
 
@@ -64,7 +103,7 @@ def write_one_file(site, out):
     html = re.sub(r'<script src="[^"]*" defer></script>\n', "", html)
     html = html.replace('<link rel="stylesheet" href="page.css">', f"<style>\n{inline_art(site, read(site, 'page.css'))}</style>")
     html = inline_art(site, html)
-    files = {name: base64.b64encode(read(site, name, "rb")).decode() for name in EMBEDDED}
+    files = {name: base64.b64encode(read(site, name, "rb")).decode() for name in embedded_files(site)}
     scripts = (script(f"window.PellarinFiles = {json.dumps(files)};") + script(read(site, "pellarin-core.js"))
                + script(read(site, "loading.js")) + script(read(site, "board_keys.js"))
                + script(read(site, "page.js")))

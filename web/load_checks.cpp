@@ -81,6 +81,15 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_large(std::int32_t file) {
   RefuseUnread(file, media::FileTooLargeReason(static_cast<std::size_t>(pellarin_max_file_bytes(file))));
 }
 
+// The refusal of a file whose body came too slowly: at fewer than `min_bytes_per_second` once `grace_seconds` had
+// passed, or (`stalled`) with no byte for `stall_seconds`.
+EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_slow(std::int32_t file, std::int32_t min_bytes_per_second,
+                                                   std::int32_t grace_seconds, std::int32_t stall_seconds,
+                                                   std::int32_t stalled) {
+  RefuseUnread(file, stalled ? media::StalledReason(stall_seconds)
+                             : media::TooSlowReason(min_bytes_per_second, grace_seconds));
+}
+
 // Checks the strip in the input buffer before the browser decodes it: 1 when the desktop would go on to decode
 // it within the strip's bounds and cut it into tiles, 0 with the refusal.
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_check_strip() {

@@ -2,27 +2,43 @@
 // bound for it, and what the page counted while loading (bytes read, frames made, pixels decoded, long tasks).
 'use strict';
 
-// The file's bytes, read no further than maxBytes, from `response` (a fetch's promise or a file's name):
-// {bytes, read} when it came whole; {status, read: 0} when the server did not give it (status 0: no answer);
-// {tooLarge: true, read} when it holds more than maxBytes. A file whose Content-Length is too large is refused
-// before a byte of it is read; one without is read until it passes the bound. The body is read into pieces of
+// The file's bytes, read no further than maxBytes, from `response` (a fetch's promise, a response or a file's
+// name): {bytes, read, status, headers} when it came whole; {status, read: 0} when the server did not give it
+// (status 0: no answer); {tooLarge: true, read} when it holds more than maxBytes; {tooSlow: 'slow' or 'stalled',
+// read} when it came too slowly (kPellarinReadTime). A file whose Content-Length is too large is refused before a
+// byte of it is read; one without is read until it passes the bound. The body is read into pieces of
 // kPellarinReadPiece bytes where the browser allows it (a byte stream), so no more than a piece is taken past the
 // bound, however much the network has buffered; elsewhere in whatever chunks the browser hands over.
 const kPellarinReadPiece = 256 << 10;
 
+// The time bound of every read: from `graceMs` after the request on, the body must have come at `minBytesPerSecond`
+// on average, and never more than `stallMs` may pass without a byte. A slow but honest connection keeps to it
+// easily (2G's worst, some 5 KB a second, brings the 60 KB strip in 12 s; at the bound itself, 1 KB a second, in
+// a minute); a body that trickles (100 bytes a second) or stalls ends 15 s after the request, and an endless one
+// that stalls after a fast start 20 s after its last byte.
+const kPellarinReadTime = { graceMs: 15000, minBytesPerSecond: 1000, stallMs: 20000 };
+
 async function PellarinReadBounded(response, maxBytes) {
+  const started = performance.now();
   let answer;
+  let waited;
   try {
-    answer = await (typeof response === 'string' ? fetch(response) : response);
+    // An answer that does not come counts as a stall from the request on.
+    const stall = new Promise((resolve) => { waited = setTimeout(resolve, kPellarinReadTime.stallMs, null); });
+    answer = await Promise.race([typeof response === 'string' ? fetch(response) : response, stall]);
   } catch {
     return { status: 0, read: 0 };
+  } finally {
+    clearTimeout(waited);
   }
+  if (!answer) return { tooSlow: 'stalled', read: 0 };
   if (!answer.ok) return { status: answer.status, read: 0 };
   const length = Number(answer.headers.get('Content-Length'));
   if (answer.headers.has('Content-Length') && Number.isFinite(length) && length > maxBytes) {
     answer.body.cancel();
     return { tooLarge: true, read: 0 };
   }
+  if (!answer.body) return { bytes: new Uint8Array(0), read: 0, status: answer.status, headers: answer.headers };
   let reader;
   let ownBuffers = true;
   try {
@@ -33,38 +49,67 @@ async function PellarinReadBounded(response, maxBytes) {
   }
   const chunks = [];
   let read = 0;
-  // With a byte stream, each read fills the rest of one piece, so the pieces hold no more than the file.
-  let piece = null;
-  let filled = 0;
-  for (;;) {
-    if (ownBuffers && !piece) {
-      piece = new Uint8Array(kPellarinReadPiece);
-      filled = 0;
+  // The time bound, checked every second: a read that breaks it is cancelled, which ends the read under way.
+  let lastByte = performance.now();
+  let tooSlow = null;
+  const watch = setInterval(() => {
+    const now = performance.now();
+    if (now - lastByte > kPellarinReadTime.stallMs) tooSlow = 'stalled';
+    else if (now - started > kPellarinReadTime.graceMs &&
+             read < kPellarinReadTime.minBytesPerSecond * (now - started) / 1000) tooSlow = 'slow';
+    if (tooSlow) {
+      clearInterval(watch);
+      reader.cancel().catch(() => {});
     }
-    const { done, value } = await (ownBuffers ? reader.read(piece.subarray(filled)) : reader.read());
-    // A read takes the piece's buffer over and hands it back, filled a little further (at the end, as it was).
-    if (ownBuffers && value) piece = new Uint8Array(value.buffer);
-    if (done) break;
-    read += value.length;
-    if (read > maxBytes) {
-      reader.cancel();
-      return { tooLarge: true, read };
+  }, 1000);
+  try {
+    // With a byte stream, each read fills the rest of one piece, so the pieces hold no more than the file.
+    let piece = null;
+    let filled = 0;
+    for (;;) {
+      if (ownBuffers && !piece) {
+        piece = new Uint8Array(kPellarinReadPiece);
+        filled = 0;
+      }
+      const { done, value } = await (ownBuffers ? reader.read(piece.subarray(filled)) : reader.read());
+      // A read takes the piece's buffer over and hands it back, filled a little further (at the end, as it was).
+      if (ownBuffers && value) piece = new Uint8Array(value.buffer);
+      if (tooSlow) return { tooSlow, read };
+      if (done) break;
+      read += value.length;
+      lastByte = performance.now();
+      if (read > maxBytes) {
+        reader.cancel();
+        return { tooLarge: true, read };
+      }
+      if (!ownBuffers) {
+        chunks.push(value);
+      } else if ((filled += value.length) === piece.length) {
+        chunks.push(piece);
+        piece = null;
+      }
     }
-    if (!ownBuffers) {
-      chunks.push(value);
-    } else if ((filled += value.length) === piece.length) {
-      chunks.push(piece);
-      piece = null;
+    if (piece) chunks.push(piece.subarray(0, filled));
+    const bytes = new Uint8Array(read);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
     }
+    return { bytes, read, status: answer.status, headers: answer.headers };
+  } finally {
+    clearInterval(watch);
   }
-  if (piece) chunks.push(piece.subarray(0, filled));
-  const bytes = new Uint8Array(read);
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
-  return { bytes, read };
+}
+
+// The core's refusal of a data file that `got` (what PellarinReadBounded gave) did not bring whole: too large, too
+// slow, or not given.
+function PellarinRefuseUnread(core, file, got) {
+  if (got.tooLarge) core._pellarin_refuse_too_large(file);
+  else if (got.tooSlow) {
+    core._pellarin_refuse_too_slow(file, kPellarinReadTime.minBytesPerSecond, kPellarinReadTime.graceMs / 1000,
+                                   kPellarinReadTime.stallMs / 1000, got.tooSlow === 'stalled' ? 1 : 0);
+  } else core._pellarin_refuse_unavailable(file, got.status);
 }
 
 // Hands `text` to the core as a C string in its input buffer; returns its address.
@@ -97,10 +142,8 @@ async function PellarinDecodeClip(core, response, folder) {
     opened = core._pellarin_open_clip() === 1;
     result.frameBytesRead = core._pellarin_clip_frame_bytes_read();
     result.budgetedBytes = core._pellarin_clip_budgeted_bytes();
-  } else if (got.tooLarge) {
-    core._pellarin_refuse_too_large(kClip);
   } else {
-    core._pellarin_refuse_unavailable(kClip, got.status);
+    PellarinRefuseUnread(core, kClip, got);
   }
   if (opened) {
     result.frameMs = core._pellarin_clip_frame_ms();
@@ -123,8 +166,7 @@ async function PellarinLoadStrip(core, response, folder, tilePixels) {
   const got = await PellarinReadBounded(response, core._pellarin_max_file_bytes(kStrip));
   const result = { read: got.read, scans: 0, blocks: 0, pixelsDecoded: 0, strip: null, error: null };
   if (!got.bytes) {
-    if (got.tooLarge) core._pellarin_refuse_too_large(kStrip);
-    else core._pellarin_refuse_unavailable(kStrip, got.status);
+    PellarinRefuseUnread(core, kStrip, got);
     result.error = PellarinRefusal(core, folder);
     return result;
   }

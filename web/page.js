@@ -291,25 +291,23 @@
   // ---- a photo of the player's own ------------------------------------------------------------------
 
   const kPhotoJpeg = 1;
-  const kPhotoHead = 1 << 20;  // bytes the header of a photo is first looked for in
 
-  // The photo checked by the core from its header as pellarin-picture bounds a photo, then decoded no larger than
-  // the core says: a JPEG at the reduced scale pellarin-picture decodes it at, a PNG whole. {photo, close} to
-  // draw, or {refusal}, pellarin-picture's message.
+  // The photo judged by the core as pellarin-picture judges a photo (the whole file: its markers or chunks walked,
+  // its scans and blocks counted), then decoded no larger than the core says: a JPEG at the reduced scale
+  // pellarin-picture decodes it at, a PNG whole. {photo, close} to draw, or {refusal}, pellarin-picture's message,
+  // or the page's own words when the browser cannot decode what the core passed.
   async function ReadPhoto(file) {
-    const Check = async (bytes, whole) => {
-      const at = core._pellarin_input(bytes.length);  // may grow the memory: HEAPU8 is taken after it
-      core.HEAPU8.set(bytes, at);
-      return core._pellarin_check_photo(file.size, whole ? 1 : 0);
-    };
     const Refusal = () => ({ refusal: core.UTF8ToString(core._pellarin_photo_refusal(PellarinHandText(core, file.name))) });
     let verdict;
     if (file.size > core._pellarin_photo_max_file_bytes()) {
-      verdict = await Check(new Uint8Array(0), true);
+      core._pellarin_input(0);
+      verdict = core._pellarin_check_photo(file.size);
     } else {
-      const whole = file.size <= kPhotoHead;
-      verdict = await Check(new Uint8Array(await file.slice(0, kPhotoHead).arrayBuffer()), whole);
-      if (verdict === 2) verdict = await Check(new Uint8Array(await file.arrayBuffer()), true);
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const at = core._pellarin_input(bytes.length);  // may grow the memory: HEAPU8 is taken after it
+      core.HEAPU8.set(bytes, at);
+      verdict = core._pellarin_check_photo(file.size);
+      core._pellarin_input(0);
     }
     if (verdict !== 1) return Refusal();
     const width = core._pellarin_photo_width();
@@ -328,6 +326,7 @@
       counts.photoPixelsDecoded = width * height;
       return { photo: bitmap, width: bitmap.width, height: bitmap.height, close: () => bitmap.close() };
     } catch {
+      core._pellarin_refuse_undecodable_photo();
       return Refusal();
     }
   }
@@ -703,6 +702,11 @@
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     return bytes;
+  }
+
+  // The address of a picture in art/: the page in one file carries them inside.
+  function ArtUrl(name) {
+    return embedded && embedded[`art/${name}`] ? `data:image/png;base64,${embedded[`art/${name}`]}` : `art/${name}`;
   }
 
   function CoreOptions() {

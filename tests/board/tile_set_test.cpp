@@ -320,6 +320,14 @@ const HostileStrip kHostileStrips[] = {
      },
      "EJPEG", "#", 1},
     {"strip_cut_in_its_header", [] { return fixtures::Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00}; }, "EJPEG", "#", 0},
+    // Four components (CMYK): the decoder makes RGB from one or three only, and refuses as decoding starts,
+    // before any scan of a progressive one is counted; the page's browser would have shown it.
+    {"cmyk_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {.cmyk = true}); }, "EJPEG", "#27", 0},
+    {"progressive_cmyk_strip", [] { return fixtures::MakeStrip(66 * 40, 40, {.progressive = true, .cmyk = true}); },
+     "EJPEG", "#27", 0},
+    {"cmyk_strip_over_the_pixel_bound",
+     [] { return fixtures::EncodeJpeg(2048, 2049, [](int, int) { return 0xFF808080u; }, {.cmyk = true}); }, "EJPEG",
+     "too large", 0},
 };
 
 class HostileStrips : public testing::TestWithParam<HostileStrip> {};

@@ -29,9 +29,10 @@ Bytes EncodeJpeg(int width, int height, const PixelFn& pixel, const JpegOptions&
   jpeg_mem_dest(&cinfo, &out, &out_size);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = options.grey ? 1 : 3;
-  cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
+  cinfo.input_components = options.grey ? 1 : options.cmyk ? 4 : 3;
+  cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
+  cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   for (int c = 0; c < cinfo.num_components && !options.subsampled; ++c) {
     cinfo.comp_info[c].h_samp_factor = 1;
@@ -67,9 +68,11 @@ Bytes EncodeJpeg(int width, int height, const PixelFn& pixel, const JpegOptions&
       if (options.grey) {
         row[static_cast<std::size_t>(x)] = static_cast<JSAMPLE>(Channel(rgb, 8));
       } else {
-        row[static_cast<std::size_t>(3 * x)] = static_cast<JSAMPLE>(Channel(rgb, 16));
-        row[static_cast<std::size_t>(3 * x + 1)] = static_cast<JSAMPLE>(Channel(rgb, 8));
-        row[static_cast<std::size_t>(3 * x + 2)] = static_cast<JSAMPLE>(Channel(rgb, 0));
+        const std::size_t n = static_cast<std::size_t>(cinfo.input_components);
+        row[n * static_cast<std::size_t>(x)] = static_cast<JSAMPLE>(Channel(rgb, 16));
+        row[n * static_cast<std::size_t>(x) + 1] = static_cast<JSAMPLE>(Channel(rgb, 8));
+        row[n * static_cast<std::size_t>(x) + 2] = static_cast<JSAMPLE>(Channel(rgb, 0));
+        if (options.cmyk) row[n * static_cast<std::size_t>(x) + 3] = 255;
       }
     }
     JSAMPROW rows[1] = {row.data()};

@@ -27,6 +27,10 @@ struct JpegOptions {
   // Above 0: a progressive scan script of cheap scans, each of which visits every block again: one per
   // coefficient, component and bit plane (eight planes, refined a bit at a time), cut at this many scans.
   int bit_plane_scans = 0;
+  // Four components, CMYK as Adobe writes it (inverted: 255 is no ink), the picture's R, G, B with no black.
+  bool cmyk = false;
+  // Arithmetic coding in place of Huffman's.
+  bool arithmetic = false;
 };
 
 // A JPEG picture of the given size, 4:4:4 unless subsampled, written by libjpeg's compressor.

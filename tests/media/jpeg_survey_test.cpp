@@ -28,6 +28,7 @@ constexpr std::pair<int, int> kCodes[] = {
     {media::kJerrBadPrecision, JERR_BAD_PRECISION},
     {media::kJerrBadSampling, JERR_BAD_SAMPLING},
     {media::kJerrComponentCount, JERR_COMPONENT_COUNT},
+    {media::kJerrConversionNotimpl, JERR_CONVERSION_NOTIMPL},
     {media::kJerrEmptyImage, JERR_EMPTY_IMAGE},
     {media::kJerrEoiExpected, JERR_EOI_EXPECTED},
     {media::kJerrImageTooBig, JERR_IMAGE_TOO_BIG},
@@ -91,6 +92,7 @@ class Jpeg {
 
 const std::vector<Component> kGrey = {{1, 1, 1}};
 const std::vector<Component> k420 = {{1, 2, 2}, {2, 1, 1}, {3, 1, 1}};
+const std::vector<Component> kCmyk = {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}};
 
 struct SurveyCase {
   const char* name;
@@ -220,6 +222,13 @@ TEST(CheckJpegFile, GivesTheDecodersKindsAndMessages) {
       {hostile::ScanBombJpeg(2048, 2049, 1), "EJPEG", "JPEG image too large to decode: 2048 x 2049 pixels (at most 4194304)"},
       {hostile::ScanBombJpeg(64, 64, 21), "EJPEG", "JPEG error: more than 20 scans"},
       {hostile::ScanBombJpeg(2048, 2048, 17), "EJPEG", "JPEG error: more than 1048576 blocks to decode over all scans"},
+      // RGB is made from one or three components only, once the pixel bound has passed.
+      {Jpeg().Soi().Frame(8, 8, kCmyk).Scan({1, 2, 3, 4}).Eoi().Take(), "EJPEG",
+       "JPEG error #" + std::to_string(JERR_CONVERSION_NOTIMPL)},
+      {Jpeg().Soi().Frame(8, 8, {{1, 1, 1}, {2, 1, 1}}).Scan({1, 2}).Eoi().Take(), "EJPEG",
+       "JPEG error #" + std::to_string(JERR_CONVERSION_NOTIMPL)},
+      {Jpeg().Soi().Frame(2048, 2049, kCmyk).Scan({1, 2, 3, 4}).Eoi().Take(), "EJPEG",
+       "JPEG image too large to decode: 2048 x 2049 pixels (at most 4194304)"},
   };
   for (const Row& row : rows) {
     const auto error = media::CheckJpegFile(row.bytes, kLimits, "graphics");
@@ -230,6 +239,26 @@ TEST(CheckJpegFile, GivesTheDecodersKindsAndMessages) {
     } else if (error) {
       EXPECT_EQ(error->reason, "cannot read picture 'graphics': larger than 1048576 bytes");
     }
+  }
+}
+
+// Decoding for RGB stops a four-component file as decoding starts, before any scan is counted; a survey for
+// another output (pellarin-picture's, which makes RGB from CMYK itself) walks it whole. Arithmetic coding is told.
+TEST(SurveyJpeg, TellsTheColourAndTheCoding) {
+  const Bytes cmyk = Jpeg().Soi().Frame(8, 8, kCmyk, 0xC2).Scan({1}).Scan({2, 3, 4}).Eoi().Take();
+  const media::JpegSurvey rgb = media::SurveyJpeg(cmyk, kLimits, false, true);
+  EXPECT_EQ(rgb.verdict, Verdict::kLibraryError);
+  EXPECT_EQ(rgb.library_code, JERR_CONVERSION_NOTIMPL);
+  EXPECT_EQ(rgb.work.scans, 0);
+  const media::JpegSurvey own = media::SurveyJpeg(cmyk, kLimits);
+  EXPECT_EQ(own.verdict, Verdict::kWithinBounds);
+  EXPECT_EQ(own.work.scans, 2);
+  EXPECT_FALSE(own.arithmetic);
+  for (const int marker : {0xC9, 0xCA}) {
+    const media::JpegSurvey arithmetic =
+        media::SurveyJpeg(Jpeg().Soi().Frame(8, 8, kGrey, marker).Scan({1}).Eoi().Take(), kLimits);
+    EXPECT_TRUE(arithmetic.arithmetic);
+    EXPECT_EQ(arithmetic.progressive, marker == 0xCA);
   }
 }
 

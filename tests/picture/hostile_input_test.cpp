@@ -18,6 +18,7 @@
 #include "failure.h"
 #include "fixtures.h"
 #include "jpeg_reader.h"
+#include "photo_check.h"
 #include "photo_reader.h"
 #include "png_builder.h"
 #include "png_chunks.h"
@@ -108,7 +109,7 @@ const char kSvg[] =
 
 // ---- what the JPEG decoder counts -----------------------------------------------------------------------
 
-constexpr forms::JpegLimits kLimits = kPhotoLimits;
+constexpr forms::JpegLimits kLimits = media::kPhotoLimits;
 
 // A file for a decoder, the refusal it must meet (empty: it decodes) and a check of what the decoder counted.
 template <typename Counts>
@@ -154,7 +155,7 @@ TEST_P(JpegBoundTest, RefusedWithinTheCountedBound) {
   ExpectRefusal(c.message, [&] { DecodePicture(c.bytes(), &counts); });
   EXPECT_LE(counts.scans, kLimits.max_scans + 1);
   EXPECT_LE(counts.scan_blocks - counts.blocks, kLimits.max_scan_blocks);  // no scan begun past the bound
-  EXPECT_LE(counts.started ? counts.decoder_bytes : 0, kMaxDecoderBytes);
+  EXPECT_LE(counts.started ? counts.decoder_bytes : 0, media::kMaxDecoderBytes);
   c.check(counts);
 }
 
@@ -329,6 +330,40 @@ const PngCase kPngCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PngBoundTest, testing::ValuesIn(kPngCases), CaseName<PngCounts>);
+
+// The check that judges a photo before any decoder sees it (on the page too) against the decoder itself, on
+// every hostile JPEG and PNG above: what the check refuses the decoder refuses in words that begin with the
+// check's; what the check passes the decoder takes, or refuses only for data the check does not decode (a
+// JPEG's entropy-coded data, a PNG's image data). The one exception, arithmetic coding, which the decoder reads
+// and browsers do not, is refused by the check alone.
+template <typename Case, std::size_t n>
+void ExpectCheckAgreesWithDecoder(const Case (&cases)[n], const std::string& undecoded_data) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes bytes = c.bytes();
+    std::string decoder;
+    try {
+      DecodePicture(bytes);
+    } catch (const Failure& failure) {
+      decoder = failure.what();
+    }
+    const std::optional<std::string> check = media::CheckPhoto(bytes).refusal;
+    if (check) {
+      EXPECT_EQ(decoder.substr(0, check->size()), *check) << decoder;
+    } else if (!decoder.empty()) {
+      EXPECT_NE(decoder.find(undecoded_data), std::string::npos) << decoder;
+    }
+  }
+}
+
+TEST(PhotoCheck, AgreesWithTheDecoder) {
+  ExpectCheckAgreesWithDecoder(kBoundCases, "the JPEG is cut short or damaged (libjpeg: Corrupt JPEG data");
+  ExpectCheckAgreesWithDecoder(kPngCases, "image data");
+  const Bytes arithmetic = fixtures::EncodeJpeg(300, 200, [](int x, int y) { return 0xFF000000u | std::uint32_t(x << 8 | y); },
+                                                {.arithmetic = true});
+  EXPECT_EQ(DecodePicture(arithmetic).width(), 300);
+  EXPECT_EQ(media::CheckPhoto(arithmetic).refusal, media::ArithmeticCodingReason());
+}
 
 // ---- the tool against hostile inputs and targets --------------------------------------------------------
 

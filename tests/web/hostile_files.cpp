@@ -3,7 +3,8 @@
 // strip, the overlay's TAnimate for a clip), and prints one "case<TAB>data file<TAB>path<TAB>kind<TAB>message<TAB>
 // reason" line for each (the reason is the box's detail after its folder); all three are empty when the desktop
 // starts with it. Then the hostile photos, each loaded by pellarin-picture's reader: "case<TAB>photo<TAB>path<TAB>
-// <TAB>message", the message pellarin-picture refuses it with, empty when it takes the photo.
+// <TAB>message<TAB>size", the message pellarin-picture refuses it with, empty when it takes the photo, and then
+// the size it decoded the photo at ("W x H").
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -130,6 +131,19 @@ Bytes ClaimingPng(std::uint32_t width, std::uint32_t height) {
   return out;
 }
 
+// A photo of 300 × 200 in PNG, cut short by its last 20 bytes (its end chunk and a little of its image data).
+Bytes CutShortPng() {
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(0xFF3070B0u);
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return Bytes(data.begin(), data.end() - 20);
+}
+
+std::uint32_t PhotoPixel(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>((x & 255) << 16 | (y & 255) << 8 | 0x60); }
+
 struct HostilePhoto {
   const char* name;  // also the photo's file name
   std::function<Bytes()> make;
@@ -140,6 +154,11 @@ const HostilePhoto kHostilePhotos[] = {
     {"progressive_20000_by_20000.jpg", [] { return hostile::ScanBombJpeg(20000, 20000, 1); }},
     {"claims_20000_by_20000.png", [] { return ClaimingPng(20000, 20000); }},
     {"a_gif.gif", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}; }},
+    // 8192 × 8192 in 4,000 scans of some twenty bytes each, every one of which visits each block again.
+    {"scan_bomb_4000_scans.jpg", [] { return hostile::ScanBombJpeg(8192, 8192, 4000); }},
+    {"cut_short.png", CutShortPng},
+    {"arithmetic.jpg", [] { return fixtures::EncodeJpeg(300, 200, PhotoPixel, {.arithmetic = true}); }},
+    {"cmyk.jpg", [] { return fixtures::EncodeJpeg(300, 200, PhotoPixel, {.cmyk = true}); }},
 };
 
 const Hostile kHostile[] = {
@@ -153,6 +172,8 @@ const Hostile kHostile[] = {
     {"strip_over_2_20_blocks", pellarin::kStripFile, Bytes_([] { return hostile::ScanBombJpeg(2048, 2048, 17); })},
     {"strip_at_the_block_bound", pellarin::kStripFile, Bytes_([] { return hostile::ScanBombJpeg(2048, 2048, 16); })},
     {"png_strip", pellarin::kStripFile, Bytes_(PngStrip)},
+    {"cmyk_strip", pellarin::kStripFile,
+     Bytes_([] { return fixtures::MakeStrip(pellarin::kStripWidth, pellarin::kStripHeight, {.cmyk = true}); })},
     {"strip_39_rows_high", pellarin::kStripFile,
      Bytes_([] { return fixtures::MakeStrip(pellarin::kStripWidth, pellarin::kTilePixels - 1); })},
     {"clip_over_the_budget", pellarin::kClipFile, Bytes_([] { return hostile::EmptyFramesClip(400, 400, 17); })},
@@ -215,9 +236,10 @@ int main(int argc, char** argv) {
     const fs::path path = fs::absolute(folder / "photos" / p.name);
     fs::create_directories(path.parent_path());
     Write(path, p.make());
-    std::string message;
+    std::string message, size;
     try {
-      pellarin::picture::ReadPicture(path);
+      const QImage photo = pellarin::picture::ReadPicture(path);
+      size = std::to_string(photo.width()) + " x " + std::to_string(photo.height());
     } catch (const pellarin::picture::Failure& e) {
       // The tool names the photo by the path it was given; the page by the file's name.
       message = e.what();
@@ -225,7 +247,7 @@ int main(int argc, char** argv) {
       if (const auto at = message.find(quoted); at != std::string::npos)
         message.replace(at, quoted.size(), pellarin::picture::Quoted(p.name));
     }
-    std::cout << p.name << "\tphoto\t" << path.string() << "\t\t" << message << "\t\n";
+    std::cout << p.name << "\tphoto\t" << path.string() << "\t\t" << message << "\t" << size << "\n";
   }
   return 0;
 }

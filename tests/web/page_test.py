@@ -5,6 +5,7 @@ import contextlib
 import os
 import pathlib
 import re
+import shutil
 import struct
 import json
 import math
@@ -176,15 +177,16 @@ def header_texts():
     return texts
 
 
-def png(width, height, pixel):
-    """A PNG of the given size whose pixel (x, y) is pixel(x, y), an (r, g, b) triple."""
+def png(width, height, pixel, image_data=None):
+    """A PNG of the given size whose pixel (x, y) is pixel(x, y), an (r, g, b) triple; or whose image data is
+    `image_data` as given."""
     raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+            + chunk(b"IDAT", zlib.compress(raw) if image_data is None else image_data) + chunk(b"IEND", b""))
 
 
 # A 300 x 200 photo: red and blue margins round a 200 x 200 centre square of four coloured quarters.
@@ -734,40 +736,67 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(text.startswith(f"{HEADLINE.format(kind=kind, message=message)}\n\n"), text)
                 self.assertTrue(text.endswith(f"/: {reason}"), text)
 
+    def box_text(self):
+        return self.driver.execute_script(
+            "return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')")
+
+    def give_photo(self, path):
+        """Gives the page a photo through its file button and waits for it to be taken or refused."""
+        self.driver.find_element("id", "photo-file").send_keys(path)
+        self.wait_for(lambda: self.visible("ErrorBox") or self.board()["score"] == "0", 60)
+
     def test_hostile_photos(self):
-        """Each hostile photo is refused with pellarin-picture's own message, or taken; a large JPEG is decoded at
-        the reduced size pellarin-picture decodes it at, never whole."""
+        """Each hostile photo is refused with pellarin-picture's own message, or taken and decoded at the size
+        pellarin-picture decodes it at (a large JPEG at its reduced scale, never whole)."""
         cases = self.hostile_cases("photo")
-        self.assertEqual(len(cases), 4)
-        for name, _, path, _, message, _ in cases:
+        self.assertEqual(len(cases), 8)
+        for name, _, path, _, message, size in cases:
             with self.subTest(name):
                 self.open_page()
                 self.click_cell(18)
-                self.driver.find_element("id", "photo-file").send_keys(path)
-                self.wait_for(lambda: self.visible("ErrorBox") or self.board()["score"] == "0", 60)
+                self.give_photo(path)
                 counts = self.counts()
                 if message:
                     self.assertTrue(self.visible("ErrorBox"))
                     self.assertEqual(self.driver.find_element("id", "ErrorBox-caption").text, "Pellarin")
-                    self.assertEqual(self.driver.execute_script(
-                        "return document.getElementById('ErrorBox-text').textContent.replace(/\u00a0/g, ' ')"), message)
+                    self.assertEqual(self.box_text(), message)
                     self.assertEqual(counts["photoPixelsDecoded"], 0)
                     self.driver.find_element("css selector", "#ErrorBox button").click()
                     self.assertEqual(self.board()["score"], "1", "a refused photo leaves the game as it was")
                 else:
-                    self.assertFalse(self.visible("ErrorBox"))
+                    self.assertFalse(self.visible("ErrorBox"), self.box_text())
                     self.assertEqual(self.board()["cells"][0]["tile"], -1, "cell 1 shows a piece of the photo")
-                    # 20000 x 20000 decoded at an eighth: 2500 x 2500, the 640 pixels kept on its short side and more.
-                    self.assertEqual(counts["photoPixelsDecoded"], 2500 * 2500)
+                    width, height = (int(side) for side in size.split(" x "))
+                    self.assertEqual(counts["photoPixelsDecoded"], width * height)
                 self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
                 self.assertLess(self.js_heap_used(), 64 << 20)
+
+    def test_refusal_after_a_refusal(self):
+        """Each refusal of a photo gives that photo's own reason, never an earlier one's and never none: one the
+        core refuses after another, and one the core passes that the browser cannot decode, in the page's own
+        words."""
+        refused = {name: (path, message) for name, _, path, _, message, _ in self.hostile_cases("photo") if message}
+        folder = tempfile.mkdtemp(prefix="pellarin-photo-")
+        # Chunks whole and their checksums right, but the image data is no zlib stream: only a decoder finds out.
+        garbled = os.path.join(folder, "garbled.png")
+        with open(garbled, "wb") as f:
+            f.write(png(300, 200, photo_pixel, image_data=b"\xff" * 64))
+        self.open_page()
+        for name in ("a_gif.gif", "cut_short.png", "arithmetic.jpg"):
+            path, message = refused[name]
+            self.give_photo(path)
+            self.assertEqual(self.box_text(), message)
+            self.driver.find_element("css selector", "#ErrorBox button").click()
+        self.give_photo(garbled)
+        self.assertEqual(self.box_text(), "cannot read 'garbled.png': the browser cannot decode it")
+        self.assertEqual(self.board()["score"], "0", "a refused photo leaves the game as it was")
 
     def test_hostile_data_files(self):
         """Each hostile strip and clip ends as it ends on the desktop, whose own code gave the verdict: in the
         error box with the same kind, message and reason, or in a game; within the desktop's bounds, by what
         the page counted."""
         cases = self.hostile_cases("data")
-        self.assertEqual(len(cases), 11)
+        self.assertEqual(len(cases), 12)
         for name, data_file, path, kind, message, reason in cases:
             with self.subTest(name):
                 self.open_page(f"hostile-{name}", replace={data_file: pathlib.Path(path)})
@@ -807,6 +836,81 @@ class PageTest(unittest.TestCase):
                 # The main thread never ran a task long enough to be felt.
                 self.assertLess(counts["longestTaskMs"], LONGEST_TASK_MS, counts)
                 self.assertLess(self.js_heap_used(), 64 << 20)
+
+    def unread_strip_verdict(self):
+        """The desktop's kind and message for a strip it refuses unread (its file over the bound)."""
+        case = next(c for c in self.hostile_cases("data") if c[0] == "strip_over_4_MiB")
+        return case[3], case[4], case[5]
+
+    def test_trickling_strip(self):
+        """A strip that trickles in at 100 bytes a second ends in the error box, which names the file and says it
+        came too slowly: refused unread, as the desktop refuses a strip it cannot read."""
+        kind, message, _ = self.unread_strip_verdict()
+        self.open_page("trickle", replace={"graphics.trickle": b""})
+        self.assertTrue(self.visible("ErrorBox"))
+        head, detail = self.box_text().rsplit("\n\n", 1)
+        self.assertEqual(head, HEADLINE.format(kind=kind, message=message))
+        self.assertEqual(detail, f"In the folder {self.url}trickle/: cannot read picture 'graphics': it came too "
+                                 "slowly (fewer than 1000 bytes a second after 15 seconds)")
+        self.assertEqual(self.counts()["stripPixelsDecoded"], 0)
+
+    def test_endless_strip_under_the_worker(self):
+        """With the service worker in control, an endless strip is read by the page no further than its bound and
+        refused as the desktop refuses a strip over it, and the worker neither stores it nor reads it much further:
+        the cache keeps the strip it had."""
+        kind, message, reason = self.unread_strip_verdict()
+        with browser.page_folder(ARGS.site) as folder:
+            with browser.serve(folder) as url:
+                self.driver.get(url)
+                self.wait_until_started()
+                cached = """
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(async () => {
+                      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 20));
+                      const cache = await caches.open((await caches.keys())[0]);
+                      const strip = await cache.match('graphics');
+                      done(strip ? (await strip.arrayBuffer()).byteLength : -1);
+                    }).catch((e) => done(String(e)));"""
+                size = os.path.getsize(os.path.join(folder, "graphics"))
+                self.assertEqual(self.driver.execute_async_script(cached), size)
+                with open(os.path.join(folder, "graphics.endless"), "w"):
+                    pass
+                self.driver.refresh()
+                self.wait_for(lambda: self.visible("ErrorBox"), 60)
+                head, detail = self.box_text().rsplit("\n\n", 1)
+                self.assertEqual(head, HEADLINE.format(kind=kind, message=message))
+                self.assertTrue(detail.endswith(f"/: {reason}"), detail)
+                self.assertLessEqual(self.counts()["stripBytesRead"], (4 << 20) + (1 << 20))
+                # The server sends until the worker's copy, too, has stopped reading.
+                sent = os.path.join(folder, "graphics.endless.sent")
+                self.wait_for(lambda: os.path.exists(sent), 60)
+                with open(sent) as f:
+                    self.assertLess(int(f.read()), 64 << 20, "the worker read the endless body on")
+                self.assertEqual(self.driver.execute_async_script(cached), size)
+                # A new version's worker installs while the strip is endless: its install step reads the strip no
+                # further either, and caches every other file but not the strip.
+                os.remove(sent)
+                worker = os.path.join(folder, "sw.js")
+                with open(worker, encoding="utf-8") as f:
+                    text = f.read()
+                with open(worker, "w", encoding="utf-8") as f:
+                    f.write(re.sub(r"const kVersion = '[^']*';", "const kVersion = 'next';", text))
+                installed = self.driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    (async () => {
+                      const registration = await navigator.serviceWorker.getRegistration();
+                      await registration.update();
+                      while (!(await caches.keys()).includes('pellarin-next') || registration.installing ||
+                             registration.waiting) await new Promise((r) => setTimeout(r, 50));
+                      const cache = await caches.open('pellarin-next');
+                      done((await cache.keys()).map((r) => new URL(r.url).pathname));
+                    })().catch((e) => done(String(e)));""")
+                self.assertIsInstance(installed, list, installed)
+                self.assertIn("/pellarin.vid", installed)
+                self.assertNotIn("/graphics", installed)
+                self.wait_for(lambda: os.path.exists(sent), 60)
+                with open(sent) as f:
+                    self.assertLess(int(f.read()), 64 << 20, "the install step read the endless body on")
 
     # ---- a photo of the player's own ----------------------------------------------------------------
 
@@ -1097,6 +1201,71 @@ class PageTest(unittest.TestCase):
             link = self.driver.find_element("css selector", "#from-file a").get_attribute("href")
             self.assertEqual(link, "file://" + os.path.abspath(ARGS.one_file))
             self.assertFalse(self.visible("Form1"))
+
+    # Every picture of every window, shown or not: each <img>'s and each glyph's pixels, drawn into a canvas and
+    # read back, by the window, the control and what it holds ("Win-Image1 img", "Form1-BitBtn1 glyph").
+    READ_PICTURES = """
+    const done = arguments[arguments.length - 1];
+    (async () => {
+      const out = {};
+      const Pixels = async (url) => {
+        const image = new Image();
+        image.src = url;
+        try { await image.decode(); } catch { return null; }
+        const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight).getContext('2d');
+        canvas.drawImage(image, 0, 0);
+        const data = canvas.getImageData(0, 0, image.naturalWidth, image.naturalHeight).data;
+        let hash = 0;
+        for (const byte of data) hash = (hash * 31 + byte) >>> 0;
+        return `${image.naturalWidth}x${image.naturalHeight}:${hash}`;
+      };
+      const Name = (element, what) => {
+        const control = element.closest('[data-control]');
+        return `${element.closest('section').id}-${control ? control.dataset.control : 'caption'} ${what}`;
+      };
+      for (const img of document.querySelectorAll('.form img')) out[Name(img, 'img')] = await Pixels(img.src);
+      for (const glyph of document.querySelectorAll('.glyph')) {
+        const url = getComputedStyle(glyph).backgroundImage.match(/^url\\("(.*)"\\)$/);
+        out[Name(glyph, 'glyph')] = url ? await Pixels(url[1]) : null;
+      }
+      done(out);
+    })().catch((e) => done({error: String(e)}));
+    """
+
+    def test_one_file_page_is_whole(self):
+        """The page in one file, copied alone into an empty folder, makes no request but for itself, and shows
+        every picture of every window as the served page does (the buttons' glyphs, the About picture, the end
+        window's picture), by their pixels and by screenshots of the main window's buttons and About picture."""
+        self.open_page()
+        served = self.driver.execute_async_script(self.READ_PICTURES)
+        shots = {name: self.driver.find_element("id", name).screenshot_as_base64
+                 for name in ("BitBtn1", "BitBtn2", "BitBtn3", "Image65")}
+        self.assertNotIn("error", served)
+        for name in ("Form1-BitBtn1 glyph", "Form1-BitBtn2 glyph", "Form1-BitBtn3 glyph", "Form1-Image65 img",
+                     "Win-Image1 img", "Win-BitBtn1 glyph", "AboutBox-Image1 img", "Help-BitBtn1 glyph"):
+            self.assertIn(name, served)
+        self.assertNotIn(None, served.values(), served)
+        with tempfile.TemporaryDirectory(prefix="pellarin-alone-") as folder:
+            alone = os.path.join(folder, "pellarin.html")
+            shutil.copyfile(ARGS.one_file, alone)
+            with browser.chromium(900, 700, log_requests=True) as driver:
+                driver.get_log("performance")  # the browser's own start page's requests
+                driver.get("file://" + alone)
+                deadline = time.time() + 30
+                while not driver.execute_script("return document.body.dataset.started || ''"):
+                    self.assertLess(time.time(), deadline, "the page in one file did not start")
+                    time.sleep(0.05)
+                shown = driver.execute_async_script(self.READ_PICTURES)
+                alone_shots = {name: driver.find_element("id", name).screenshot_as_base64 for name in shots}
+                requests = [json.loads(entry["message"])["message"] for entry in driver.get_log("performance")]
+        # What the page asked for (the browser's own start page asks for its parts meanwhile).
+        urls = [m["params"]["request"]["url"] for m in requests
+                if m["method"] == "Network.requestWillBeSent" and m["params"].get("documentURL") == "file://" + alone]
+        self.assertIn("file://" + alone, urls)
+        self.assertEqual([u for u in urls if u != "file://" + alone and not u.startswith(("data:", "blob:"))], [])
+        self.assertEqual(shown, served)
+        for name, shot in shots.items():
+            self.assertEqual(alone_shots[name], shot, f"{name} looks as it does on the served page")
 
     # ---- text ---------------------------------------------------------------------------------------
 

@@ -1,10 +1,11 @@
 // Failure: the one exception of pellarin-picture, carrying a message for the user.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "error_text.h"
 
 namespace pellarin::picture {
 
@@ -14,17 +15,10 @@ class Failure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A file's name as every message shows it: 'name'.
-inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-// "at W x H pixels", the way every size refusal names the picture's size.
-inline std::string AtSize(long long width, long long height) {
-  return "at " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-}
-
-// "N megabytes", rounded up, the way every size refusal names a bound.
-inline std::string Megabytes(std::int64_t bytes) {
-  return std::to_string((bytes + (std::int64_t{1} << 20) - 1) >> 20) + " megabytes";
+// A file's name as every message shows it: 'name', its control characters and bytes that are not UTF-8 escaped
+// as the game shows names (media::ShownText), so that a name cannot move the terminal's cursor or ring its bell.
+inline std::string Quoted(const std::filesystem::path& path) {
+  return "'" + media::ShownText(path.string(), media::TextUse::kTerminal) + "'";
 }
 
 }  // namespace pellarin::picture

@@ -152,7 +152,7 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
     return;
   }
   jpeg_create_decompress(&cinfo);
-  cinfo.mem->max_memory_to_use = static_cast<long>(kMaxDecoderBytes);
+  cinfo.mem->max_memory_to_use = static_cast<long>(media::kMaxDecoderBytes);
   cinfo.progress = &progress.pub;
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif
   jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);  // ICC profile
@@ -163,13 +163,13 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
   CountBlocks(cinfo, counts);
 
   cinfo.scale_num = 1;
-  cinfo.scale_denom = static_cast<unsigned int>(ScaleDenominator(cinfo.image_width, cinfo.image_height, kept_side));
+  cinfo.scale_denom = static_cast<unsigned int>(media::ScaleDenominator(cinfo.image_width, cinfo.image_height, kept_side));
   counts->scale_denominator = static_cast<int>(cinfo.scale_denom);
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;  // BGRX is QImage::Format_RGB32 in memory
   jpeg_calc_output_dimensions(&cinfo);
   const std::int64_t output_pixels = std::int64_t{cinfo.output_width} * cinfo.output_height;
-  outcome->too_large = counts->decoder_bytes > kMaxDecoderBytes ? TooLarge::kDecoderMemory
+  outcome->too_large = counts->decoder_bytes > media::kMaxDecoderBytes ? TooLarge::kDecoderMemory
                        : counts->blocks > limits.max_scan_blocks        ? TooLarge::kWork
                        : output_pixels > limits.max_pixels              ? TooLarge::kOutput
                                                                         : TooLarge::kNo;
@@ -225,16 +225,16 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const form
     icc = QByteArray(reinterpret_cast<const char*>(outcome.icc), static_cast<qsizetype>(outcome.icc_size));
     std::free(outcome.icc);
   }
-  const std::string size = AtSize(c.width, c.height);
+  const std::string size = media::AtSize(c.width, c.height);
   switch (outcome.too_large) {
     case TooLarge::kNo:
       break;
     case TooLarge::kDecoderMemory:
-      throw Failure(DecoderMemoryReason(c.width, c.height, c.decoder_bytes));
+      throw Failure(media::DecoderMemoryReason(c.width, c.height, c.decoder_bytes));
     case TooLarge::kWork:
-      throw Failure(DecodingWorkReason(c.width, c.height, c.blocks, limits.max_scan_blocks));
+      throw Failure(media::DecodingWorkReason(c.width, c.height, c.blocks, limits.max_scan_blocks));
     case TooLarge::kOutput:
-      throw Failure(PictureMemoryReason(c.width, c.height, limits.max_pixels * 4));
+      throw Failure(media::PictureMemoryReason(c.width, c.height, limits.max_pixels * 4));
   }
   const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
   switch (outcome.stop) {
@@ -242,17 +242,15 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const form
       break;
     case Stop::kLibrary:
       if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
-        throw Failure(size + " the JPEG needs more than the " + Megabytes(kMaxDecoderBytes) +
+        throw Failure(size + " the JPEG needs more than the " + media::Megabytes(media::kMaxDecoderBytes) +
                       " allowed to decode");
       throw Failure("the JPEG cannot be decoded" + library);
     case Stop::kDamaged:
-      throw Failure("the JPEG is cut short or damaged" + library);
+      throw Failure(media::CutShortJpegReason() + library);
     case Stop::kTooManyScans:
-      throw Failure("the JPEG has more than " + std::to_string(limits.max_scans) + " scans");
+      throw Failure(media::TooManyScansReason(limits.max_scans));
     case Stop::kTooMuchWork:
-      throw Failure(size + " and " + std::to_string(c.scans) +
-                    " scans the JPEG would take more decoding work than allowed (" + std::to_string(c.scan_blocks) +
-                    " blocks over its scans, at most " + std::to_string(limits.max_scan_blocks) + ")");
+      throw Failure(media::ScanWorkReason(c.width, c.height, c.scans, c.scan_blocks, limits.max_scan_blocks));
   }
   if (!icc.isEmpty()) {
     const QColorSpace space = QColorSpace::fromIccProfile(icc);

@@ -27,7 +27,7 @@ struct JpegCounts : forms::JpegWork {
 // colour space. Refused with Failure (what() is the reason alone, without the file's name): a file that is
 // not a whole JPEG (cut short, or damaged data that libjpeg would paper over), one over a limit, one that
 // libjpeg cannot decode. `counts`, when given, receives what was counted, also when the photo is refused.
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits = kPhotoLimits,
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits = media::kPhotoLimits,
                   JpegCounts* counts = nullptr);
 
 }  // namespace pellarin::picture

@@ -1,6 +1,8 @@
 // Parsing pellarin-picture's command line.
 #include "options.h"
 
+#include "error_text.h"
+
 namespace pellarin::picture {
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args) {
@@ -43,7 +45,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return parsed;
       }
     } else {
-      parsed.error = "unknown option " + arg;
+      parsed.error = "unknown option " + media::ShownText(arg, media::TextUse::kTerminal);
       return parsed;
     }
   }

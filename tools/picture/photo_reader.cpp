@@ -10,17 +10,17 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "photo_check.h"
 #include "picture.h"
 #include "regular_file.h"
 
 namespace pellarin::picture {
 namespace {
-
-constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // The pieces WalkPng kept, read as one file without copying them.
 class PiecesDevice : public QIODevice {
@@ -61,17 +61,6 @@ class PiecesDevice : public QIODevice {
 
 std::int64_t AllocationLimitBytes() { return std::int64_t{QImageReader::allocationLimit()} << 20; }
 
-// Bytes of one row of a QImage `width` pixels wide at `bits` a pixel: Qt pads its rows to 32 bits.
-std::int64_t QtRowBytes(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
-
-// The band of rows reduced at once: whole output rows, as many as fit in a few megabytes.
-constexpr std::int64_t kBandBudget = std::int64_t{4} << 20;
-
-int BandOutputRows(int width, int reduction, int bits) {
-  const std::int64_t per_output_row = (QtRowBytes(width, bits) + QtRowBytes(width, 32)) * reduction;
-  return int(std::clamp<std::int64_t>(kBandBudget / per_output_row, 1, 64));
-}
-
 // The decoded picture made opaque (OnWhite), converted to sRGB when it carries another colour space, and
 // reduced to 1 / reduction of its sides by averaging each reduction x reduction square: a band of rows at a
 // time, so that no full-size copy is made.
@@ -83,9 +72,9 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
   const QColorTransform to_srgb = convert ? image.colorSpace().transformationToColorSpace(srgb) : QColorTransform();
   const int width = image.width(), height = image.height(), f = reduction;
   QImage out((width + f - 1) / f, (height + f - 1) / f, QImage::Format_RGB32);
-  if (out.isNull()) throw Failure(AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+  if (out.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
   counts.reduced_bytes = out.sizeInBytes();
-  const int band_output_rows = BandOutputRows(width, f, image.depth());
+  const int band_output_rows = media::PngBandOutputRows(width, f, image.depth());
   std::vector<std::uint64_t> sums(std::size_t(out.width()) * 3);
   for (int out_y = 0; out_y < out.height(); out_y += band_output_rows) {
     const int band_top = out_y * f;
@@ -94,7 +83,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
     QImage band = rows.convertToFormat(band_format);
     counts.band_bytes = std::max<std::int64_t>(counts.band_bytes,
                                  rows.sizeInBytes() + (rows.format() == band_format ? 0 : band.sizeInBytes()));
-    if (band.isNull()) throw Failure(AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+    if (band.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
     if (convert) band.applyColorTransform(to_srgb);
     for (int y = 0; y < band_rows; y += f) {
       std::fill(sums.begin(), sums.end(), 0);
@@ -136,18 +125,13 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   counts.qt_bits_per_pixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
   if (counts.qt_bits_per_pixel == 0) throw Failure("the PNG cannot be decoded (Qt names no format for it)");
   const std::int64_t width = header.width, height = header.height;
-  counts.reduction = int(std::max<std::int64_t>(1, std::min(width, height) / kKeptSide));
-  const std::int64_t f = counts.reduction;
-  const std::int64_t decoded = QtRowBytes(width, counts.qt_bits_per_pixel) * height;
-  const std::int64_t reduced = QtRowBytes((width + f - 1) / f, 32) * ((height + f - 1) / f);
-  const std::int64_t band = std::min<std::int64_t>(height, BandOutputRows(int(width), int(f), counts.qt_bits_per_pixel) * f) *
-                            (QtRowBytes(width, counts.qt_bits_per_pixel) + QtRowBytes(width, 32));
-  counts.peak_bytes = std::max(decoded + reduced + band, 2 * reduced);
+  counts.reduction = media::PngReduction(width, height);
+  counts.peak_bytes = media::PngPeakBytes(width, height, counts.qt_bits_per_pixel);
   const std::int64_t limit = AllocationLimitBytes();
   // Qt's reader holds the decoded picture to the limit as though it took at least 32 bits a pixel.
-  const std::int64_t qt_reckons = QtRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
+  const std::int64_t qt_reckons = media::PaddedRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
   if (limit > 0 && (qt_reckons > limit || counts.peak_bytes > limit))
-    throw Failure(PictureMemoryReason(width, height, limit));
+    throw Failure(media::PictureMemoryReason(width, height, limit));
 
   CheckPngImageData(png, counts);
   counts.decoded = true;
@@ -159,29 +143,21 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
 
 }  // namespace
 
-PictureFormat FormatOf(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureFormat::kJpeg;
-  if (bytes.size() >= sizeof kPngSignature &&
-      std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()))
-    return PictureFormat::kPng;
-  return PictureFormat::kOther;
-}
-
 QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_counts, PngCounts* png_counts) {
   QImage image;
-  switch (FormatOf(bytes)) {
-    case PictureFormat::kJpeg: {
-      forms::JpegLimits limits = kPhotoLimits;
+  switch (media::PhotoFormatOf(bytes)) {
+    case media::PhotoFormat::kJpeg: {
+      forms::JpegLimits limits = media::kPhotoLimits;
       if (AllocationLimitBytes() > 0) limits.max_pixels = AllocationLimitBytes() / 4;  // Format_RGB32
-      image = DecodeJpeg(bytes, kKeptSide, limits, jpeg_counts);
+      image = DecodeJpeg(bytes, media::kKeptSide, limits, jpeg_counts);
       break;
     }
-    case PictureFormat::kPng: {
+    case media::PhotoFormat::kPng: {
       PngCounts own;
       image = DecodePng(bytes, png_counts ? *png_counts : own);
       break;
     }
-    case PictureFormat::kOther:
+    case media::PhotoFormat::kOther:
       throw Failure(bytes.empty() ? "the file is empty" : "not a JPEG or PNG picture");
   }
   if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
@@ -200,6 +176,8 @@ QImage ReadPicture(const std::filesystem::path& path) {
   } catch (const media::FileReadError& e) {
     throw Failure("cannot read " + quoted + ": " + e.what());
   }
+  if (const std::optional<std::string> refusal = media::CheckPhoto(bytes).refusal)
+    throw Failure("cannot read " + quoted + ": " + *refusal);
   try {
     return DecodePicture(bytes);
   } catch (const Failure& e) {

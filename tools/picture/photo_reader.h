@@ -13,17 +13,12 @@
 
 namespace pellarin::picture {
 
-enum class PictureFormat { kOther, kJpeg, kPng };
-
-// JPEG when the bytes begin with a start-of-image marker, PNG when they begin with PNG's signature.
-PictureFormat FormatOf(std::span<const std::uint8_t> bytes);
-
 // Files larger than this are refused before a byte is read.
-inline constexpr std::size_t kMaxPictureFileBytes = kPhotoLimits.max_file_bytes;
+inline constexpr std::size_t kMaxPictureFileBytes = media::kPhotoLimits.max_file_bytes;
 
 // What reading a PNG counted: the chunk walk, then the images the reading allocated. A PNG's pixels are
 // decoded by Qt whole, in the format Qt picks for it, then reduced band by band to an opaque RGB32 picture at
-// 1 / reduction of its sides, keeping at least kKeptSide pixels on the shorter one; the decoded picture
+// 1 / reduction of its sides, keeping at least media::kKeptSide pixels on the shorter one; the decoded picture
 // goes once the reduced one is made.
 struct PngCounts : PngWalk {
   int qt_bits_per_pixel = 0;     // of the format Qt decodes the PNG into
@@ -37,7 +32,7 @@ struct PngCounts : PngWalk {
   std::int64_t band_bytes = 0;     // the largest band of rows copied and converted at once
 };
 
-// Decodes a JPEG (DecodeJpeg, keeping kKeptSide pixels, the decoded pixels within Qt's allocation limit) or
+// Decodes a JPEG (DecodeJpeg, keeping media::kKeptSide pixels, the decoded pixels within Qt's allocation limit) or
 // a PNG (its chunks walked and checked first, WalkPng and CheckPngImageData, so that Qt's own PNG reader,
 // asked for nothing else, meets only the chunks the picture needs and never fails on its own; refused before
 // decoding when PngCounts::peak_bytes is over Qt's allocation limit). Any other content is refused: no other
@@ -48,7 +43,8 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
                      PngCounts* png_counts = nullptr);
 
 // The same from a file, opened without blocking and only when it is a regular file of at most
-// kMaxPictureFileBytes. Throws Failure "cannot read '<path>': <reason>".
+// kMaxPictureFileBytes, and judged by media::CheckPhoto before it is decoded, as the page judges it: a photo
+// the check refuses reaches no decoder. Throws Failure "cannot read '<path>': <reason>".
 QImage ReadPicture(const std::filesystem::path& path);
 
 }  // namespace pellarin::picture

@@ -24,29 +24,73 @@ namespace fs = std::filesystem;
 
 fs::path FolderLock::PathFor(const fs::path& folder) { return folder.parent_path() / kLockFile; }
 
-FolderLock::FolderLock(const fs::path& folder) {
+namespace {
+
+// The folders from the outermost missing one down to `folder`, the innermost first: what making `folder` makes.
+std::vector<fs::path> MissingFolders(const fs::path& folder) {
+  std::vector<fs::path> missing;
+  std::error_code ec;
+  for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, ec)); at = at.parent_path()) {
+    missing.push_back(at);
+    if (at == at.parent_path()) break;
+  }
+  return missing;
+}
+
+// Whether the descriptor and the name `path` are the same file: a lock file removed (and perhaps made anew)
+// by the run that held it before is not the lock.
+bool StillNamed(int fd, const fs::path& path) {
+  struct stat held {}, named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+FolderLock::FolderLock(const fs::path& folder) : folder_(folder) {
   const fs::path path = PathFor(folder);
+  made_ = MissingFolders(folder.parent_path());
   std::error_code ec;
   fs::create_directories(folder.parent_path(), ec);
-  if (ec) throw Failure("cannot make the folder " + Quoted(folder.parent_path()) + ": " + ec.message());
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-  if (fd_ < 0) throw Failure("cannot open the lock " + Quoted(path) + ": " + media::ReasonForErrno(errno));
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd_);
-    throw Failure("the lock " + Quoted(path) + " is not a regular file");
+  const auto undo_folders = [this] {
+    for (const fs::path& made : made_) ::rmdir(made.c_str());
+  };
+  if (ec) {
+    undo_folders();
+    throw Failure("cannot make the folder " + Quoted(folder.parent_path()) + ": " + ec.message());
   }
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    if (error == EWOULDBLOCK)
-      throw Failure("another pellarin-picture is working in " + Quoted(folder) +
-                    "; nothing was changed: try again when it has finished");
-    throw Failure("cannot lock " + Quoted(path) + ": " + media::ReasonForErrno(error));
+  for (;;) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+      const int error = errno;
+      undo_folders();
+      throw Failure("cannot open the lock " + Quoted(path) + ": " + media::ReasonForErrno(error));
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      throw Failure("the lock " + Quoted(path) + " is not a regular file");
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd_);
+      if (error == EWOULDBLOCK)
+        throw Failure("another pellarin-picture is working in " + Quoted(folder) +
+                      "; nothing was changed: try again when it has finished");
+      throw Failure("cannot lock " + Quoted(path) + ": " + media::ReasonForErrno(error));
+    }
+    if (StillNamed(fd_, path)) return;
+    ::close(fd_);  // the run before took that lock away with its folder: the name is taken anew
   }
 }
 
-FolderLock::~FolderLock() { ::close(fd_); }  // the lock goes with the descriptor
+// The lock file is removed while the lock is still held, then the lock goes with the descriptor: a run that
+// opened the file meanwhile finds it locked, or, once it is let go, no longer the lock (StillNamed).
+FolderLock::~FolderLock() {
+  ::unlink(PathFor(folder_).c_str());
+  for (const fs::path& made : made_) ::rmdir(made.c_str());  // only while empty: not once the folder is in them
+  ::close(fd_);
+}
 
 std::string Sha256(std::span<const std::uint8_t> bytes) {
   const QByteArray hash = QCryptographicHash::hash(

@@ -8,10 +8,12 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pellarin::picture {
 
-// The lock file, beside the player's folder (in its parent), so that it outlives the folder's removal.
+// The lock file, beside the player's folder (in its parent), so that a run can hold it while the folder is made
+// or taken away.
 inline constexpr char kLockFile[] = ".pellarin-picture.lock";
 // The record, in the player's folder: a line "<sha256> <name>" for each file the tool wrote there, and
 // "kept <name>" for a file of the player's own that the tool found there and left.
@@ -20,7 +22,9 @@ inline constexpr char kKept[] = "kept";
 
 // Holds the lock on the player's folder `folder` while it lives: one run of the tool at a time works there.
 // Makes the folder's parent when it is missing. Throws Failure at once, without waiting, when another run
-// holds it.
+// holds it. The lock file lives only while a run holds it: it is removed as the lock is let go, and so are the
+// folders made for it that are still empty, so that a run that changed nothing leaves nothing behind and
+// --remove, which takes the folder away, leaves no lock beside it.
 class FolderLock {
  public:
   explicit FolderLock(const std::filesystem::path& folder);
@@ -30,6 +34,8 @@ class FolderLock {
   static std::filesystem::path PathFor(const std::filesystem::path& folder);
 
  private:
+  std::filesystem::path folder_;
+  std::vector<std::filesystem::path> made_;  // the folders made for the lock, the innermost first
   int fd_ = -1;
 };
 

@@ -1,5 +1,5 @@
-// WalkPng and CheckPngImageData: the chunk list checked by hand (zlib for the CRCs and for inflating), so that
-// libpng meets only chunks it cannot stumble on and never inflates text.
+// WalkPng with the colour profile's size checked by inflating it, and CheckPngImageData: zlib for inflating, so
+// that libpng meets only chunks it cannot stumble on and never inflates text.
 #include "png_chunks.h"
 
 #include <zlib.h>
@@ -13,90 +13,6 @@
 
 namespace pellarin::picture {
 namespace {
-
-constexpr std::size_t kSignatureBytes = 8;
-constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // PNG's own limit on a chunk's length
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-bool IsType(const std::uint8_t* type, const char (&name)[5]) { return std::memcmp(type, name, 4) == 0; }
-
-bool Letters(const std::uint8_t* type) {
-  return std::all_of(type, type + 4, [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
-
-std::string TypeName(const std::uint8_t* type) { return "'" + std::string(type, type + 4) + "'"; }
-
-[[noreturn]] void CutShort() { throw Failure("the PNG is cut short or damaged"); }
-[[noreturn]] void BadHeader(const std::string& why) { throw Failure("the PNG's header is damaged: " + why); }
-
-int Channels(int colour_type) {
-  switch (colour_type) {
-    case 0: return 1;
-    case 2: return 3;
-    case 3: return 1;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 0;
-  }
-}
-
-PngHeader ReadHeader(std::span<const std::uint8_t> data) {
-  if (data.size() != 13) BadHeader("IHDR holds " + std::to_string(data.size()) + " bytes, not 13");
-  PngHeader header;
-  header.width = BigEndian32(&data[0]);
-  header.height = BigEndian32(&data[4]);
-  header.bit_depth = data[8];
-  header.colour_type = data[9];
-  if (header.width == 0 || header.height == 0) BadHeader("the picture has no pixels");
-  if (header.width > kMaxPngSide || header.height > kMaxPngSide)
-    throw Failure(AtSize(header.width, header.height) + " the PNG is wider or taller than the " +
-                  std::to_string(kMaxPngSide) + " pixels a PNG may have");
-  const int depth = header.bit_depth;
-  bool depth_fits = false;
-  switch (header.colour_type) {
-    case 0: depth_fits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
-    case 3: depth_fits = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
-    case 2:
-    case 4:
-    case 6: depth_fits = depth == 8 || depth == 16; break;
-    default: BadHeader("colour type " + std::to_string(header.colour_type) + " is none of PNG's");
-  }
-  if (!depth_fits)
-    BadHeader(std::to_string(depth) + " bits are not allowed for colour type " + std::to_string(header.colour_type));
-  if (data[10] != 0) BadHeader("compression method " + std::to_string(data[10]));
-  if (data[11] != 0) BadHeader("filter method " + std::to_string(data[11]));
-  if (data[12] > 1) BadHeader("interlace method " + std::to_string(data[12]));
-  header.interlaced = data[12] == 1;
-  return header;
-}
-
-// The bytes of one row of `width` pixels, its filter byte not counted.
-std::int64_t RowBytes(const PngHeader& header, std::int64_t width) {
-  return (width * Channels(header.colour_type) * header.bit_depth + 7) / 8;
-}
-
-// One pass of the image data: `rows` rows of `row_bytes` bytes each, filter byte included.
-struct Pass {
-  std::int64_t rows;
-  std::int64_t row_bytes;
-};
-
-std::vector<Pass> Passes(const PngHeader& header) {
-  if (!header.interlaced) return {{header.height, 1 + RowBytes(header, header.width)}};
-  // Adam7: where each pass starts and how far apart its pixels lie, across and down.
-  static constexpr std::array<int, 7> kX0 = {0, 4, 0, 2, 0, 1, 0}, kY0 = {0, 0, 4, 0, 2, 0, 1};
-  static constexpr std::array<int, 7> kDx = {8, 8, 4, 4, 2, 2, 1}, kDy = {8, 8, 8, 4, 4, 2, 2};
-  std::vector<Pass> passes;
-  for (std::size_t p = 0; p < 7; ++p) {
-    const std::int64_t width = (std::int64_t{header.width} - kX0[p] + kDx[p] - 1) / kDx[p];
-    const std::int64_t rows = (std::int64_t{header.height} - kY0[p] + kDy[p] - 1) / kDy[p];
-    if (width > 0 && rows > 0) passes.push_back({rows, 1 + RowBytes(header, width)});
-  }
-  return passes;
-}
 
 // Inflates the zlib stream of an iCCP chunk's data, counting, until it ends or passes kMaxPngProfileBytes.
 // Whether the profile is whole zlib data within the bound.
@@ -127,86 +43,15 @@ bool ProfileFits(std::span<const std::uint8_t> data, std::int64_t& inflated) {
 }  // namespace
 
 PngPieces WalkPng(std::span<const std::uint8_t> bytes, PngWalk& walk) {
-  walk = PngWalk{};
-  PngPieces png;
-  const auto keep = [&png](std::span<const std::uint8_t> piece) {
-    png.pieces.push_back(piece);
-    png.size += piece.size();
-  };
-  if (bytes.size() < kSignatureBytes) CutShort();
-  keep(bytes.first(kSignatureBytes));
-  std::size_t at = kSignatureBytes;
-  bool palette = false, image_data_done = false, ended = false;
-  std::vector<std::string> colour_chunks;  // the kinds of colour chunk met before the image data
-  while (!ended) {
-    if (bytes.size() - at < 12) CutShort();
-    const std::uint32_t length = BigEndian32(&bytes[at]);
-    const std::uint8_t* type = &bytes[at + 4];
-    if (length > kMaxChunkLength) throw Failure("the PNG is damaged: a chunk claims more than 2^31 bytes");
-    if (length > bytes.size() - at - 12) CutShort();
-    if (!Letters(type)) throw Failure("the PNG is damaged: a chunk's type is not four letters");
-    const std::span<const std::uint8_t> chunk = bytes.subspan(at, 12 + std::size_t{length});
-    const std::span<const std::uint8_t> data = chunk.subspan(8, length);
-    const std::uint32_t crc = BigEndian32(&chunk[8 + length]);
-    if (crc32(crc32(0, nullptr, 0), type, 4 + length) != crc)
-      throw Failure("the PNG is damaged: its chunk " + TypeName(type) + " fails its CRC check");
-    at += chunk.size();
-    ++walk.chunks;
-    const bool first = walk.chunks == 1;
-    if (first != IsType(type, "IHDR"))
-      throw Failure(first ? "the PNG is damaged: it does not begin with its header (IHDR)"
-                          : "the PNG is damaged: it holds a second header (IHDR)");
-    const bool seen_image_data = !png.image_data.empty();
-    if (IsType(type, "IHDR")) {
-      walk.header = ReadHeader(data);
-      walk.row_bytes = 0;
-      for (const Pass& pass : Passes(walk.header)) walk.row_bytes += pass.rows * pass.row_bytes;
-      keep(chunk);
-    } else if (IsType(type, "PLTE")) {
-      if (palette || seen_image_data) throw Failure("the PNG is damaged: its palette (PLTE) is repeated or late");
-      if (walk.header.colour_type != 3) {
-        ++walk.dropped;  // a suggested palette for a picture of direct colours: of no use here
-      } else {
-        if (length == 0 || length > 3 * 256 || length % 3 != 0)
-          throw Failure("the PNG is damaged: its palette holds " + std::to_string(length) + " bytes");
-        palette = true;
-        keep(chunk);
-      }
-    } else if (IsType(type, "IDAT")) {
-      if (image_data_done) throw Failure("the PNG is damaged: its image data (IDAT) is split by other chunks");
-      if (walk.header.colour_type == 3 && !palette)
-        throw Failure("the PNG is damaged: a palette picture without its palette (PLTE)");
-      png.image_data.push_back(data);
-      keep(chunk);
-    } else if (IsType(type, "IEND")) {
-      if (!seen_image_data) throw Failure("the PNG holds no image data (IDAT)");
-      keep(chunk);
-      ended = true;
-    } else if (!(type[0] & 0x20)) {
-      throw Failure("the PNG holds a critical chunk " + TypeName(type) + " that no PNG reader knows");
-    } else {
-      const std::string name(type, type + 4);
-      const bool colour = name == "tRNS" || name == "gAMA" || name == "cHRM" || name == "sRGB" || name == "iCCP";
-      const bool first_of_its_kind =
-          std::find(colour_chunks.begin(), colour_chunks.end(), name) == colour_chunks.end();
-      if (colour && first_of_its_kind && !seen_image_data) {
-        colour_chunks.push_back(name);  // only the first is ever looked at, kept or not
-        if (name != "iCCP" || ProfileFits(data, walk.profile_bytes)) {
-          keep(chunk);
-        } else {
-          ++walk.dropped;
-        }
-      } else {
-        ++walk.dropped;
-      }
-    }
-    if (seen_image_data && !IsType(type, "IDAT")) image_data_done = true;
+  try {
+    return media::WalkPng(bytes, walk, ProfileFits);
+  } catch (const media::PngRefused& e) {
+    throw Failure(e.what());
   }
-  return png;
 }
 
 void CheckPngImageData(const PngPieces& png, PngWalk& walk) {
-  const std::vector<Pass> passes = Passes(walk.header);
+  const std::vector<media::PngPass> passes = media::PngPasses(walk.header);
   std::size_t pass = 0;
   std::int64_t rows_left = passes.empty() ? 0 : passes[0].rows;
   std::int64_t next_row = 0;  // where the next row's filter byte lies in the inflated data

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "avi.h"
+#include "error_text.h"
 #include "board_art.h"
 #include "files.h"
 #include "jpeg_writer.h"
@@ -289,7 +290,9 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
            "      --remove      take away the picture this tool made: the game shows its own\n"
            "  -h, --help        show this text\n"
            "      --version     show the version\n";
-    if (!places.player_folder.empty()) out << "Your own Pellarin folder: " << places.player_folder.string() << "\n";
+    if (!places.player_folder.empty())
+      out << "Your own Pellarin folder: " << media::ShownText(places.player_folder.string(), media::TextUse::kTerminal)
+          << "\n";
     return kExitOk;
   }
   if (options.version) {

@@ -1,0 +1,84 @@
+// The bounds a player's photo is read and decoded within, and the words of its size refusals: plain C++, so that
+// pellarin-picture and the page's core keep the same (photo_check.h judges a photo by them).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "jpeg_bounds.h"
+
+namespace media {
+
+// What one photo may cost. libjpeg keeps every DCT coefficient of a multi-scan (progressive or
+// non-interleaved) file in memory, 128 bytes per 8 x 8 block of each component, whatever the output scale;
+// and each scan visits every block it covers again. A photo needs more than the game's strip:
+inline constexpr JpegLimits kPhotoLimits{
+    // The file bound pellarin-picture's ReadPicture keeps for every picture.
+    .max_file_bytes = std::size_t{256} << 20,
+    // The decoded pixels, at the reduced scale: 4 bytes each, the 256 MiB Qt puts on its images.
+    .max_pixels = std::int64_t{1} << 26,
+    // Scans begun, as for the game's strip.
+    .max_scans = kJpegLimits.max_scans,
+    // Decoding work: the blocks the scans cover, summed as each scan begins. A 50-megapixel progressive photo
+    // is about 6 million; 2^24 cheap refinement scans take about half a second (bench_picture). The blocks of
+    // the whole picture, from its header, are held to it too.
+    .max_scan_blocks = std::int64_t{1} << 24,
+};
+
+// libjpeg's own memory for one photo: a file needing more is refused from its header, and libjpeg is held to it
+// while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
+inline constexpr std::int64_t kMaxDecoderBytes = std::int64_t{512} << 20;
+
+// The memory a decoded picture may take: Qt's own bound on an image (QImageReader's allocation limit, whose
+// default, 128 MiB in Qt 6.4, the tool keeps), 4 bytes a pixel, 8 for a 16-bit PNG.
+inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{128} << 20;
+
+// Pixels kept on the short side of a JPEG decoded at reduced size: twice the hidden picture's side.
+inline constexpr int kKeptSide = 640;
+
+// "at W x H pixels", the way every size refusal names the picture's size.
+inline std::string AtSize(long long width, long long height) {
+  return "at " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// "N megabytes", rounded up, the way every size refusal names a bound.
+inline std::string Megabytes(std::int64_t bytes) {
+  return std::to_string((bytes + (std::int64_t{1} << 20) - 1) >> 20) + " megabytes";
+}
+
+// Bytes of one row of an image `width` pixels wide at `bits` a pixel, padded to 32 bits as Qt pads its rows.
+std::int64_t PaddedRowBytes(std::int64_t width, int bits);
+
+// A PNG is decoded whole at `bits` a pixel, then reduced to 1 / PngReduction of its sides (keeping at least
+// kKeptSide pixels on the shorter one) a band of PngBandOutputRows output rows at a time. What that takes at
+// its peak: the decoded, reduced and band bytes together, or twice the reduced bytes (the reduced picture and
+// the copies made of it afterwards), the larger.
+int PngReduction(std::int64_t width, std::int64_t height);
+int PngBandOutputRows(std::int64_t width, int reduction, int bits);
+std::int64_t PngPeakBytes(std::int64_t width, std::int64_t height, int bits);
+
+// The most bits a pixel pellarin-picture's decoder (Qt's PNG reader) takes for a PNG of `colour_type` and
+// `bit_depth`, with or without a tRNS chunk: 8 for grey or a palette, 16 for 16-bit grey, 64 for 16-bit colour
+// or alpha or 16-bit grey made transparent, 32 for the rest.
+int PngDecodedBits(int colour_type, int bit_depth, bool transparency);
+
+// The largest of 8, 4, 2 that keeps at least kept_side pixels on the shorter side at 1 / denominator, else 1.
+int ScaleDenominator(std::int64_t width, std::int64_t height, int kept_side = kKeptSide);
+
+// The reasons a photo is refused for its size, each beginning "at W x H pixels".
+std::string DecoderMemoryReason(std::int64_t width, std::int64_t height, std::int64_t decoder_bytes);
+std::string DecodingWorkReason(std::int64_t width, std::int64_t height, std::int64_t blocks, std::int64_t max_blocks);
+std::string PictureMemoryReason(std::int64_t width, std::int64_t height, std::int64_t max_bytes);
+
+// The reasons a JPEG photo is refused for its scans: more of them than max_scans, or more blocks over them (as
+// the scan that passed the bound began) than max_blocks.
+std::string TooManyScansReason(int max_scans);
+std::string ScanWorkReason(std::int64_t width, std::int64_t height, int scans, std::int64_t blocks,
+                           std::int64_t max_blocks);
+// A JPEG whose data ends before its end-of-image marker.
+std::string CutShortJpegReason();
+// A JPEG coded with arithmetic coding, which the page's browser cannot decode: refused by both for the same verdict.
+std::string ArithmeticCodingReason();
+
+}  // namespace media
