@@ -46,7 +46,7 @@ check "Depends names no -dev package" bash -c '! grep -q -- "-dev" <<<"$1"' _ "$
 
 # Contents: exactly the installed tree under /usr.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort >"$work/actual"
-expected_files "$id" >"$work/expected"
+expected_files "$id" package >"$work/expected"
 if diff -u "$work/expected" "$work/actual"; then pass "package contents"; else fail "package contents (diff above)"; fi
 
 dpkg-deb -x "$deb" "$work/root"
