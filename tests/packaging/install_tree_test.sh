@@ -92,6 +92,21 @@ for page in pellarin pellarin-picture; do
   check "man $page renders silently${err:+ (got: $err)}" test -z "$err"
 done
 
+# The build's own picture tool, never installed, names the source's clip in its hint, a file that exists, and
+# fills the player's folder from the source's data.
+mkdir -p "$work/built-tool/out" "$work/built-tool/home"
+convert -size 100x100 gradient:red-blue "$work/built-tool/photo.png"
+hint=$(cd "$work/built-tool" && HOME="$work/built-tool/home" "$picture" photo.png out/graphics 2>&1)
+clip=$(sed -n "s/.*copy the clip beside it (from '\([^']*\)').*/\1/p" <<<"$hint")
+check "the build's pellarin-picture names the clip to copy (got: $hint)" test -n "$clip"
+check "that clip exists and is the source's data/pellarin.vid ($clip)" test -f "$clip" -a "$clip" -ef "$source_dir/data/pellarin.vid"
+if (cd "$work/built-tool" && HOME="$work/built-tool/home" "$picture" photo.png >/dev/null 2>&1); then
+  check "the build's pellarin-picture fills the player's folder with the source's clip" \
+    cmp -s "$source_dir/data/pellarin.vid" "$work/built-tool/home/.local/share/pellarin/pellarin.vid"
+else
+  fail "the build's pellarin-picture photo.png failed"
+fi
+
 # The installed picture tool takes its faces from the installed graphics when nothing else names them.
 mkdir "$work/player"
 convert -size 300x200 gradient:navy-orange "$work/player/photo.png"
