@@ -79,6 +79,8 @@ fuzz-ci:
 # rcc builds into the program and every file in the .deb (packaging/cpack_project_config.cmake). It precompiles no
 # headers: GCC's precompiled headers are loaded at whatever address the system gives, which can change what the
 # compiler emits, and one of two package builds of one commit came out different with them.
+# CPack runs under umask 022, as dpkg-buildpackage does: the modes of the .deb's own members (its ar headers) come
+# from the umask; the modes of the files in it are set whatever the umask (packaging/check_package_tree.cmake).
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
 .PHONY: install uninstall package
@@ -101,7 +103,7 @@ package:
 	  $(filter-out -DPELLARIN_SANITIZE=ON,$(CMAKE_FLAGS)) > $(PACKAGE_BUILD).configure.log 2>&1 \
 	  || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
 	@export SOURCE_DATE_EPOCH=$$(scripts/source-date-epoch) && \
-	  cmake --build $(PACKAGE_BUILD) -j $(JOBS) && cd $(PACKAGE_BUILD) && cpack -G DEB
+	  cmake --build $(PACKAGE_BUILD) -j $(JOBS) && cd $(PACKAGE_BUILD) && umask 022 && cpack -G DEB
 
 # make web: the page in $(BUILD)/web/site, the folder to copy to a web server, and $(BUILD)/web/pellarin.html, the
 # page in one file; make run-web: serves the site on 127.0.0.1 and prints the address.
