@@ -74,16 +74,27 @@ fuzz-ci:
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the game, its data, launcher, icons, metainfo, man pages.
 # make package: build-package/pellarin_<version>_<arch>.deb (apt install ./build-package/pellarin_*.deb), from a
 # build of its own that holds only what goes into the .deb: no tests, none of the test packages. Two builds of
-# one commit give the same bytes: SOURCE_DATE_EPOCH, the last commit's time unless set, dates the resources that
+# one commit give the same bytes: SOURCE_DATE_EPOCH, the last commit's time unless set (in a source tarball the
+# changelog's date, scripts/source-date-epoch), dates the resources that
 # rcc builds into the program and every file in the .deb (packaging/cpack_project_config.cmake). It precompiles no
 # headers: GCC's precompiled headers are loaded at whatever address the system gives, which can change what the
 # compiler emits, and one of two package builds of one commit came out different with them.
+# CPack runs under umask 022, as dpkg-buildpackage does: the modes of the .deb's own members (its ar headers) come
+# from the umask; the modes of the files in it are set whatever the umask (packaging/check_package_tree.cmake).
 PREFIX ?= /usr/local
 PACKAGE_BUILD ?= build-package
-.PHONY: install package
+.PHONY: install uninstall package
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# make install builds only what it installs, strips the programs as the package does, and records what it
+# installed for make uninstall, which removes exactly that (scripts/install-tree).
+install:
+	@scripts/install-deps --run
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target installable
+	@DESTDIR="$(DESTDIR)" scripts/install-tree install $(BUILD) "$(PREFIX)"
+
+uninstall:
+	@scripts/install-tree uninstall $(BUILD)
 
 package:
 	@scripts/install-deps --package
@@ -91,8 +102,8 @@ package:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  $(filter-out -DPELLARIN_SANITIZE=ON,$(CMAKE_FLAGS)) > $(PACKAGE_BUILD).configure.log 2>&1 \
 	  || { cat $(PACKAGE_BUILD).configure.log; exit 1; }
-	@export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct)} && \
-	  cmake --build $(PACKAGE_BUILD) -j $(JOBS) && cd $(PACKAGE_BUILD) && cpack -G DEB
+	@export SOURCE_DATE_EPOCH=$$(scripts/source-date-epoch) && \
+	  cmake --build $(PACKAGE_BUILD) -j $(JOBS) && cd $(PACKAGE_BUILD) && umask 022 && cpack -G DEB
 
 # make web: the page in $(BUILD)/web/site, the folder to copy to a web server, and $(BUILD)/web/pellarin.html, the
 # page in one file; make run-web: serves the site on 127.0.0.1 and prints the address.

@@ -1,4 +1,7 @@
-# CPack pre-build step: refuses to package a staging tree that lacks the game, its data or its launcher.
+# CPack pre-build step: refuses to package a staging tree that lacks the game, its data or its launcher, adds the
+# package's lintian overrides (debian/pellarin.lintian-overrides, which dh_lintian installs in the source
+# package's build; an install of one's own has no use for them), and gives every entry the mode dh_fixperms
+# gives it, whatever the builder's umask made: folders 0755, programs 0755, every other file 0644.
 file(GLOB_RECURSE staged LIST_DIRECTORIES false RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_TEMPORARY_DIRECTORY}/*")
 set(missing)
 foreach(required IN LISTS CPACK_PELLARIN_REQUIRED_FILES)
@@ -10,3 +13,26 @@ if(missing)
   list(JOIN missing "\n  " missing_text)
   message(FATAL_ERROR "The package would lack:\n  ${missing_text}\nBuild the game and commit its data first.")
 endif()
+
+set(root "${CPACK_TEMPORARY_DIRECTORY}")
+set(prefix "${root}${CPACK_PACKAGING_INSTALL_PREFIX}")
+file(MAKE_DIRECTORY "${prefix}/share/lintian/overrides")
+file(COPY_FILE "${CPACK_PELLARIN_SOURCE_DIR}/debian/pellarin.lintian-overrides" "${prefix}/share/lintian/overrides/pellarin")
+
+set(rwxr_xr_x OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(GLOB_RECURSE folders LIST_DIRECTORIES true "${root}/*")
+foreach(entry IN LISTS folders ITEMS "${root}")
+  if(IS_SYMLINK "${entry}")
+    continue()
+  elseif(IS_DIRECTORY "${entry}")
+    file(CHMOD "${entry}" PERMISSIONS ${rwxr_xr_x})
+  else()
+    file(RELATIVE_PATH relative "${prefix}" "${entry}")
+    list(FIND CPACK_PELLARIN_PROGRAMS "${relative}" program)
+    if(program GREATER -1)
+      file(CHMOD "${entry}" PERMISSIONS ${rwxr_xr_x})
+    else()
+      file(CHMOD "${entry}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
+  endif()
+endforeach()

@@ -26,6 +26,7 @@ set(command_path "${gamesdir}/pellarin")
 pellarin_sh_word(PELLARIN_SH_PROGRAM "${programdir}/pellarin")
 pellarin_sh_word(PELLARIN_SH_DATA_DIR "${datadir}/pellarin")
 pellarin_sh_word(PELLARIN_SH_VERSION "${PELLARIN_VERSION}")
+pellarin_sh_word(PELLARIN_SH_APP_ID "${PELLARIN_APP_ID}")
 set(command "$ENV{DESTDIR}${command_path}")
 message(STATUS "Installing: ${command}")
 configure_file("${PELLARIN_COMMAND_TEMPLATE}" "${command}" @ONLY
@@ -50,5 +51,6 @@ string(APPEND PELLARIN_LAUNCH_COMMAND " --menu")
 
 set(desktop "$ENV{DESTDIR}${datadir}/applications/${PELLARIN_APP_ID}.desktop")
 message(STATUS "Installing: ${desktop}")
-configure_file("${PELLARIN_DESKTOP_TEMPLATE}" "${desktop}" @ONLY)
+configure_file("${PELLARIN_DESKTOP_TEMPLATE}" "${desktop}" @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${desktop}")

@@ -27,3 +27,6 @@ target_compile_definitions(pellarin-picture PRIVATE
   PELLARIN_INSTALLED_DATA="${CMAKE_INSTALL_FULL_DATADIR}/pellarin"
   PELLARIN_DATA_FROM_BINDIR="${pellarin_data_from_bindir}")
 set_target_properties(pellarin-picture PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# Run from the build folder, the tool takes the game's files from the source's data/ (through this link beside
+# it) rather than from an install that may not exist; an installed tool has no such link and uses its own.
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/pellarin-source-data SYMBOLIC)

@@ -1,19 +1,20 @@
 # Shared by the packaging tests: the expected installed tree, the tree's preconditions, and collecting failures.
 
-# Files an install holds, relative to its prefix, for the given desktop id; sorted as `sort` sorts them.
+# Files an install holds, relative to its prefix, for the given desktop id; sorted as `sort` sorts them. With a
+# second word "package", the files of the .deb, which also holds the lintian overrides.
 expected_files() {
-  local id=$1 size
+  local id=$1 kind=${2:-install} size
   {
     echo games/pellarin
     echo games/pellarin-picture
     echo lib/games/pellarin/pellarin
     echo "share/applications/$id.desktop"
-    echo share/doc/pellarin/README.md
+    echo share/doc/pellarin/README.gz
     echo share/doc/pellarin/changelog.gz
     echo share/doc/pellarin/copyright
     for size in 16 22 24 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/pellarin.png"; done
     echo share/icons/hicolor/scalable/apps/pellarin.svg
-    echo share/lintian/overrides/pellarin
+    [ "$kind" != package ] || echo share/lintian/overrides/pellarin
     echo share/man/man6/pellarin-picture.6.gz
     echo share/man/man6/pellarin.6.gz
     echo "share/metainfo/$id.metainfo.xml"

@@ -34,6 +34,11 @@ check "Section: games" test "$(field Section)" = games
 maintainer=$(field Maintainer)
 check "Maintainer '$maintainer' has a name and an address" grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>$' <<<"$maintainer"
 check "Description has a summary and a long text" test "$(field Description | wc -l)" -ge 3
+control_field() { sed -n "/^$1: /{s/^$1: //p;q}" "$source_dir/debian/control"; }
+check "Maintainer is debian/control's" test "$maintainer" = "$(control_field Maintainer)"
+check "Homepage is debian/control's ($(field Homepage))" test "$(field Homepage)" = "$(control_field Homepage)"
+check "Recommends is debian/control's: qt6-wayland for native Wayland among them ($(field Recommends))" bash -c \
+  '[ "$1" = "$2" ] && grep -qw qt6-wayland <<<"$1"' _ "$(field Recommends)" "$(control_field Recommends)"
 
 # Dependencies from dpkg-shlibdeps: each library the programs link, with the version it needs.
 depends=$(field Depends)
@@ -46,7 +51,7 @@ check "Depends names no -dev package" bash -c '! grep -q -- "-dev" <<<"$1"' _ "$
 
 # Contents: exactly the installed tree under /usr.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort >"$work/actual"
-expected_files "$id" >"$work/expected"
+expected_files "$id" package >"$work/expected"
 if diff -u "$work/expected" "$work/actual"; then pass "package contents"; else fail "package contents (diff above)"; fi
 
 dpkg-deb -x "$deb" "$work/root"
@@ -68,6 +73,7 @@ for f in usr/lib/games/pellarin/pellarin usr/games/pellarin-picture; do
   sections=$(readelf -SW "$elf")
   check "$f has no .comment or .note section, as dh_strip leaves it" bash -c '! grep -qE " \.(comment|note) " <<<"$1"' _ "$sections"
   check "$f is linked with relro" bash -c 'readelf -lW "$1" | grep -q GNU_RELRO' _ "$elf"
+  check "$f has no RUNPATH or RPATH" bash -c '! readelf -dW "$1" | grep -qE "\((RUNPATH|RPATH)\)"' _ "$elf"
   [ "$hardened" = 1 ] || continue
   check "$f is linked with bind-now" bash -c 'readelf -dW "$1" | grep -qE "\(FLAGS\).*BIND_NOW|\(BIND_NOW\)"' _ "$elf"
   check "$f has the stack protector" bash -c 'readelf --dyn-syms -W "$1" | grep -q __stack_chk_fail' _ "$elf"

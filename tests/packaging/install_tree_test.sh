@@ -22,13 +22,18 @@ fi
 expected_files "$id" >"$work/expected"
 if diff -u "$work/expected" "$work/actual"; then pass "installed files"; else fail "installed files (diff above)"; fi
 for f in games/pellarin lib/games/pellarin/pellarin games/pellarin-picture; do check "$f is executable" test -x "$stage/$f"; done
+for f in lib/games/pellarin/pellarin games/pellarin-picture; do
+  check "$f has no RUNPATH or RPATH" bash -c '! readelf -dW "$1" | grep -qE "\((RUNPATH|RPATH)\)"' _ "$stage/$f"
+done
 check "games/pellarin is a POSIX shell script" bash -c 'head -n1 "$1" | grep -qx "#!/bin/sh" && sh -n "$1"' _ "$stage/games/pellarin"
 check "games/pellarin runs the program in lib/games/pellarin" grep -qxF "program='$stage/lib/games/pellarin/pellarin'" \
   "$stage/games/pellarin"
 check "games/pellarin falls back on the installed data" grep -qxF "installed_data='$stage/share/pellarin'" \
   "$stage/games/pellarin"
 for f in graphics pellarin.vid; do check "share/pellarin/$f is data/$f" cmp -s "$source_dir/data/$f" "$stage/share/pellarin/$f"; done
-check "README.md is the read-me" cmp -s "$source_dir/README.md" "$stage/share/doc/pellarin/README.md"
+check "README.gz is the player's read-me, packaging/README" cmp -s "$source_dir/packaging/README" \
+  <(gzip -dc "$stage/share/doc/pellarin/README.gz")
+check "the player's read-me names the digit keys" grep -q "Digits 1 to 8 jump" "$source_dir/packaging/README"
 for size in 16 22 24 32 48 64 128 256; do
   icon="$stage/share/icons/hicolor/${size}x${size}/apps/pellarin.png"
   check "icon ${size}x${size} is a PNG of that size" test "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}"
@@ -53,6 +58,9 @@ check "appstreamcli reports no error or warning" bash -c '! grep -qE "^(E|W):" <
 if out=$(appstreamcli validate-tree --no-net "$stage" 2>&1); then pass "appstreamcli validate-tree --no-net"
 else fail "appstreamcli validate-tree --no-net: $out"; fi
 check "metainfo id is $id" grep -q "<id>$id</id>" "$metainfo"
+homepage=$(sed -n 's/^Homepage: //p' "$source_dir/debian/control")
+check "metainfo's homepage is debian/control's ($homepage)" grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo"
+check "the developer README names that address as the project's" grep -qF "$homepage" "$source_dir/README.md"
 check "metainfo launchable is the launcher" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
 check "metainfo has release 1.0 of 2026-12-18" grep -q '<release version="1.0" date="2026-12-18"' "$metainfo"
 check "metainfo has an OARS rating" grep -q '<content_rating type="oars-1.1"' "$metainfo"
@@ -83,6 +91,21 @@ for page in pellarin pellarin-picture; do
   err=$(LC_ALL=C.UTF-8 man --warnings -l "$stage/share/man/man6/$page.6.gz" 2>&1 >/dev/null)
   check "man $page renders silently${err:+ (got: $err)}" test -z "$err"
 done
+
+# The build's own picture tool, never installed, names the source's clip in its hint, a file that exists, and
+# fills the player's folder from the source's data.
+mkdir -p "$work/built-tool/out" "$work/built-tool/home"
+convert -size 100x100 gradient:red-blue "$work/built-tool/photo.png"
+hint=$(cd "$work/built-tool" && HOME="$work/built-tool/home" "$picture" photo.png out/graphics 2>&1)
+clip=$(sed -n "s/.*copy the clip beside it (from '\([^']*\)').*/\1/p" <<<"$hint")
+check "the build's pellarin-picture names the clip to copy (got: $hint)" test -n "$clip"
+check "that clip exists and is the source's data/pellarin.vid ($clip)" test -f "$clip" -a "$clip" -ef "$source_dir/data/pellarin.vid"
+if (cd "$work/built-tool" && HOME="$work/built-tool/home" "$picture" photo.png >/dev/null 2>&1); then
+  check "the build's pellarin-picture fills the player's folder with the source's clip" \
+    cmp -s "$source_dir/data/pellarin.vid" "$work/built-tool/home/.local/share/pellarin/pellarin.vid"
+else
+  fail "the build's pellarin-picture photo.png failed"
+fi
 
 # The installed picture tool takes its faces from the installed graphics when nothing else names them.
 mkdir "$work/player"

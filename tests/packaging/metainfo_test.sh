@@ -28,5 +28,13 @@ for url in "" "https://example.org/pellarin/screenshot.png"; do
     'grep -q "<project_license>MIT</project_license>" "$1" && head -n1 "$2" | grep -qx "MIT License"' _ "$out" \
     "$packaging_dir/../LICENSE"
   check "$label: version $version" grep -q "<release version=\"$version\" date=\"2026-12-18\"" "$out"
+  homepage=$(sed -n 's/^Homepage: //p' "$packaging_dir/../debian/control")
+  check "$label: the homepage is debian/control's ($homepage)" grep -qF "<url type=\"homepage\">$homepage</url>" "$out"
+  check "$label: the developer is named with an id, not the old developer_name" bash -c \
+    'grep -q "<developer id=\"org.pellarin\">" "$1" && grep -q "<name>Pellarin developers</name>" "$1" && ! grep -q "<developer_name>" "$1"' _ "$out"
+  # appstream 1.0 (Debian 13) wants both and says nothing more; 0.16 (Debian 12) knows no <developer> yet and
+  # says so as information, the one remark allowed.
+  others=$(grep -E "^[EWI]:" <<<"$said" | grep -vE "^I: [^ ]+ unknown-tag developer$")
+  check "$label: appstreamcli says nothing else${others:+ (got: $others)}" test -z "$others"
 done
 finish

@@ -15,13 +15,18 @@
 namespace {
 
 // The folder of the game's data installed beside this program: found from where the program lies, so that an
-// install into another prefix (cmake --install --prefix, a package) finds its own data; else the configured one.
+// install into another prefix (cmake --install --prefix, a package) finds its own data; run from the build
+// folder, the source's data/ (the link pellarin-source-data that the build puts beside the program); else the
+// configured one.
 std::filesystem::path InstalledData() {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     const auto beside = (self.parent_path() / PELLARIN_DATA_FROM_BINDIR).lexically_normal();
     if (std::filesystem::is_regular_file(beside / pellarin::kStripFile, ec)) return beside;
+    const auto source = self.parent_path() / "pellarin-source-data";
+    if (std::filesystem::is_symlink(source, ec) && std::filesystem::is_regular_file(source / pellarin::kStripFile, ec))
+      return std::filesystem::canonical(source, ec);
   }
   return PELLARIN_INSTALLED_DATA;
 }

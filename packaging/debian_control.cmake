@@ -1,0 +1,57 @@
+# Reads fields of debian/control, the one home of the package's Maintainer, Homepage, Section, Priority,
+# Recommends and Description: the .deb that CPack makes (make package) and the metainfo take them from there,
+# as debhelper's build of the source package does.
+set(PELLARIN_DEBIAN_CONTROL "${CMAKE_CURRENT_LIST_DIR}/../debian/control")
+
+# pellarin_control_field(OUT PARAGRAPH FIELD): the value of FIELD in the paragraph that begins "Source:" or
+# "Package:" (PARAGRAPH is Source or Package), continuation lines joined with newlines and their one leading
+# blank kept. Fails when the field is not there.
+function(pellarin_control_field out paragraph field)
+  file(STRINGS "${PELLARIN_DEBIAN_CONTROL}" lines ENCODING UTF-8)
+  set(in_paragraph FALSE)
+  set(value)
+  set(found FALSE)
+  set(in_field FALSE)
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "")
+      set(in_paragraph FALSE)
+      set(in_field FALSE)
+    elseif(line MATCHES "^(Source|Package):")
+      set(in_paragraph FALSE)
+      if(CMAKE_MATCH_1 STREQUAL paragraph)
+        set(in_paragraph TRUE)
+      endif()
+    endif()
+    if(in_paragraph)
+      if(line MATCHES "^[ \t]" AND in_field)
+        string(APPEND value "\n${line}")
+      elseif(line MATCHES "^([A-Za-z0-9-]+):[ \t]*(.*)$")
+        set(in_field FALSE)
+        if(CMAKE_MATCH_1 STREQUAL field)
+          set(value "${CMAKE_MATCH_2}")
+          set(found TRUE)
+          set(in_field TRUE)
+        endif()
+      endif()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "debian/control has no ${field} field in its ${paragraph} paragraph")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# pellarin_control_description(SUMMARY LONG): the binary package's Description, its first line and its long
+# text as plain lines (the leading blank taken off, a lone "." an empty line).
+function(pellarin_control_description summary long)
+  pellarin_control_field(text Package Description)
+  string(FIND "${text}" "\n" newline)
+  string(SUBSTRING "${text}" 0 ${newline} first)
+  math(EXPR start "${newline} + 1")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(REGEX REPLACE "(^|\n) \\.(\n|$)" "\\1\\2" rest "${rest}")
+  string(REGEX REPLACE "(^|\n) \\.(\n|$)" "\\1\\2" rest "${rest}")
+  string(REGEX REPLACE "(^|\n) " "\\1" rest "${rest}")
+  set(${summary} "${first}" PARENT_SCOPE)
+  set(${long} "${rest}" PARENT_SCOPE)
+endfunction()
