@@ -59,7 +59,13 @@ class PiecesDevice : public QIODevice {
   std::vector<std::size_t> starts_;
 };
 
-std::int64_t AllocationLimitBytes() { return std::int64_t{QImageReader::allocationLimit()} << 20; }
+// The picture bound, set as Qt's allocation limit (a setting of the whole program) before each picture is read,
+// so that Qt's reader and the checks here hold the same bound, whatever Qt's own default. QT_IMAGEIO_MAXALLOC,
+// when set, still takes precedence in Qt, and so here.
+std::int64_t AllocationLimitBytes() {
+  QImageReader::setAllocationLimit(int(kMaxPictureBytes >> 20));
+  return std::int64_t{QImageReader::allocationLimit()} << 20;
+}
 
 // Bytes of one row of a QImage `width` pixels wide at `bits` a pixel: Qt pads its rows to 32 bits.
 std::int64_t QtRowBytes(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
