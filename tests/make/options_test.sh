@@ -5,8 +5,9 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/checks.sh"
 src=$1
-# Only the rows' own options: none inherited from the make that runs the suite (make test WERROR=1).
-unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES
+# Only the rows' own options: none inherited from the make that runs the suite (make test WERROR=1 passes its
+# options on in MAKEFLAGS and puts them in its commands' environment).
+unset MAKEFLAGS MFLAGS MAKELEVEL MAKEOVERRIDES WERROR SANITIZE
 work=$(mktemp -d "${TMPDIR:-/tmp}/pellarin-make-options-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
