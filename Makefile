@@ -17,8 +17,15 @@ ifeq ($(FUZZ),1)
   BUILD := build-fuzz
   CMAKE_FLAGS += -DPELLARIN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF
 endif
+# WERROR and SANITIZE are taken from this command line each time, never kept in a build folder's cache from an
+# earlier run: a plain `make test` after `make test WERROR=1` builds without -Werror.
 ifeq ($(WERROR),1)
   CMAKE_FLAGS += -DPELLARIN_WERROR=ON
+else
+  CMAKE_FLAGS += -DPELLARIN_WERROR=OFF
+endif
+ifneq ($(SANITIZE),1)
+  CMAKE_FLAGS += -DPELLARIN_SANITIZE=OFF
 endif
 
 .PHONY: all deps configure build run test test-unprivileged bench fuzz fuzz-ci clean

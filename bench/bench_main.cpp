@@ -14,11 +14,22 @@
 namespace pellarin::bench {
 namespace {
 
+// Whether a run ended in an error: Google Benchmark 1.7 (Debian 12) says so in error_occurred, 1.8 and later
+// (Debian 13) in skipped, which also tells a deliberate skip (not an error) from one with an error.
+template <typename Run>
+bool EndedInError(const Run& run) {
+  if constexpr (requires { run.error_occurred; }) {
+    return run.error_occurred;
+  } else {
+    return run.skipped == decltype(run.skipped)::SkippedWithError;
+  }
+}
+
 class CountingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred) ++errors;
+      if (EndedInError(run)) ++errors;
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -4,9 +4,31 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 
 namespace forms {
+namespace {
+
+// The lines `text` takes when wrapped at blanks within `width` pixels, as Qt wraps a label's plain text.
+int WrappedLines(const QFont& font, int width, QString text) {
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  int lines = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    ++lines;
+  }
+  layout.endLayout();
+  return std::max(lines, 1);
+}
+
+}  // namespace
 
 TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
   setTextFormat(Qt::PlainText);
@@ -98,10 +120,11 @@ void TLabel::AdjustBounds() {
   if (!auto_size_) return;
   const QFontMetrics metrics(font());
   if (wordWrap()) {
-    // The width stays; the lines' height counts no leading below the last line.
+    // The width stays; the lines' height counts no leading below the last line. (The height of a wrapped
+    // bounding rectangle is no measure: Qt 6.4 counts the last line's leading in it, later versions need not.)
     const int w = std::max(wrap_width_ > 0 ? wrap_width_ : width(), 1);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, w, 100000), Qt::TextWordWrap | int(alignment()), text());
-    resize(w, std::max(bounds.height() - metrics.leading(), metrics.height()) + shift);
+    const int lines = WrappedLines(font(), w, text());
+    resize(w, lines * metrics.lineSpacing() - metrics.leading() + shift);
     return;
   }
   // The left edge stays; for right-aligned labels the right edge stays.

@@ -30,8 +30,9 @@ inline constexpr JpegLimits kPhotoLimits{
 // while decoding. 512 MiB is a progressive colour photo of about 170 megapixels.
 inline constexpr std::int64_t kMaxDecoderBytes = std::int64_t{512} << 20;
 
-// The memory a decoded picture may take: Qt's own bound on an image (QImageReader's allocation limit, whose
-// default, 128 MiB in Qt 6.4, the tool keeps), 4 bytes a pixel, 8 for a 16-bit PNG.
+// The memory a decoded picture may take, 4 bytes a pixel, 8 for a 16-bit PNG. The tool sets it as Qt's own bound
+// on an image (QImageReader's allocation limit) before it reads, since Qt's default changed (128 MiB in Qt 6.4,
+// 256 MiB from 6.5 on): one bound whatever the Qt, which the page keeps too. QT_IMAGEIO_MAXALLOC sets another.
 inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{128} << 20;
 
 // Pixels kept on the short side of a JPEG decoded at reduced size: twice the hidden picture's side.

@@ -249,12 +249,12 @@ TEST_P(DataGlyphPairs, SecondImageIsTheFirstGreyedOut) {
                           .convertToFormat(QImage::Format_ARGB32);
   ASSERT_FALSE(pair.isNull());
   const int w = pair.width() / 2;
-  int enabled_ink = 0, disabled_ink = 0, both = 0, colourful = 0;
+  int enabled_ink = 0, both = 0, colourful = 0;
   for (int y = 0; y < pair.height(); ++y) {
     for (int x = 0; x < w; ++x) {
       const QRgb e = pair.pixel(x, y), d = pair.pixel(x + w, y);
       const bool e_ink = qAlpha(e) > 128, d_ink = qAlpha(d) > 128;
-      enabled_ink += e_ink, disabled_ink += d_ink, both += e_ink && d_ink;
+      enabled_ink += e_ink, both += e_ink && d_ink;
       if (e_ink && std::max({qRed(e), qGreen(e), qBlue(e)}) - std::min({qRed(e), qGreen(e), qBlue(e)}) > 60) {
         ++colourful;
       }

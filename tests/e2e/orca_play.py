@@ -63,6 +63,7 @@ class OrcaSpeech:
         self.offset = 0
         self.partial = ""
         self.spoken = []  # every utterance so far, in order
+        self.notification = False  # Orca 48 says "notification" on its own, before the notification's text
 
     def read(self):
         try:
@@ -76,8 +77,12 @@ class OrcaSpeech:
         self.partial = lines.pop()
         for line in lines:
             match = SPOKEN.search(line)
-            if match:
-                self.spoken.append(match.group(1))
+            if match and match.group(1) == "notification":
+                self.notification = True
+            elif match:
+                # One utterance, "notification TEXT", as Orca 43 speaks it, whichever Orca spoke it.
+                self.spoken.append(("notification " if self.notification else "") + match.group(1))
+                self.notification = False
 
     def mark(self):
         """A place in the speech: what is spoken from now on is after it."""
@@ -262,7 +267,8 @@ def play(program, run, session, speech, texts, tour):
     speech.wait_for(mark, lambda u: headline in u and line in u, f"the won game's message {headline!r} {line!r}")
     speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
                     "the end-of-game window's title and role after the tour, with the window still open")
-    speech.wait_for(mark, lambda u: "OK push button" in u, "the end-of-game window's OK after the tour")
+    # A push button's role is "push button" in Orca 43, "button" in Orca 48.
+    speech.wait_for(mark, lambda u: re.search(r"\bOK (push )?button\b", u), "the end-of-game window's OK after the tour")
     mark = speech.mark()
     atspi.press(play_button)
     speech.wait_for(mark, lambda u: re.search(r"\bScore:? 0\b", u), "the score 0 after Play after a whole tour")
@@ -305,7 +311,8 @@ def play_by_keys(session, speech):
             check(spoken_cell_names([announcement]), f"no numbered square was spoken after the digit of jump {jump}")
     speech.wait_for(mark, lambda u: u.startswith("Pellarin - Finished dialog"),
                     "the end-of-game window's title and role when a digit ends the game")
-    speech.wait_for(mark, lambda u: "OK push button" in u, "the end-of-game window's OK after a digit ends the game")
+    speech.wait_for(mark, lambda u: re.search(r"\bOK (push )?button\b", u),
+                    "the end-of-game window's OK after a digit ends the game")
 
 
 def in_session(work, mark, program, data_dir, texts_printer, tour_printer):

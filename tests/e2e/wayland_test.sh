@@ -50,9 +50,11 @@ end_game() {
   wait "$1" 2>/dev/null
   return 0
 }
-# The window is mapped once a buffer was attached and committed to the surface made a top-level.
-mapped() { grep -q 'xdg_toplevel@[0-9]*\.set_app_id' "$1" && grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$1" &&
-  grep -q 'xdg_toplevel@[0-9]*\.configure(' "$1"; }
+# The window is mapped once a buffer was attached and committed to the surface made a top-level. WAYLAND_DEBUG
+# names an object interface@id up to libwayland 1.22 (Debian 12) and interface#id from 1.23 on (Debian 13).
+object='[@#][0-9]*'
+mapped() { grep -q "xdg_toplevel$object\\.set_app_id" "$1" && grep -q "wl_surface$object\\.attach(wl_buffer[@#]" "$1" &&
+  grep -q "xdg_toplevel$object\\.configure(" "$1"; }
 
 # ---- Natively on Wayland -----------------------------------------------------------------------------------
 start_game native -u DISPLAY WAYLAND_DISPLAY=pellarin-test WAYLAND_DEBUG=1

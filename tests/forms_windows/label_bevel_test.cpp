@@ -107,8 +107,10 @@ TEST(LabelWordWrap, KeepsTheWidthAndTheHeightFollowsTheLines) {
     EXPECT_EQ(one_line, QFontMetrics(label.font()).height());
     label.SetCaption(QStringLiteral("Pellarin Pellarin"));
     EXPECT_EQ(label.Width(), 88);
-    EXPECT_GE(label.Height(), 2 * one_line);
-    EXPECT_LT(label.Height(), 3 * one_line);
+    // Two lines, a line spacing apart, and no leading below the last: whatever leading the Qt and the font
+    // report (1 pixel with Qt 6.4 and Debian 12's Liberation Sans, 0 with Qt 6.8 and Debian 13's).
+    const QFontMetrics metrics(label.font());
+    EXPECT_EQ(label.Height(), 2 * metrics.lineSpacing() - metrics.leading());
     EXPECT_EQ(label.Left(), 384);
   }
 }

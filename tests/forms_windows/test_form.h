@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "activate.h"
 #include "bit_btn.h"
 #include "edit.h"
 #include "form.h"
@@ -70,9 +71,7 @@ struct TestForm {
   // Shows the form and waits until it is active, so shortcuts and focus work.
   bool ShowActive() {
     form->Show();
-    // The offscreen platform does not activate a window shown again after a Hide when nothing
-    // else took the activation meanwhile; a window manager does.
-    if (QApplication::activeWindow() != form.get()) QApplication::setActiveWindow(form.get());
+    pellarin::test_support::MakeActive(form.get());
     return QTest::qWaitForWindowActive(form.get());
   }
 

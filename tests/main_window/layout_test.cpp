@@ -172,12 +172,13 @@ TEST_F(LayoutTest, TitleWrapsAtBlanksWithinItsWidth) {
   ProvideData();
   RunProgram([] {
     forms::TLabel* title = Form1->Label3;
-    const int line = QFontMetrics(title->font()).height();
-    EXPECT_EQ(title->height(), line) << "\"Pellarin\" fits on one line";
+    const QFontMetrics metrics(title->font());
+    EXPECT_EQ(title->height(), metrics.height()) << "\"Pellarin\" fits on one line";
     title->SetCaption(QStringLiteral("Pellarin Pellarin"));
     EXPECT_EQ(title->width(), 88);
     EXPECT_EQ(title->x(), 384);
-    EXPECT_GE(title->height(), 2 * line - 2) << "a second word goes to a second line";
+    // A line spacing below the first, with no leading under it, whatever leading the Qt and the font report.
+    EXPECT_EQ(title->height(), 2 * metrics.lineSpacing() - metrics.leading()) << "a second word goes to a second line";
   });
 }
 

@@ -43,8 +43,13 @@ check "Recommends is debian/control's: qt6-wayland for native Wayland among them
 # Dependencies from dpkg-shlibdeps: each library the programs link, with the version it needs.
 depends=$(field Depends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libgcc-s1 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo; do
-  check "Depends on $lib with a minimum version" test "${depends#*"$lib (>= "}" != "$depends" -a \
+# Each named by the package that holds the library on the building system, as dpkg-shlibdeps names it: Debian
+# 13's 64-bit time transition renamed some (Qt's core library is in libqt6core6 on 12, libqt6core6t64 on 13).
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for so in libc.so.6 libstdc++.so.6 libgcc_s.so.1 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libjpeg.so.62; do
+  lib=$(dpkg-query -S "*/$multiarch/$so" 2>/dev/null | sed -n '1s/:.*//p')
+  check "Depends on ${lib:-(no package holds $so)}, which holds $so, with a minimum version" test -n "$lib" -a \
+    "${depends#*"$lib (>= "}" != "$depends" -a \
     "$(tr -d ' ' <<<", $depends" | grep -c ",$lib(>=")" -eq 1
 done
 check "Depends names no -dev package" bash -c '! grep -q -- "-dev" <<<"$1"' _ "$depends"

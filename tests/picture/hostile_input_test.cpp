@@ -211,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, JpegBoundTest, testing::ValuesIn(kBoundCases), 
 
 // ---- what the PNG walk and reading count ----------------------------------------------------------------
 
-// Qt's allocation limit as the tool runs with it: QT_IMAGEIO_MAXALLOC unset.
-const std::int64_t kAllocationLimit = std::int64_t{QImageReader::allocationLimit()} << 20;
+// The bound the tool holds pictures to, and sets as Qt's allocation limit, with QT_IMAGEIO_MAXALLOC unset.
+const std::int64_t kAllocationLimit = kMaxPictureBytes;
 
 Bytes RgbPng(std::uint32_t width, std::uint32_t height, const Bytes& before = {}, const Bytes& after = {}) {
   return BuildPng(Header(width, height, 8, 2), Deflate(Rows(height, std::size_t{width} * 3)), before, after);
@@ -364,6 +364,25 @@ TEST(PhotoCheck, AgreesWithTheDecoder) {
   EXPECT_EQ(DecodePicture(arithmetic).width(), 300);
   EXPECT_EQ(media::CheckPhoto(arithmetic).refusal, media::ArithmeticCodingReason());
 }
+
+// Qt's own default bound on an image differs between its versions (128 MiB in 6.4, 256 MiB from 6.5 on), and a
+// program may have set another: the tool holds every picture to its one bound whatever Qt held before it read.
+class QtLimitBeforeTest : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { QImageReader::setAllocationLimit(GetParam()); }
+  void TearDown() override { QImageReader::setAllocationLimit(saved_); }
+  const int saved_ = QImageReader::allocationLimit();
+};
+
+TEST_P(QtLimitBeforeTest, PicturesHeldToTheToolsOwnBound) {
+  ExpectRefusal("at 5790 x 5790 pixels it is larger than the 128 megabytes a picture may take",
+                [] { DecodePicture(RgbPng(5790, 5790)); });
+  // Grey at the bound: Qt reckons it at 4 bytes a pixel, 128 MiB less a little, which Qt's reader takes too.
+  ExpectRefusal("", [] { DecodePicture(BuildPng(Header(5790, 5790, 8, 0), Deflate(Rows(5790, 5790)))); });
+  EXPECT_EQ(std::int64_t{QImageReader::allocationLimit()} << 20, kMaxPictureBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Megabytes, QtLimitBeforeTest, testing::Values(256, 64, 0));
 
 // ---- the tool against hostile inputs and targets --------------------------------------------------------
 

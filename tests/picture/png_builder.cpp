@@ -12,7 +12,11 @@ void Append32(Bytes& bytes, std::uint32_t value) {
   for (int shift : {24, 16, 8, 0}) bytes.push_back(std::uint8_t(value >> shift));
 }
 
-void Append(Bytes& to, const Bytes& from) { to.insert(to.end(), from.begin(), from.end()); }
+// Reserving first spares GCC 16 a false -Warray-bounds alarm in the inlined copy onto a short vector.
+void Append(Bytes& to, const Bytes& from) {
+  to.reserve(to.size() + from.size());
+  to.insert(to.end(), from.begin(), from.end());
+}
 
 }  // namespace
 

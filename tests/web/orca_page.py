@@ -75,7 +75,8 @@ def run_page(session, work, site):
             # The focus leaves Help and comes back, as a player's Tab and Shift+Tab would, for Orca to find it.
             mark = speech.mark()
             keys("Tab", "shift+Tab")
-            speech.wait_for(mark, lambda u: u.startswith("Help push button"), "the Help button")
+            # A push button's role is "push button" in Orca 43, "button" in Orca 48.
+            speech.wait_for(mark, lambda u: re.match(r"Help (push )?button", u), "the Help button")
             focus = lambda: driver.execute_script("""
                 const e = document.activeElement;
                 if (!e || e === document.body) return 'body';

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "activate.h"
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
@@ -38,9 +39,7 @@ class WindowsTest : public testing::Test {
 
   static bool ShowActive(forms::TForm* form) {
     form->Show();
-    // The offscreen platform does not activate a window shown again after a Hide when nothing
-    // else took the activation meanwhile; a window manager does.
-    if (QApplication::activeWindow() != form) QApplication::setActiveWindow(form);
+    pellarin::test_support::MakeActive(form);
     return QTest::qWaitForWindowActive(form);
   }
 

@@ -2,6 +2,7 @@
 #include "exif.h"
 
 #include <QTransform>
+#include <QtGlobal>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -64,21 +65,38 @@ int ExifOrientation(std::span<const std::uint8_t> app1) {
   return 1;
 }
 
+namespace {
+
+// The image turned over left-right (horizontal) and/or top-bottom (vertical): flipped() from Qt 6.9 on, where
+// mirrored() is on its way out (deprecated in 6.11), mirrored() before it.
+QImage Flipped(const QImage& image, bool horizontal, bool vertical) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+  Qt::Orientations sides;
+  if (horizontal) sides |= Qt::Horizontal;
+  if (vertical) sides |= Qt::Vertical;
+  return image.flipped(sides);
+#else
+  return image.mirrored(horizontal, vertical);
+#endif
+}
+
+}  // namespace
+
 QImage TurnUpright(const QImage& image, int orientation) {
   // Exif 2 … 8: mirror (left-right) and flip (top-bottom) come first, then a quarter turn clockwise.
   switch (orientation) {
     case 2:
-      return image.mirrored(true, false);
+      return Flipped(image, true, false);
     case 3:
-      return image.mirrored(true, true);
+      return Flipped(image, true, true);
     case 4:
-      return image.mirrored(false, true);
+      return Flipped(image, false, true);
     case 5:
-      return image.mirrored(false, true).transformed(QTransform().rotate(90));
+      return Flipped(image, false, true).transformed(QTransform().rotate(90));
     case 6:
       return image.transformed(QTransform().rotate(90));
     case 7:
-      return image.mirrored(true, false).transformed(QTransform().rotate(90));
+      return Flipped(image, true, false).transformed(QTransform().rotate(90));
     case 8:
       return image.transformed(QTransform().rotate(270));
     default:

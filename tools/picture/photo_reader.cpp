@@ -59,7 +59,13 @@ class PiecesDevice : public QIODevice {
   std::vector<std::size_t> starts_;
 };
 
-std::int64_t AllocationLimitBytes() { return std::int64_t{QImageReader::allocationLimit()} << 20; }
+// The picture bound, set as Qt's allocation limit (a setting of the whole program) before each picture is read,
+// so that Qt's reader and the checks here hold the same bound, whatever Qt's own default. QT_IMAGEIO_MAXALLOC,
+// when set, still takes precedence in Qt, and so here.
+std::int64_t AllocationLimitBytes() {
+  QImageReader::setAllocationLimit(int(kMaxPictureBytes >> 20));
+  return std::int64_t{QImageReader::allocationLimit()} << 20;
+}
 
 // The decoded picture made opaque (OnWhite), converted to sRGB when it carries another colour space, and
 // reduced to 1 / reduction of its sides by averaging each reduction x reduction square: a band of rows at a
