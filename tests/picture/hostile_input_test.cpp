@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, JpegBoundTest, testing::ValuesIn(kBoundCases), 
 // ---- what the PNG walk and reading count ----------------------------------------------------------------
 
 // The bound the tool holds pictures to, and sets as Qt's allocation limit, with QT_IMAGEIO_MAXALLOC unset.
-const std::int64_t kAllocationLimit = kMaxPictureBytes;
+const std::int64_t kAllocationLimit = media::kMaxPictureBytes;
 
 Bytes RgbPng(std::uint32_t width, std::uint32_t height, const Bytes& before = {}, const Bytes& after = {}) {
   return BuildPng(Header(width, height, 8, 2), Deflate(Rows(height, std::size_t{width} * 3)), before, after);
@@ -379,7 +379,7 @@ TEST_P(QtLimitBeforeTest, PicturesHeldToTheToolsOwnBound) {
                 [] { DecodePicture(RgbPng(5790, 5790)); });
   // Grey at the bound: Qt reckons it at 4 bytes a pixel, 128 MiB less a little, which Qt's reader takes too.
   ExpectRefusal("", [] { DecodePicture(BuildPng(Header(5790, 5790, 8, 0), Deflate(Rows(5790, 5790)))); });
-  EXPECT_EQ(std::int64_t{QImageReader::allocationLimit()} << 20, kMaxPictureBytes);
+  EXPECT_EQ(std::int64_t{QImageReader::allocationLimit()} << 20, media::kMaxPictureBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Megabytes, QtLimitBeforeTest, testing::Values(256, 64, 0));

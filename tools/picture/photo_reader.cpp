@@ -63,7 +63,7 @@ class PiecesDevice : public QIODevice {
 // so that Qt's reader and the checks here hold the same bound, whatever Qt's own default. QT_IMAGEIO_MAXALLOC,
 // when set, still takes precedence in Qt, and so here.
 std::int64_t AllocationLimitBytes() {
-  QImageReader::setAllocationLimit(int(kMaxPictureBytes >> 20));
+  QImageReader::setAllocationLimit(int(media::kMaxPictureBytes >> 20));
   return std::int64_t{QImageReader::allocationLimit()} << 20;
 }
 
