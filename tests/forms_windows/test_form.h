@@ -12,6 +12,7 @@
 #include "edit.h"
 #include "form.h"
 #include "memo.h"
+#include "show_active.h"
 
 namespace forms_test {
 
@@ -68,13 +69,7 @@ struct TestForm {
   }
 
   // Shows the form and waits until it is active, so shortcuts and focus work.
-  bool ShowActive() {
-    form->Show();
-    // The offscreen platform does not activate a window shown again after a Hide when nothing
-    // else took the activation meanwhile; a window manager does.
-    if (QApplication::activeWindow() != form.get()) QApplication::setActiveWindow(form.get());
-    return QTest::qWaitForWindowActive(form.get());
-  }
+  bool ShowActive() { return pellarin::test_support::ShowActive(form.get()); }
 
   QWindow* Window() const { return form->windowHandle(); }
 

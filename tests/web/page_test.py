@@ -162,6 +162,13 @@ def replay_board(cells):
     return states, score, "Game over" in out
 
 
+def printed_game(*options):
+    """A game as game/knights_tour.h holds it, printed by web_tour: the whole tour from the corner (64 cells from
+    cell 1), or with "--shortest" the seven jumps from cell 1 that end a game lost."""
+    return [int(line) for line in subprocess.run([ARGS.tour, *options], capture_output=True, text=True,
+                                                 check=True).stdout.split()]
+
+
 def page_tables():
     """The page's tables as the desktop's C++ writes them (web_texts --tables): windows, board, errors."""
     return json.loads(subprocess.run([ARGS.texts, "--tables"], capture_output=True, text=True, check=True).stdout)
@@ -379,7 +386,7 @@ class PageTest(unittest.TestCase):
         self.assert_plays_on_screen(clip, 1)
 
     def test_games(self):
-        tour = [int(line) for line in subprocess.run([ARGS.tour], capture_output=True, text=True, check=True).stdout.split()]
+        tour = printed_game()
         self.assertEqual(len(tour), 64)
         texts = header_texts()
         won, lost = texts["won"], texts["lost"]
@@ -388,7 +395,7 @@ class PageTest(unittest.TestCase):
             # name, jumps, end-of-game texts (headline, line) or None while the game goes on
             ("first jump", [18], None),
             ("three jumps", [11, 28, 45], None),
-            ("seven jumps end a game", [18, 33, 27, 42, 36, 51, 57], tuple(lost)),
+            ("seven jumps end a game", printed_game("--shortest"), tuple(lost)),
             ("a whole tour", tour[1:], tuple(won)),
         ]
         for name, jumps, end in cases:
@@ -414,7 +421,7 @@ class PageTest(unittest.TestCase):
         cases = [
             # name, jumps before, how Play is pressed
             ("button in the middle of a game", [18, 33], lambda: self.driver.find_element("id", "BitBtn3").click()),
-            ("Alt+P after the end", [18, 33, 27, 42, 36, 51, 57], lambda: self.keys("p", alt=True)),
+            ("Alt+P after the end", printed_game("--shortest"), lambda: self.keys("p", alt=True)),
             ("P with the focus on Help, twice", [11], lambda: (self.keys("p"), self.keys("p"))),
         ]
         for name, jumps, press in cases:
@@ -494,7 +501,7 @@ class PageTest(unittest.TestCase):
         texts = header_texts()
         self.open_page()
         self.assert_score_spoken_once(0)
-        jumps = [18, 33, 27, 42, 36, 51, 57]
+        jumps = printed_game("--shortest")
         for number, cell in enumerate(jumps, start=1):
             with self.subTest(jump=number):
                 self.click_cell(cell)
@@ -1409,7 +1416,7 @@ class PageTest(unittest.TestCase):
 
     def test_keys_only_tour(self):
         # A whole tour with keys alone: by turns a digit, the arrows and Enter, the arrows and Space.
-        tour = [int(line) for line in subprocess.run([ARGS.tour], capture_output=True, text=True, check=True).stdout.split()][1:]
+        tour = printed_game()[1:]
         self.open_page()
         self.watch_input()
         self.assertEqual(self.focus_is(), "BitBtn1")

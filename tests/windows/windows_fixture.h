@@ -11,6 +11,7 @@
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
+#include "show_active.h"
 
 namespace windows_test {
 
@@ -36,13 +37,7 @@ class WindowsTest : public testing::Test {
     pellarin::AboutBox = nullptr;
   }
 
-  static bool ShowActive(forms::TForm* form) {
-    form->Show();
-    // The offscreen platform does not activate a window shown again after a Hide when nothing
-    // else took the activation meanwhile; a window manager does.
-    if (QApplication::activeWindow() != form) QApplication::setActiveWindow(form);
-    return QTest::qWaitForWindowActive(form);
-  }
+  static bool ShowActive(forms::TForm* form) { return pellarin::test_support::ShowActive(form); }
 
   std::unique_ptr<pellarin::TWin> win;
   std::unique_ptr<pellarin::THelp> help;
