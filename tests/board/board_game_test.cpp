@@ -63,6 +63,10 @@ TEST_F(Game, TheOverlayCoversCellOneOnScreen) {
 }
 
 enum class Op { kDrawCovered, kDrawReachable, kMakeActive, kStopActive };
+[[maybe_unused]] void PrintTo(Op op, std::ostream* out) {
+  constexpr const char* kNames[] = {"DrawCovered", "DrawReachable", "MakeActive", "StopActive"};
+  *out << kNames[static_cast<int>(op)];
+}
 
 class VisitedCell : public Game, public testing::WithParamInterface<Op> {};
 
