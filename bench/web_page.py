@@ -22,12 +22,18 @@
 # - Click: a whole tour clicked through the driver (real input events). For each click, from the event's time stamp
 #   to the end of the page's handler (the turn is drawn), and to the painted frame that shows it. Budget: one frame
 #   (16.7 ms at 60 Hz) for the handler.
+# - Longest task on hostile files: the page opened at full speed with each of web_hostile's hostile strips and clips
+#   in place of its own, then with its own files and each hostile photo given to it after a jump; for each, the
+#   longest task its main thread ran from the navigation until the file was taken or refused (the page's own count,
+#   PellarinCounts.longestTaskMs, from Chromium's long-task observer). Budget LONGEST_TASK_BUDGET_MS for each.
 import argparse
 import json
 import os
+import pathlib
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,6 +47,9 @@ IDLE_BUDGET_PCT = 0.3
 FRAME_MS = 1000.0 / 60
 FRESH = 7
 EMPTY_RATIO_BUDGET = 2.0
+# The longest task the page's main thread may run while it loads a file, hostile or not: one that is felt as a
+# frozen page is longer (decoding the 60 MB clip on the main thread took 1.7 s).
+LONGEST_TASK_BUDGET_MS = 400.0
 
 # What a page costs at the least: a document whose one script sets the page's mark once its first frame is painted.
 EMPTY_PAGE = """<!DOCTYPE html>
@@ -87,6 +96,52 @@ def tour(program):
     """The game's knight's tour from the corner, as tests/web/print_tour prints it."""
     cells = subprocess.run([program], capture_output=True, text=True, check=True).stdout.split()
     return [int(c) for c in cells]
+
+
+def wait_until(driver, script, what, seconds):
+    """Waits until `script` returns true in the page, `seconds` at most."""
+    deadline = time.monotonic() + seconds
+    while not driver.execute_script(script):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"the page did not {what} within {seconds} s")
+        time.sleep(0.02)
+
+
+def longest_tasks(site, hostile):
+    """The longest main-thread task (ms) the page ran with each hostile file of web_hostile's: strips and clips in
+    place of its own, each in a browser of its own, and photos given to it after a jump."""
+    started_or_refused = ("return Boolean(document.body.dataset.started) || "
+                          "!document.getElementById('ErrorBox').hidden")
+    longest_so_far = "return window.PellarinCounts.longestTaskMs"
+    found = {}
+    with tempfile.TemporaryDirectory(prefix="pellarin-bench-hostile-") as files:
+        lines = subprocess.run([hostile, files], capture_output=True, text=True, check=True).stdout
+        cases = [line.split("\t") for line in lines.splitlines()]
+        for name, data_file, path, *_ in cases:
+            if data_file == "photo":
+                continue
+            with browser.page_folder(site, replace={data_file: pathlib.Path(path)}) as folder, \
+                    browser.serve(folder) as url, browser.chromium(900, 700) as driver:
+                driver.get(url + "index.html")
+                wait_until(driver, started_or_refused, f"start or refuse {name}", 60)
+                found[name] = driver.execute_script(longest_so_far)
+        with browser.page_folder(site) as folder, browser.serve(folder) as url, browser.chromium(900, 700) as driver:
+            for name, data_file, path, *_ in cases:
+                if data_file != "photo":
+                    continue
+                driver.get(url + "index.html")
+                wait_until(driver, started_or_refused, "start", 60)
+                driver.find_element("css selector", '.cell[data-cell="18"]').click()
+                driver.find_element("id", "photo-file").send_keys(path)
+                wait_until(driver, "return !document.getElementById('ErrorBox').hidden || "
+                           "document.getElementById('Label1').textContent === '0'", f"take or refuse {name}", 60)
+                found[f"photo {name}"] = driver.execute_script(longest_so_far)
+            # Without Chromium's long-task observer every count would be 0: that is no measurement.
+            if not driver.execute_script("return PerformanceObserver.supportedEntryTypes.includes('longtask')"):
+                raise RuntimeError("this Chromium has no long-task observer: the longest task cannot be measured")
+    if len(found) != len(cases):
+        raise RuntimeError(f"measured {len(found)} of web_hostile's {len(cases)} files")
+    return found
 
 
 def descendants(pid):
@@ -183,6 +238,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", default=os.path.join(HERE, "..", "build", "web", "site"))
     parser.add_argument("--tour", default=os.path.join(HERE, "..", "build", "tests", "web", "web_tour"))
+    parser.add_argument("--hostile", default=os.path.join(HERE, "..", "build", "tests", "web", "web_hostile"))
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--fresh", type=int, default=FRESH, help="fresh browsers for each of the page and the empty page")
     parser.add_argument("--json")
@@ -244,11 +300,19 @@ def main():
         score = driver.find_element("id", "Label1").text
         assert score == "63", f"the tour ended with score {score}"
 
+    longest = longest_tasks(args.site, args.hostile)
+    worst = max(longest, key=longest.get)
+    results["longest_task_ms"] = longest
+    print(f"longest main-thread task with a hostile file, at full speed: {longest[worst]:.0f} ms ({worst}) over "
+          f"{len(longest)} files, median {statistics.median(longest.values()):.0f} ms "
+          f"(budget {LONGEST_TASK_BUDGET_MS:.0f} ms)")
+
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=2)
     within = (total < SIZE_BUDGET and board[0] < BOARD_BUDGET_MS and max(handled) < FRAME_MS
               and idle["task_duration_pct"] <= IDLE_BUDGET_PCT and max(ratios.values()) <= EMPTY_RATIO_BUDGET)
+    within = within and longest[worst] < LONGEST_TASK_BUDGET_MS
     print("within budget" if within else "OVER BUDGET")
 
 

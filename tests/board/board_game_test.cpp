@@ -12,7 +12,7 @@
 namespace {
 
 using pellarin::testing::TestClip;
-using pellarin::testing::TestForm;
+using pellarin::testing::BoardWindow;
 
 constexpr std::uint32_t kBrownRgb = 0xFF996633u;
 
@@ -23,7 +23,7 @@ class Game : public testing::Test {
   void SetUp() override {
     fixtures::WriteFile("pellarin.vid", TestClip());
     fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));
-    form = std::make_unique<TestForm>();
+    form = std::make_unique<BoardWindow>();
     form->LoadPic();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -36,7 +36,7 @@ class Game : public testing::Test {
   }
 
   fixtures::ScopedWorkDir dir;
-  std::unique_ptr<TestForm> form;
+  std::unique_ptr<BoardWindow> form;
 };
 
 TEST_F(Game, TheFirstGameShowsWhatTheRulesSay) {
@@ -63,6 +63,10 @@ TEST_F(Game, TheOverlayCoversCellOneOnScreen) {
 }
 
 enum class Op { kDrawCovered, kDrawReachable, kMakeActive, kStopActive };
+[[maybe_unused]] void PrintTo(Op op, std::ostream* out) {
+  constexpr const char* kNames[] = {"DrawCovered", "DrawReachable", "MakeActive", "StopActive"};
+  *out << kNames[static_cast<int>(op)];
+}
 
 class VisitedCell : public Game, public testing::WithParamInterface<Op> {};
 
@@ -163,7 +167,7 @@ TEST(GameClip, AMissingClipAbandonsTheWindowsConstruction) {
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));
   try {
-    TestForm form;
+    BoardWindow form;
     FAIL() << "built without its clip";
   } catch (const forms::Exception& e) {
     EXPECT_STREQ(e.what(), "Cannot open AVI");

@@ -1,4 +1,5 @@
 // BoardView: where its widgets stand, the overlay's place and loop, the cell and overlay operations, clicks by number.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -27,6 +28,9 @@ class View : public testing::Test {
 struct Place {
   int cell, left, top;
 };
+[[maybe_unused]] void PrintTo(const Place& p, std::ostream* out) {
+  *out << "cell_" << p.cell << "_at_" << p.left << "_" << p.top;
+}
 
 class ViewPlace : public View, public testing::WithParamInterface<Place> {};
 

@@ -18,9 +18,9 @@ inline fixtures::Bytes TestClip(int frames = 4) {
 
 // Derives from its widget base first and from BoardGame second, as the main window does, and passes
 // itself as the parent while its own construction is still under way.
-class TestForm : public QWidget, public BoardGame {
+class BoardWindow : public QWidget, public BoardGame {
  public:
-  TestForm() : QWidget(nullptr), BoardGame(this) {
+  BoardWindow() : QWidget(nullptr), BoardGame(this) {
     resize(320, 320);
     setWindowFlag(Qt::FramelessWindowHint);
   }

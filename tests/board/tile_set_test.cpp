@@ -24,9 +24,9 @@ namespace {
 
 using pellarin::TileSet;
 using pellarin::testing::TestClip;
-using pellarin::testing::TestForm;
+using pellarin::testing::BoardWindow;
 
-int TileOfCell(TestForm& form, int cell) { return fixtures::TileShown(form.Board().Image(cell).Picture()); }
+int TileOfCell(BoardWindow& form, int cell) { return fixtures::TileShown(form.Board().Image(cell).Picture()); }
 
 struct StripCase {
   const char* name;
@@ -42,7 +42,7 @@ TEST_P(StripSize, GivesWidthDivFortyTilesAndTheFirstGame) {
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("pellarin.vid", TestClip());
   fixtures::WriteFile("graphics", fixtures::MakeStrip(c.width, c.height));
-  TestForm form;
+  BoardWindow form;
   if (c.tiles < 0) {
     try {
       form.LoadPic();
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Strips, StripSize,
                                          StripCase{"low", 66 * 40, 39, -1}, StripCase{"narrow", 39, 40, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A TestForm that keeps a copy of TileBuffer after every fetch, with the tile asked for.
-class FetchRecordingForm : public TestForm {
+// A board window that keeps a copy of TileBuffer after every fetch, with the tile asked for.
+class FetchRecordingForm : public BoardWindow {
  public:
   struct Fetch {
     int tile;
@@ -87,7 +87,7 @@ class FetchRecordingForm : public TestForm {
 
  protected:
   void FetchTile(std::int32_t index) override {
-    TestForm::FetchTile(index);
+    BoardWindow::FetchTile(index);
     fetches.push_back({index, *TileBuffer()});
   }
 };
@@ -136,7 +136,7 @@ TEST_P(LoadPicFailure, RaisesAndStartsNoGame) {
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("pellarin.vid", TestClip());
   c.make();
-  TestForm form;
+  BoardWindow form;
   try {
     form.LoadPic();
     FAIL() << "loaded";
@@ -172,7 +172,7 @@ TEST(LoadPic, ATruncatedStripStillStartsTheGame) {
   fixtures::Bytes strip = fixtures::MakeStrip(66 * 40, 40);
   strip.resize(strip.size() * 2 / 3);
   fixtures::WriteFile("graphics", strip);
-  TestForm form;
+  BoardWindow form;
   ASSERT_NO_THROW(form.LoadPic());
   EXPECT_EQ(form.ImageList1().Count(), 66);
   // The data runs row of blocks by row of blocks across the strip: the cut keeps the top rows of every tile.

@@ -18,6 +18,7 @@
 #include "colours.h"
 #include "jpeg_decode.h"
 #include "test_files.h"
+#include "row_name.h"
 
 namespace pellarin::data_test {
 namespace {
@@ -209,6 +210,7 @@ struct Resource {
   int width, height;
   int max_colours;  // 0: 24-bit, opaque
 };
+PELLARIN_PRINTS_BY_NAME(Resource)
 
 class DataResources : public testing::TestWithParam<Resource> {};
 

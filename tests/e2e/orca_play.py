@@ -15,7 +15,7 @@ Orca said, and the end-of-game window's title and role when the last digit ends 
 
 Usage: orca_play.py PROGRAM DATA_DIR TEXTS TOUR
   TEXTS  the program that prints the windows' texts (tests/web's web_texts)
-  TOUR   the program that prints a whole tour from the corner (tests/web's web_tour)
+  TOUR   the program that prints the games game/knights_tour.h holds (tests/web's web_tour)
 """
 
 import os
@@ -33,16 +33,6 @@ from screen_reader_play import Failure, check  # noqa: E402
 SPEECHD_MODULE = "/usr/lib/speech-dispatcher-modules/sd_dummy"
 # "SPEECH OUTPUT: 'text'" and then the voice's settings, {...} or [...], or nothing.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:[{\[].*)?$")
-
-
-def shortest_game():
-    """The seven-jump game as game/knights_tour.h holds it."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "knights_tour.h")
-    with open(header) as f:
-        text = f.read()
-    found = re.search(r"kShortestGame\s*(?:\[\])?\s*(?:=)?\s*\{([^}]*)\}", text)
-    check(found, "kShortestGame is not in game/knights_tour.h")
-    return [int(n) for n in found.group(1).replace(",", " ").split()]
 
 
 def window_texts(printer):
@@ -194,7 +184,7 @@ def spoken_cell_names(utterances):
     return [m.group(0) for u in utterances for m in re.finditer(r"[1-8]: Cell \d+, row \d, column \d\b", u)]
 
 
-def play(program, run, session, speech, texts, tour):
+def play(program, run, session, speech, texts, tour, shortest):
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
@@ -219,7 +209,7 @@ def play(program, run, session, speech, texts, tour):
             cells[k] = atspi.find(main, lambda a: (a.name or "").startswith(f"Cell {k}, "), f"cell {k}")
         return cells[k]
 
-    game = shortest_game()
+    game = shortest
     for jump, k in enumerate(game, start=1):
         atspi.wait_for(lambda: (cell(k).name or "").endswith(", reachable"), f"cell {k} to be reachable", timeout=10)
         mark = speech.mark()
@@ -273,10 +263,10 @@ def play(program, run, session, speech, texts, tour):
     atspi.press(play_button)
     speech.wait_for(mark, lambda u: re.search(r"\bScore:? 0\b", u), "the score 0 after Play after a whole tour")
 
-    play_by_keys(session, speech)
+    play_by_keys(session, speech, shortest)
 
 
-def play_by_keys(session, speech):
+def play_by_keys(session, speech, shortest):
     """The keyboard alone, as a blind player plays: the main window made active, then one digit a jump, each read
     off the last announcement ("2: Cell 18, row 3, column 2"); a digit without a square, the repeat key, and the
     end-of-game window's title and role when a digit ends the game."""
@@ -299,7 +289,7 @@ def play_by_keys(session, speech):
     announcement = speech.wait_for(mark, lambda u: u.startswith("notification Score: 0. 1: Cell "),
                                    "the turn's announcement again after the repeat key")
 
-    game = shortest_game()
+    game = shortest
     for jump, k in enumerate(game, start=1):
         digit = re.search(rf"\b([1-8]): Cell {k}, row", announcement)
         check(digit, f"the announcement before jump {jump} gives no key for cell {k}: {announcement!r}")
@@ -319,8 +309,8 @@ def in_session(work, mark, program, data_dir, texts_printer, tour_printer):
     """Inside the X session: speech-dispatcher and Orca, then the program, played and listened to."""
     def body(session, run):
         speech = start_orca(session, work, mark, start_speech(session, work))
-        tour = [int(n) for n in subprocess.run([tour_printer], capture_output=True, text=True, check=True).stdout.split()]
-        play(program, run, session, speech, window_texts(texts_printer), tour[1:])
+        tour = atspi.printed_game(tour_printer)
+        play(program, run, session, speech, window_texts(texts_printer), tour[1:], atspi.printed_game(tour_printer, "--shortest"))
     return atspi.run_in_session("orca_play", work, data_dir, body)
 
 

@@ -9,7 +9,8 @@ reachable ones, reads the score back, plays a short game to its end, reads the e
 presses Play and opens the About window with the About picture. Once the X session has ended it
 fails if anything it started, the X server and window manager included, is left running.
 
-Usage: screen_reader_play.py PROGRAM DATA_DIR
+Usage: screen_reader_play.py PROGRAM DATA_DIR TOUR
+  TOUR  the program that prints the games game/knights_tour.h holds (tests/web's web_tour)
 """
 
 import ctypes
@@ -22,8 +23,6 @@ import tempfile
 import time
 import uuid
 
-# Seven jumps from cell 1 that leave the piece on cell 57 with no cell left to reach.
-SHORT_GAME = [18, 33, 27, 42, 36, 51, 57]
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 X_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "x-session")
 # Every process this test starts, and every one those start, carries this mark in its environment.
@@ -50,6 +49,13 @@ def stop_on_sigterm(signum, frame):
 def check(condition, what):
     if not condition:
         raise Failure(what)
+
+
+def printed_game(tour_printer, *options):
+    """A game as game/knights_tour.h holds it, printed by web_tour: the whole tour from the corner, or with
+    "--shortest" the seven jumps from cell 1 that leave the piece on cell 57 with no cell left to reach."""
+    out = subprocess.run([tour_printer, *options], capture_output=True, text=True, check=True).stdout
+    return [int(n) for n in out.split()]
 
 
 def pump_events():
@@ -189,8 +195,9 @@ def action_count(accessible):
         return 0
 
 
-def play(start_program):
-    """Listens as a screen reader does, then starts the program with start_program() and plays through the bus."""
+def play(start_program, short_game):
+    """Listens as a screen reader does, then starts the program with start_program() and plays through the bus,
+    the game short_game first."""
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
@@ -272,7 +279,7 @@ def play(start_program):
 
     # The short game, jump by jump: each press uncovers its cell and counts one more, and the
     # changes are announced as they happen.
-    for jump, k in enumerate(SHORT_GAME, start=1):
+    for jump, k in enumerate(short_game, start=1):
         wait_for(lambda: state_of(k) == "reachable", f"cell {k} to be reachable before jump {jump}", timeout=10)
         heard_names.clear()
         heard_states.clear()
@@ -281,8 +288,8 @@ def play(start_program):
         expect_score(jump)
         expect_heard(f"Score: {jump}")
         expect_heard(name_of(cell(k)))
-        if jump < len(SHORT_GAME):
-            following = SHORT_GAME[jump]
+        if jump < len(short_game):
+            following = short_game[jump]
             expect_heard(name_of(cell(following)))
             check(name_of(cell(following)).endswith(", reachable"), f"cell {following} is not reachable")
             wait_for(lambda: any(n == name_of(cell(following)) and t.startswith("object:state-changed:")
@@ -389,31 +396,32 @@ def run_x_session(name, script, args, left_out=()):
     return 0
 
 
-def in_session(work, program, data_dir):
+def in_session(work, program, data_dir, tour_printer):
     """Inside the X session: the program started, played through the bus."""
     def body(session, run):
         started = []
-        play(lambda: started.append(session.start("pellarin", [program], cwd=run)))
+        play(lambda: started.append(session.start("pellarin", [program], cwd=run)),
+             printed_game(tour_printer, "--shortest"))
         pellarin = started[0]
         check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
     return run_in_session("screen_reader_play", work, data_dir, body)
 
 
 def main():
-    if len(sys.argv) == 6 and sys.argv[1] == "--in-session":
-        work, _mark, program, data_dir = sys.argv[2:]
-        return in_session(work, program, data_dir)
-    if len(sys.argv) != 3:
+    if len(sys.argv) == 7 and sys.argv[1] == "--in-session":
+        work, _mark, program, data_dir, tour_printer = sys.argv[2:]
+        return in_session(work, program, data_dir, tour_printer)
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    program, data_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    program, data_dir, tour_printer = (os.path.abspath(a) for a in sys.argv[1:4])
     if shutil.which("dbus-daemon") is None:
         print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
         return 1
     if not os.access(BUS_LAUNCHER, os.X_OK):
         print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
         return 1
-    if run_x_session("screen_reader_play", __file__, [program, data_dir]) != 0:
+    if run_x_session("screen_reader_play", __file__, [program, data_dir, tour_printer]) != 0:
         return 1
     print("screen_reader_play: played through the accessibility bus: short game, end-of-game window, Play, About")
     return 0

@@ -11,6 +11,7 @@
 #include "knights_tour.h"
 #include "window_layouts.h"
 #include "row_name.h"
+#include "qt_text.h"
 
 namespace e2e {
 namespace {
@@ -37,11 +38,12 @@ const Lettering kScoreFont = LetteringOf(kScoreRow);
 struct Message {
   QString headline, second_line, score;
 };
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using pellarin::test_support::Q;
 const Message kWon{Q(pellarin::texts::kWonMessage.headline), Q(pellarin::texts::kWonMessage.line), "63"};
 const Message kLost{Q(pellarin::texts::kLostMessage.headline), Q(pellarin::texts::kLostMessage.line), "7"};
 
-class WindowsTest : public GameFixture {
+// The real program's end-of-game, help and About windows, placed where the test can see each of them.
+class SecondaryWindowsTest : public GameFixture {
  protected:
   // Puts the main window in the top-left corner, out of the way of the others.
   void StartInCorner() {
@@ -111,7 +113,7 @@ class WindowsTest : public GameFixture {
   }
 };
 
-TEST_F(WindowsTest, ShortGameEndsLostAndPlayLeavesTheWindowOpen) {
+TEST_F(SecondaryWindowsTest, ShortGameEndsLostAndPlayLeavesTheWindowOpen) {
   StartInCorner();
   BoardModel model;
   for (int cell : pellarin::kShortestGame) {
@@ -129,7 +131,7 @@ TEST_F(WindowsTest, ShortGameEndsLostAndPlayLeavesTheWindowOpen) {
   EXPECT_EQ(session_->Windows("^Pellarin - Finished$").size(), 1u) << "Play closed the end-of-game window";
 }
 
-TEST_F(WindowsTest, CompleteTourByMouseEndsWonWithTheWholePicture) {
+TEST_F(SecondaryWindowsTest, CompleteTourByMouseEndsWonWithTheWholePicture) {
   StartInCorner();
   const std::vector<int> tour = pellarin::KnightsTourFromCorner();
   ASSERT_EQ(tour.size(), 64u);
@@ -160,7 +162,7 @@ class ShadowGame : public pellarin::GameCore {
 
 // A whole tour with the keyboard alone, not one pointer event: each jump the digit the core gives its cell, the
 // board read back after each with the keys' digits on it, and the end-of-game window at the end.
-TEST_F(WindowsTest, CompleteTourByKeysAloneEndsWonWithTheWholePicture) {
+TEST_F(SecondaryWindowsTest, CompleteTourByKeysAloneEndsWonWithTheWholePicture) {
   const std::string pointer_before = e2e::Run({"xdotool", "getmouselocation"}, session_->ClientEnv()).out;
   StartInCorner();
   // No key yet: no digit on the board.
@@ -199,7 +201,7 @@ struct Opening {
 };
 PELLARIN_PRINTS_BY_NAME(Opening)
 
-class OpeningTest : public WindowsTest, public ::testing::WithParamInterface<Opening> {};
+class OpeningTest : public SecondaryWindowsTest, public ::testing::WithParamInterface<Opening> {};
 
 TEST_P(OpeningTest, OpensTheWindowAndTheGameGoesOn) {
   StartInCorner();
@@ -232,7 +234,7 @@ struct Secondary {
 };
 PELLARIN_PRINTS_BY_NAME(Secondary)
 
-class PlacementTest : public WindowsTest, public ::testing::WithParamInterface<Secondary> {
+class PlacementTest : public SecondaryWindowsTest, public ::testing::WithParamInterface<Secondary> {
  public:
   void PressOnMain(const char* keys) { EXPECT_TRUE(session_->Key(main_, keys)) << "the main window never became active"; }
   void ClickOnMain(Point p) { ClickAt(p); }
@@ -307,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PlacementTest& t) { t.LoseAGame(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverything) {
+TEST_F(SecondaryWindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverything) {
   StartInCorner();
   for (int cell : pellarin::kShortestGame) ClickCell(cell);
   ASSERT_FALSE(Opened("^Pellarin - Finished$", 520, 420).empty());

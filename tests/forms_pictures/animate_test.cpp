@@ -117,6 +117,7 @@ TEST_F(AnimateClip, AShorterClipPlaysTheFramesItHas) {
 struct SizeCase {
   int side;
 };
+[[maybe_unused]] void PrintTo(const SizeCase& c, std::ostream* out) { *out << "side_" << c.side; }
 
 class AnimateSize : public AnimateClip, public testing::WithParamInterface<SizeCase> {};
 

@@ -1,4 +1,5 @@
 // TBitmap: size changes keep the pixels inside, equal sizes are left alone, copies never share pixels.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "bitmap.h"
@@ -15,6 +16,9 @@ struct ResizeCase {
   int width, height;          // start
   int new_width, new_height;  // SetHeight, then SetWidth
 };
+[[maybe_unused]] void PrintTo(const ResizeCase& c, std::ostream* out) {
+  *out << c.width << "x" << c.height << "_to_" << c.new_width << "x" << c.new_height;
+}
 
 class BitmapResize : public testing::TestWithParam<ResizeCase> {};
 
@@ -62,6 +66,10 @@ TEST(Bitmap, ADimensionThatHasTheValueIsLeftAlone) {
 
 // Each way of copying must give an independent picture, in both directions.
 enum class CopyWay { kConstruct, kOperator, kAssign, kAssignSameSize };
+[[maybe_unused]] void PrintTo(CopyWay way, std::ostream* out) {
+  constexpr const char* kNames[] = {"Construct", "Operator", "Assign", "AssignSameSize"};
+  *out << kNames[static_cast<int>(way)];
+}
 
 class BitmapCopy : public testing::TestWithParam<CopyWay> {};
 

@@ -1,4 +1,5 @@
 // TImageList: how many images a bitmap gives, the size refusal, and drawing that replaces exactly one image.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "bitmap.h"
@@ -18,6 +19,13 @@ struct AddCase {
   int width, height;
   int images;  // -1: refused with "Invalid image size"
 };
+[[maybe_unused]] void PrintTo(const AddCase& c, std::ostream* out) {
+  *out << c.width << "x" << c.height;
+  if (c.images < 0)
+    *out << "_refused";
+  else
+    *out << "_gives_" << c.images;
+}
 
 class ImageListAdd : public testing::TestWithParam<AddCase> {};
 
@@ -98,6 +106,7 @@ TEST(ImageList, AnIndexItDoesNotHoldDrawsNothing) {
 struct DrawCase {
   int x, y;
 };
+[[maybe_unused]] void PrintTo(const DrawCase& c, std::ostream* out) { *out << "at_" << c.x << "_" << c.y; }
 
 class ImageListDraw : public testing::TestWithParam<DrawCase> {};
 

@@ -287,6 +287,9 @@ struct ClaimCase {
   int width, height;
   bool accepted;
 };
+[[maybe_unused]] void PrintTo(const ClaimCase& c, std::ostream* out) {
+  *out << c.width << "x" << c.height << (c.accepted ? "_accepted" : "_refused");
+}
 
 class JpegClaimedSize : public testing::TestWithParam<ClaimCase> {};
 

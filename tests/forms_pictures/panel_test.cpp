@@ -1,4 +1,5 @@
 // TPanel: its default face and bevels as painted, and that mouse input reaching it goes no further.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "panel.h"
@@ -16,6 +17,10 @@ struct BevelCase {
   QPalette::ColorRole corner_top_left, corner_bottom_right;  // ring 0
   QPalette::ColorRole ring1_top_left, ring1_bottom_right;    // ring 1
 };
+[[maybe_unused]] void PrintTo(const BevelCase& c, std::ostream* out) {
+  constexpr const char* kCuts[] = {"none", "lowered", "raised"};
+  *out << "outer_" << kCuts[c.outer] << "_inner_" << kCuts[c.inner];
+}
 
 class PanelBevel : public testing::TestWithParam<BevelCase> {};
 

@@ -11,6 +11,7 @@
 #include "font.h"
 #include "form.h"
 #include "label.h"
+#include "row_name.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ struct WidenRow {
   QString caption;
   forms::TAlignment alignment;
 };
+[[maybe_unused]] void PrintTo(const WidenRow& row, std::ostream* out) {
+  constexpr const char* kAlignments[] = {"left", "centre", "right"};
+  *out << row.caption.toStdString() << "_" << kAlignments[row.alignment];
+}
 
 class LabelAutoSize : public testing::TestWithParam<WidenRow> {};
 
@@ -61,6 +66,7 @@ struct PlaceRow {
   void (*place)(forms::TControl<QLabel>& control);
   QPoint origin;  // where the label's top-left corner ends up
 };
+PELLARIN_PRINTS_BY_NAME(PlaceRow)
 
 class LabelAutoSizeThroughTheBase : public testing::TestWithParam<PlaceRow> {};
 
@@ -131,6 +137,10 @@ struct FontRow {
   int size;
   bool bold;
 };
+[[maybe_unused]] void PrintTo(const FontRow& row, std::ostream* out) {
+  *out << QString::fromUtf8(row.family).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() << "_" << row.size
+       << (row.bold ? "_bold" : "");
+}
 
 class FontSubstitution : public testing::TestWithParam<FontRow> {};
 

@@ -13,6 +13,7 @@
 #include "edit.h"
 #include "form.h"
 #include "memo.h"
+#include "show_active.h"
 
 namespace forms_test {
 
@@ -69,11 +70,7 @@ struct TestForm {
   }
 
   // Shows the form and waits until it is active, so shortcuts and focus work.
-  bool ShowActive() {
-    form->Show();
-    pellarin::test_support::MakeActive(form.get());
-    return QTest::qWaitForWindowActive(form.get());
-  }
+  bool ShowActive() { return pellarin::test_support::ShowActive(form.get()); }
 
   QWindow* Window() const { return form->windowHandle(); }
 

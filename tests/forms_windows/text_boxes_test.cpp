@@ -6,26 +6,35 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "row_name.h"
 #include "test_form.h"
 
 namespace {
 
 using forms_test::TestForm;
 
-class MemoLines : public testing::TestWithParam<QStringList> {};
+struct MemoRow {
+  const char* name;
+  QStringList lines;
+};
+PELLARIN_PRINTS_BY_NAME(MemoRow)
+
+class MemoLines : public testing::TestWithParam<MemoRow> {};
 
 TEST_P(MemoLines, ComeBackExactlyAsSet) {
   forms::TMemo memo;
-  memo.SetLines(GetParam());
-  EXPECT_EQ(memo.Lines(), GetParam());
+  memo.SetLines(GetParam().lines);
+  EXPECT_EQ(memo.Lines(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MemoLines,
-    testing::Values(QStringList{}, QStringList{QStringLiteral("one")},
-                    QStringList{QStringLiteral("      Welcome"), QStringLiteral(""), QStringLiteral("ends in a blank ")},
-                    QStringList{QStringLiteral(""), QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("  y  ")},
-                    QStringList{QStringLiteral("tab\tinside"), QStringLiteral("\"quoted\" and 'single'")}));
+    testing::Values(MemoRow{"NoLines", {}}, MemoRow{"OneLine", {QStringLiteral("one")}},
+                    MemoRow{"LeadingAndTrailingBlanksAndAnEmptyLine",
+                            {QStringLiteral("      Welcome"), QStringLiteral(""), QStringLiteral("ends in a blank ")}},
+                    MemoRow{"EmptyBlankAndPaddedLines",
+                            {QStringLiteral(""), QStringLiteral("   "), QStringLiteral("x"), QStringLiteral("  y  ")}},
+                    MemoRow{"TabsAndQuotes", {QStringLiteral("tab\tinside"), QStringLiteral("\"quoted\" and 'single'")}}));
 
 TEST(Memo, ScrollsVerticallyOnlyAndWrapsWords) {
   forms::TMemo memo;

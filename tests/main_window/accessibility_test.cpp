@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QTest>
+#include <span>
 
 #include "about_window.h"
 #include "end_window.h"
 #include "help_window.h"
 #include "window_texts.h"
 #include "image_list.h"
+#include "knights_tour.h"
 #include "program_fixture.h"
 
 namespace pellarin::testing {
@@ -113,13 +115,13 @@ BoardSnapshot Snapshot() {
 }
 
 // The seven-jump game that ends with no cell left to reach.
-const std::vector<int> kShortGame{18, 33, 27, 42, 36, 51, 57};
+using pellarin::kShortestGame;
 
 TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickDoes) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
               std::vector<BoardSnapshot> pressed, clicked;
-              for (int k : kShortGame) {
+              for (int k : kShortestGame) {
                 for (int cell = 1; cell <= 64; ++cell) {
                   const QStringList want = Form1->IsReachable(cell)
                                                ? QStringList{QAccessibleActionInterface::pressAction()}
@@ -143,13 +145,13 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
 
               Win->Hide();
               Click(Form1->BitBtn3);
-              for (int k : kShortGame) {
+              for (int k : kShortestGame) {
                 ClickCell(k);
                 clicked.push_back(Snapshot());
               }
               ASSERT_EQ(pressed.size(), clicked.size());
               for (std::size_t i = 0; i < pressed.size(); ++i) {
-                SCOPED_TRACE(kShortGame[i]);
+                SCOPED_TRACE(kShortestGame[i]);
                 EXPECT_EQ(pressed[i].score, clicked[i].score);
                 EXPECT_EQ(pressed[i].current, clicked[i].current);
                 EXPECT_EQ(pressed[i].visited, clicked[i].visited);
@@ -180,7 +182,8 @@ TEST_F(AccessibilityTest, ATurnAnnouncesExactlyTheCellsWhoseNamesChanged) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
               Form1->Board().AnnounceChanges();  // whatever start-up left to announce
-              for (int k : {18, 33, 27}) {
+              // The first three jumps of the seven-jump game: a game under way.
+              for (int k : std::span(kShortestGame).first(3)) {
                 SCOPED_TRACE(k);
                 QStringList before;
                 for (int cell = 1; cell <= 64; ++cell) before << NameOf(&Form1->Board().Image(cell));
@@ -234,7 +237,7 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
               EXPECT_EQ(Form1->Board().Notice().Text(),
                         "Score: 0. 1: Cell 11, row 2, column 3. 2: Cell 18, row 3, column 2.");
               int score = 0;
-              for (int k : {18, 33, 27, 42, 36, 51, 57}) {
+              for (int k : kShortestGame) {
                 Press(&Form1->Board().Image(k));
                 ExpectTurnAnnounced(++score);
               }

@@ -15,6 +15,7 @@
 #include "knights_tour.h"
 #include "program_fixture.h"
 #include "window_texts.h"
+#include "row_name.h"
 
 namespace pellarin::testing {
 namespace {
@@ -61,6 +62,7 @@ struct KeyCase {
   Effect effect;
   int number = 0;  // the jump key's number, for kJump and kNoCell
 };
+PELLARIN_PRINTS_BY_NAME(KeyCase)
 
 class JumpKeyTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
 

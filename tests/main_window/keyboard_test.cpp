@@ -4,6 +4,7 @@
 
 #include "program_fixture.h"
 #include "help_window.h"
+#include "row_name.h"
 
 namespace pellarin::testing {
 namespace {
@@ -17,6 +18,7 @@ struct KeyCase {
   Qt::KeyboardModifiers modifiers;
   Effect effect;
 };
+PELLARIN_PRINTS_BY_NAME(KeyCase)
 
 class KeyboardTest : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
 

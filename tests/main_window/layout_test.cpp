@@ -7,6 +7,7 @@
 
 #include "caption_fit.h"
 #include "program_fixture.h"
+#include "qt_text.h"
 #include "knights_tour.h"
 #include "window_layouts.h"
 
@@ -17,7 +18,7 @@ using LayoutTest = ProgramTest;
 
 namespace ui = pellarin::ui;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using pellarin::test_support::Q;
 
 // The widget of a row of the main window's table.
 QWidget* ControlOf(const ui::Control& row) { return Form1->findChild<QWidget*>(Q(row.name), Qt::FindDirectChildrenOnly); }

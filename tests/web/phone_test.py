@@ -1,13 +1,12 @@
 #!/usr/bin/python3
 # The page on phones: the main window arranged around the board (squares, touch targets, text sizes, every window in
 # view, taps that land, the same controls in the same order), and every caption inside its control in every window,
-# on a phone and as on the desktop. Run with page_test.py's arguments; it uses that suite's page, browser and helpers.
+# on a phone and as on the desktop. Run with the page's tests' arguments; it uses their fixture, page_fixture.py.
 import os
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import page_test  # noqa: E402
+import page_fixture  # noqa: E402
 
 # A finger's target and the smallest text, in layout (CSS) pixels.
 TOUCH_PX = 44
@@ -77,7 +76,7 @@ return out;
 """
 
 
-class PhoneTest(page_test.PageTest):
+class PhoneTest(page_fixture.PageTest):
     PHONES = [
         # name, width, height, device scale
         ("small phone", 320, 568, 2),
@@ -91,7 +90,7 @@ class PhoneTest(page_test.PageTest):
         return self.driver.execute_script(READ_ARRANGEMENT)
 
     def test_phone_arrangements(self):
-        tables = page_test.page_tables()
+        tables = page_fixture.page_tables()
         main = tables["windows"][0]
         rows = main["controls"]
         panel = next(c for c in rows if c["type"] == "panel")
@@ -159,7 +158,7 @@ class PhoneTest(page_test.PageTest):
     def test_captions_fit(self):
         """Every caption of every window inside its control, on one line unless it breaks at blanks, clear of its
         button's glyph, on a phone and on the desktop's screen."""
-        tables = page_test.page_tables()
+        tables = page_fixture.page_tables()
         for screen in ((900, 700, 1, False), (360, 640, 3, True), (640, 360, 3, True)):
             with self.subTest(screen=screen[:3]), self.screen(*screen):
                 self.open_page()
@@ -178,10 +177,5 @@ class PhoneTest(page_test.PageTest):
                             self.assertEqual(caption["lines"], 1, f"{where} breaks")
 
 
-def load_tests(loader, tests, pattern):
-    """Only this suite's own tests, not the page suite's it builds on."""
-    return unittest.TestSuite(PhoneTest(name) for name in PhoneTest.__dict__ if name.startswith("test_"))
-
-
 if __name__ == "__main__":
-    page_test.main()
+    page_fixture.main()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "window_layouts.h"
+#include "qt_text.h"
 #include "windows_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ using windows_test::WindowsTest;
 using LayoutTest = WindowsTest;
 namespace ui = pellarin::ui;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+using pellarin::test_support::Q;
 
 // A colour of the tables as the widgets must show it: a system colour from the window's palette.
 QColor Expected(ui::Color color, const QWidget& window) {

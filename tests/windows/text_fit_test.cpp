@@ -9,6 +9,7 @@
 
 #include "caption_fit.h"
 #include "game_core.h"
+#include "qt_text.h"
 #include "window_layouts.h"
 #include "windows_fixture.h"
 
@@ -137,7 +138,7 @@ TEST_F(WindowsTest, EveryCaptionFitsItsControl) {
     for (const pellarin::ui::Control& row : table.controls) {
       if (row.Caption().empty() || row.type == pellarin::ui::kMemo) continue;
       SCOPED_TRACE(std::string(table.name) + "." + std::string(row.name));
-      const QWidget* control = window->findChild<QWidget*>(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
+      const QWidget* control = window->findChild<QWidget*>(pellarin::test_support::Q(row.name));
       EXPECT_NE(control, nullptr);
       if (control) {
         EXPECT_EQ(test_support::CaptionOverflow(control), "");

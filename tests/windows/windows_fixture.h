@@ -12,6 +12,7 @@
 #include "end_window.h"
 #include "help_window.h"
 #include "about_window.h"
+#include "show_active.h"
 
 namespace windows_test {
 
@@ -37,11 +38,7 @@ class WindowsTest : public testing::Test {
     pellarin::AboutBox = nullptr;
   }
 
-  static bool ShowActive(forms::TForm* form) {
-    form->Show();
-    pellarin::test_support::MakeActive(form);
-    return QTest::qWaitForWindowActive(form);
-  }
+  static bool ShowActive(forms::TForm* form) { return pellarin::test_support::ShowActive(form); }
 
   std::unique_ptr<pellarin::TWin> win;
   std::unique_ptr<pellarin::THelp> help;
