@@ -111,7 +111,10 @@ def run_page(session, work, site):
             def next_button_to(name, presses):
                 mark = speech.mark()
                 for _ in range(presses):
+                    # One square at a time: the next press only once Orca has read the square this one reached.
+                    pressed = speech.mark()
                     keys("b")
+                    speech.wait_for(pressed, lambda u: re.match(r"Cell \d+, row", u), "the square the next-button key reached")
                     if name in " ".join(speech.since(mark)):
                         break
                 speech.wait_for(mark, lambda u: name in u, f"{name} by browse mode's next-button key")
