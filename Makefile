@@ -54,8 +54,10 @@ run:
 	@cmake --build $(BUILD) -j $(JOBS) --target pellarin
 	cd data && ../$(BUILD)/pellarin
 
+# CTEST_FLAGS: more of ctest's options, such as -LE chroot (leave out the tests that make chroots from the archive).
+CTEST_FLAGS ?=
 test: build
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_FLAGS)
 
 # The rows that need a user whom file permissions stop, run as nobody: as root (CI) the suite skips them.
 test-unprivileged: build
