@@ -100,13 +100,13 @@ def write_one_file(site, out):
     # What only a served page uses: preloads, the file scripts and style sheet. (page.js links the manifest itself,
     # and not in the one-file page.)
     html = re.sub(r'<link rel="preload"[^>]*>\n', "", html)
+    # The scripts the served page loads, in its order, go inline at the end of the body.
+    sources = re.findall(r'<script src="([^"]*)" defer></script>\n', html)
     html = re.sub(r'<script src="[^"]*" defer></script>\n', "", html)
     html = html.replace('<link rel="stylesheet" href="page.css">', f"<style>\n{inline_art(site, read(site, 'page.css'))}</style>")
     html = inline_art(site, html)
     files = {name: base64.b64encode(read(site, name, "rb")).decode() for name in embedded_files(site)}
-    scripts = (script(f"window.PellarinFiles = {json.dumps(files)};") + script(read(site, "pellarin-core.js"))
-               + script(read(site, "loading.js")) + script(read(site, "board_keys.js"))
-               + script(read(site, "page.js")))
+    scripts = script(f"window.PellarinFiles = {json.dumps(files)};") + "".join(script(read(site, name)) for name in sources)
     if "</body>" not in html:
         sys.exit("finish_site: index.html has no </body>")
     html = html.replace("</body>", scripts + "</body>")

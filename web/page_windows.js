@@ -1,0 +1,425 @@
+// The page's windows: shown, hidden, dragged and placed, the error box, the main window's buttons and letters,
+// the windows' one scale that fits the screen, and on a phone the main window arranged around the board.
+'use strict';
+
+// PellarinPageWindows(page) is called once by the start-up (page.js), after the board's part, and takes the windows'
+// clicks and keys from then on; it reads the game's tables and core from `page` when it runs, and the board's
+// functions (page.Turn, page.PlayClip, page.SizeCanvases).
+window.PellarinPageWindows = (page) => {
+  const $ = (id) => document.getElementById(id);
+  const form1 = $('Form1');
+  const accelerators = new Map();  // a letter of the main window's button captions -> the button
+  let topmost = 10;
+  // The secondary windows' focus (board_keys.js); a window closed gives it back to its opener, else to the board.
+  const windowFocus = PellarinWindowFocus(() => (page.boardKeys ? page.boardKeys.focusSquare() : $('BitBtn1')));
+
+  // Shows a window, centred in the page the first time and afterwards where the player left it, in front.
+  function ShowWindow(form) {
+    const first = !form.dataset.placed;
+    form.hidden = false;
+    if (form.matches('.dialog:not(.error)')) form.style.zIndex = String(++topmost);
+    if (form === form1) ApplyScale();
+    else if (around) FitWindow(form);
+    if (first) {
+      form.dataset.placed = '1';
+      Centre(form);
+    }
+    windowFocus.Opened(form);
+  }
+
+  function HideWindow(form) {
+    windowFocus.Closed(form);
+    form.hidden = true;
+  }
+
+  function WinInit(score) {
+    const { core } = page;
+    $('Win-Label4').textContent = String(score);
+    $('Win-Label1').textContent = core.UTF8ToString(core._pellarin_end_headline(score));
+    $('Win-Label2').textContent = core.UTF8ToString(core._pellarin_end_line(score));
+  }
+
+  // The windows are in the page as their tables say, laid out, lettered and filled (make_page.js, at build time):
+  // the main window's buttons are clicked by the letters their captions mark.
+  function LayOutWindows() {
+    for (const key of form1.querySelectorAll('.bitbtn .text u')) {
+      accelerators.set(key.textContent.toLowerCase(), key.closest('.bitbtn'));
+    }
+  }
+
+  // The secondary windows stay above the main window, which is never brought in front of them.
+  function MakeDraggable(form, raises = true) {
+    const caption = form.querySelector('.caption');
+    caption.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0 || event.target.closest('button')) return;
+      if (raises) form.style.zIndex = String(++topmost);
+      const dx = event.clientX - form.offsetLeft;
+      const dy = event.clientY - form.offsetTop;
+      const move = (e) => {
+        form.style.left = `${e.clientX - dx}px`;
+        form.style.top = `${Math.max(0, e.clientY - dy)}px`;
+      };
+      const up = () => {
+        caption.removeEventListener('pointermove', move);
+        caption.removeEventListener('pointerup', up);
+      };
+      caption.setPointerCapture(event.pointerId);
+      caption.addEventListener('pointermove', move);
+      caption.addEventListener('pointerup', up);
+    });
+    if (raises) form.addEventListener('pointerdown', () => { form.style.zIndex = String(++topmost); });
+  }
+
+  // Closing the main window ends Pellarin: every window goes, the piece stops, and the page says so.
+  function End() {
+    page.running = false;
+    page.PlayClip();
+    for (const form of document.querySelectorAll('.form')) form.hidden = true;
+    $('ended').hidden = false;
+  }
+
+  // A message breaks only at blanks where a break reads well: never inside a size such as "64 x 64".
+  function KeepTogether(text) {
+    return text.replace(/(\d) x (\d)/g, '$1\u00a0x\u00a0$2');
+  }
+
+  function ReportError(title, text, then) {
+    const box = $('ErrorBox');
+    $('ErrorBox-caption').textContent = title;
+    $('ErrorBox-text').textContent = KeepTogether(text);
+    box.dataset.placed = '';
+    box.onclose = then;
+    document.body.classList.add('modal');
+    ShowWindow(box);
+    box.querySelector('button').focus();
+  }
+
+  // A failed start-up: the box names the error's kind and gives its message and detail, as the desktop's box
+  // does; no game starts.
+  function StartupError({ kind, message, detail }) {
+    const { tables } = page;
+    page.running = false;
+    const headline = tables.errors.headline.replace('{kind}', kind).replace('{message}', message);
+    ReportError(tables.errors.startupTitle, `${headline}${detail ? `\n\n${detail}` : ''}`, End);
+  }
+
+  $('ErrorBox').querySelector('button').addEventListener('click', () => {
+    const box = $('ErrorBox');
+    box.hidden = true;
+    document.body.classList.remove('modal');
+    if (box.onclose) box.onclose();
+  });
+
+  for (const form of document.querySelectorAll('.dialog')) {
+    if (form.id !== 'ErrorBox') MakeDraggable(form);
+    for (const button of form.querySelectorAll('[data-hide]')) button.addEventListener('click', () => HideWindow(form));
+    // Enter on a control that is not a button clicks the window's default button; Escape does nothing.
+    form.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || event.shiftKey || event.ctrlKey || event.altKey) return;
+      if (event.target.closest('button') || event.target.tagName === 'TEXTAREA') return;
+      const ok = form.querySelector('[data-default]');
+      if (ok) { event.preventDefault(); ok.click(); }
+    });
+  }
+  MakeDraggable(form1, false);
+
+  // ---- the main window's controls ---------------------------------------------------------------------
+
+  $('BitBtn1').addEventListener('click', () => ShowWindow($('Help')));
+  $('Image65').addEventListener('click', () => ShowWindow($('AboutBox')));
+  $('BitBtn3').addEventListener('click', () => page.Turn(() => page.core._pellarin_play()));
+  for (const close of form1.querySelectorAll('[data-close]')) close.addEventListener('click', End);
+
+  // H, P and C with Alt, or alone while a button of the main window has the focus, click their buttons: the
+  // letters the captions mark (LayOutWindows).
+  document.addEventListener('keydown', (event) => {
+    if (form1.hidden || form1.style.visibility === 'hidden' || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    const button = accelerators.get(event.key.toLowerCase());
+    if (!button) return;
+    const onMainButton = document.activeElement && document.activeElement.closest('#Form1 .bitbtn');
+    if (event.altKey || onMainButton) {
+      event.preventDefault();
+      button.click();
+    }
+  });
+
+  // ---- fitting the screen -----------------------------------------------------------------------------
+
+  const kMargin = 4;  // layout pixels kept free round the main window
+  let scale = 1;      // the windows' scale: layout pixels of the page per pixel of the windows' tables
+
+  // The largest scale at which the main window and the line under it fit the layout viewport (the one pinch zoom
+  // leaves alone), in whole device pixels per window pixel wherever that is one or more, so that every pixel of the
+  // tiles, the piece and the pictures stays a block of whole device pixels; below that, whatever fits.
+  function FitScale() {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const width = root.clientWidth - 2 * kMargin;
+    const height = root.clientHeight - 2 * kMargin;
+    const fit = Math.min(width / form1.offsetWidth, height / OuterHeight(form1));
+    const steps = Math.floor(fit * ratio + 1e-6);
+    return steps >= 1 ? steps / ratio : fit;
+  }
+
+  // A window's height in its own pixels, for the main window with the line under it.
+  function OuterHeight(form) {
+    if (form !== form1) return form.offsetHeight;
+    const photo = $('photo');
+    return form1.offsetHeight + photo.offsetTop + photo.offsetHeight - form1.clientHeight;
+  }
+
+  // Scales every window by the fitting scale, sizes the canvases in device pixels, and brings the windows into view.
+  // A screen on which the main window would be drawn under its own size (a phone's) gets it around the board.
+  function ApplyScale() {
+    if (form1.hidden) return;
+    const root = document.documentElement;
+    if (root.classList.contains('compact')) LeaveAroundTheBoard();
+    const fit = FitScale();
+    if (fit < 1) {
+      ArrangeAroundTheBoard();
+      return;
+    }
+    const devicePixels = fit * (window.devicePixelRatio || 1);
+    const crisp = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6;
+    // Each change restyles every window, which the first board waits for: only what changed is set.
+    if (fit !== scale) {
+      root.style.setProperty('--scale', String(fit));
+      root.classList.toggle('scaled', fit !== 1);
+    }
+    if (crisp !== root.classList.contains('crisp')) root.classList.toggle('crisp', crisp);
+    scale = fit;
+    page.SizeCanvases(Math.max(1, Math.round(devicePixels)));
+    for (const form of document.querySelectorAll('.form')) {
+      if (!form.hidden && form.dataset.placed) Centre(form, form !== form1);
+    }
+  }
+
+  // ---- the main window around the board ----------------------------------------------------------------
+  //
+  // The same window, controls and order, arranged from the main window's table by one rule: the board (the panel)
+  // with the frame round it at the largest scale that fits, in whole device pixels per pixel wherever its squares
+  // stay at least the table's size, and the other controls in groups beside it (landscape) or under it (portrait) at
+  // the touch scale: the scale at which the smallest control that takes clicks is a finger's 44 px high and no
+  // text is under 14 px. A group is a frame (a bevel) with what lies in it and the label just above it, or a control
+  // in no frame; the groups go in lines in the table's order, top to bottom, and a frame's stack of buttons lies
+  // along the line, in the same order, with its frame's margin between them. The other windows each take the
+  // largest scale up to the touch scale at which they fit.
+
+  const kTouchPixels = 44;
+  const kTextPixels = 14;
+  const kGap = 8;           // layout pixels between the board and the groups, and between groups
+  let around = null;        // the arrangement around the board, while the page is in it
+
+  const Inside = (c, frame) => c.left >= frame.left && c.top >= frame.top && c.left + c.width <= frame.left + frame.width + 1
+    && c.top + c.height <= frame.top + frame.height + 1;
+  const Takes = (c) => c.type === 'bitbtn' || (c.type === 'image' && c.accessibleDescription);
+
+  // The main window's rows in groups, each with its box (table pixels) and each member's place in it.
+  function Groups(rows) {
+    const frames = rows.filter((c) => c.type === 'bevel');
+    const groupOf = new Map();
+    const groups = [];
+    for (const frame of frames) {
+      const members = rows.filter((c) => c === frame || (c.type !== 'bevel' && Inside(c, frame)));
+      // The label just above a frame, within its width, says what the frame holds (the score's "Score:").
+      const title = rows.find((c) => c.type === 'label' && !members.includes(c) && c.left >= frame.left
+        && c.left + c.width <= frame.left + frame.width && c.top + c.height <= frame.top
+        && frame.top - (c.top + c.height) <= kGap);
+      if (title) members.push(title);
+      const group = { frame, members };
+      groups.push(group);
+      for (const c of members) groupOf.set(c, group);
+    }
+    for (const c of rows) {
+      if (!groupOf.has(c)) {
+        const group = { frame: null, members: [c] };
+        groups.push(group);
+        groupOf.set(c, group);
+      }
+    }
+    for (const group of groups) {
+      const left = Math.min(...group.members.map((c) => c.left));
+      const top = Math.min(...group.members.map((c) => c.top));
+      group.width = Math.max(...group.members.map((c) => c.left + c.width)) - left;
+      group.height = Math.max(...group.members.map((c) => c.top + c.height)) - top;
+      group.top = top;
+      group.at = new Map(group.members.map((c) => [c, { left: c.left - left, top: c.top - top }]));
+      // A stack of buttons in a frame lies along the line: the buttons side by side in their order, the frame's
+      // margin round them and between them.
+      const buttons = group.members.filter((c) => c.type === 'bitbtn').sort((a, b) => a.top - b.top);
+      if (group.frame && buttons.length > 1 && buttons.every((b) => b.left === buttons[0].left)) {
+        const f = group.frame;
+        const margin = buttons[0].left - f.left;
+        let x = margin;
+        for (const b of buttons) {
+          group.at.set(b, { left: x, top: margin });
+          x += b.width + margin;
+        }
+        group.width = x;
+        group.height = 2 * margin + Math.max(...buttons.map((b) => b.height));
+        group.relaid = { width: group.width, height: group.height };
+      }
+    }
+    return groups.sort((a, b) => a.top - b.top);
+  }
+
+  // The groups in lines no wider than `width` at scale `k`: each line's groups and its size in layout pixels.
+  function Lines(groups, k, width) {
+    const lines = [];
+    for (const group of groups) {
+      const line = lines.at(-1);
+      const w = group.width * k;
+      if (line && line.width + kGap + w <= width) {
+        line.groups.push(group);
+        line.width += kGap + w;
+        line.height = Math.max(line.height, group.height * k);
+      } else {
+        lines.push({ groups: [group], width: w, height: group.height * k });
+      }
+    }
+    return lines;
+  }
+
+  // The scale `fit` rounded down to whole device pixels per pixel, unless that makes what is drawn smaller than its
+  // table size where `fit` would not, and more than a seventh smaller than `fit`.
+  function Whole(fit, ratio) {
+    const whole = Math.floor(fit * ratio + 1e-6) / ratio;
+    return whole > 0 && (whole >= Math.min(1, fit) || whole >= fit * 6 / 7) ? whole : fit;
+  }
+
+  function ArrangeAroundTheBoard() {
+    const { tables } = page;
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const table = tables.windows[0];
+    const panel = table.controls.find((c) => c.type === 'panel');
+    const frame = table.controls.find((c) => c.type === 'bevel' && Inside(panel, c));
+    const groups = Groups(table.controls.filter((c) => c !== panel && c !== frame));
+    // The touch scale: the smallest control that takes clicks a finger high, no text under the smallest size.
+    const fonts = table.controls.map((c) => (c.font || table.font).size);
+    const needed = Math.max(kTouchPixels / Math.min(...table.controls.filter(Takes).map((c) => c.height)),
+                            kTextPixels / Math.min(...fonts));
+    root.classList.add('compact', 'crisp');
+    root.classList.remove('scaled');
+    const caption = form1.querySelector('.caption').offsetHeight;
+    const width = root.clientWidth;
+    const height = root.clientHeight - caption;
+    const wide = width > root.clientHeight;
+    const widest = Math.max(...groups.map((g) => g.width));
+    // The touch scale in whole device pixels where the widest group still fits the room it would have.
+    const room = wide ? width - 2 * kMargin - kGap - panel.width : width - 2 * kMargin;
+    let k = Math.ceil(needed * ratio - 1e-6) / ratio;
+    if (widest * k > room) k = needed;
+    // The board's scale: across the screen when upright, down it when sideways, leaving the groups their room.
+    const photo = $('photo');
+    const bandWidth = wide ? Math.max(room, widest * k) : width - 2 * kMargin;
+    photo.style.setProperty('--photo-width', `${bandWidth}px`);
+    const lines = Lines(groups, k, bandWidth);
+    const linesHeight = lines.reduce((sum, line) => sum + line.height + kGap, 0);
+    const photoHeight = photo.offsetHeight;
+    const fit = wide ? Math.min((height - 2 * kMargin) / panel.height, (width - 2 * kMargin - kGap - widest * k) / panel.width)
+      : Math.min(width / panel.width, (height - kMargin - linesHeight - photoHeight - kGap) / panel.height);
+    const b = Whole(fit, ratio);
+    const side = panel.height * b;
+    // The frame round the board, as far out as the table has it where there is room.
+    const inset = Math.max(0, Math.min((panel.left - frame.left) * b, wide
+      ? Math.min(height - side, width - 2 * kMargin - kGap - side - widest * k) / 2 : (width - side) / 2));
+    const places = new Map();
+    const Place = (c, left, top, k2) => places.set(c, { left, top, k: k2 });
+    const boardLeft = wide ? kMargin + inset : (width - side) / 2;
+    Place(panel, boardLeft, inset, b);
+    let bandLeft = kMargin;
+    let y = side + 2 * inset + kGap;
+    if (wide) {
+      bandLeft = boardLeft + side + inset + kGap;
+      y = inset;
+    }
+    for (const line of lines) {
+      let x = bandLeft + (bandWidth - line.width) / 2;
+      for (const group of line.groups) {
+        const top = y + (line.height - group.height * k) / 2;
+        for (const c of group.members) {
+          const at = group.at.get(c);
+          Place(c, x + at.left * k, top + at.top * k, k);
+        }
+        x += group.width * k + kGap;
+      }
+      y += line.height + kGap;
+    }
+    const clientHeight = Math.max(wide ? side + 2 * inset : 0, y + photoHeight + kMargin);
+    const Device = (n) => `${Math.round(n * ratio) / ratio}px`;
+    for (const element of form1.querySelectorAll('.client [data-control]')) {
+      const c = table.controls.find((row) => row.name === element.dataset.control);
+      const place = c === frame ? { left: boardLeft - inset, top: 0, k: 1 } : places.get(c);
+      element.style.setProperty('--at-left', Device(place.left));
+      element.style.setProperty('--at-top', Device(place.top));
+      element.style.setProperty('--at-scale', String(place.k));
+      const group = groups.find((g) => g.frame === c);
+      const size = c === frame ? { width: side + 2 * inset, height: side + 2 * inset } : group && group.relaid
+        ? { width: group.relaid.width, height: group.relaid.height } : null;
+      element.classList.toggle('relaid', Boolean(size));
+      if (size) {
+        element.style.setProperty('--at-width', `${size.width}px`);
+        element.style.setProperty('--at-height', `${size.height}px`);
+      }
+    }
+    photo.style.setProperty('--photo-left', Device(bandLeft));
+    photo.style.setProperty('--photo-top', Device(caption + y));
+    form1.style.setProperty('--form-width', `${width}px`);
+    form1.style.setProperty('--client-height', Device(clientHeight));
+    form1.style.left = '0px';
+    form1.style.top = Device(Math.max(0, (root.clientHeight - caption - clientHeight) / 2));
+    root.style.setProperty('--scale', String(b));
+    scale = b;
+    around = { k };
+    page.SizeCanvases(Math.max(1, Math.round(b * ratio)));
+    for (const form of document.querySelectorAll('.form')) {
+      if (form !== form1 && !form.hidden) FitWindow(form);
+      if (form !== form1 && !form.hidden && form.dataset.placed) Centre(form, true);
+    }
+  }
+
+  // Around the board, each other window shown takes the largest scale up to the touch scale at which it fits.
+  function FitWindow(form) {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const fits = Math.min(around.k, (root.clientWidth - 2 * kMargin) / form.offsetWidth,
+                          (root.clientHeight - 2 * kMargin) / form.offsetHeight);
+    form.style.setProperty('--form-scale', String(Whole(fits, ratio)));
+  }
+
+  function LeaveAroundTheBoard() {
+    const root = document.documentElement;
+    root.classList.remove('compact');
+    for (const form of document.querySelectorAll('.form')) form.style.removeProperty('--form-scale');
+    around = null;
+    scale = null;
+  }
+
+  // A window's own scale: the windows' one scale, or around the board each other window's own.
+  function FormScale(form) {
+    return around && form !== form1 ? parseFloat(form.style.getPropertyValue('--form-scale')) : scale;
+  }
+
+  // A window's place: in the middle of the viewport, or for `keep` where it is, moved only as far as it takes to
+  // bring it whole into view. Places fall on whole device pixels.
+  function Centre(form, keep = false) {
+    if (around && form === form1) return;
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    const width = form.offsetWidth * FormScale(form);
+    const height = OuterHeight(form) * FormScale(form);
+    const roomX = Math.max(0, root.clientWidth - width);
+    const roomY = Math.max(0, root.clientHeight - height);
+    let left = roomX / 2;
+    let top = roomY / 2;
+    if (keep) {
+      left = Math.min(Math.max(0, form.offsetLeft - window.scrollX), roomX);
+      top = Math.min(Math.max(0, form.offsetTop - window.scrollY), roomY);
+    }
+    form.style.left = `${Math.round((left + window.scrollX) * ratio) / ratio}px`;
+    form.style.top = `${Math.round((top + window.scrollY) * ratio) / ratio}px`;
+  }
+
+  return { ShowWindow, WinInit, LayOutWindows, ReportError, StartupError, ApplyScale };
+};
