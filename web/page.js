@@ -6,7 +6,7 @@
   // board's geometry, the strip's layout, the screen operations, the photo rule, the errors and the windows.
   let tables = null;
   let board = null;       // tables.board
-  let Op = null;          // the screen operations of web/web_screen.h, tables.ops.words words each
+  let Op = null;          // the kinds of a turn's steps (game/turn_changes.h), tables.ops.words words each
 
   const $ = (id) => document.getElementById(id);
 
@@ -76,11 +76,12 @@
     cells[cell].setAttribute('aria-label', core.UTF8ToString(core._pellarin_cell_description(cell)));
   }
 
-  // Applies what the last call into the core asked of the screen.
+  // Applies what the last call into the core asked of the screen: the step count, then the steps (web/page_steps.h).
   function ApplyOps() {
-    const count = core._pellarin_op_count();
-    const base = core._pellarin_ops() >> 2;
     const words = core.HEAP32;
+    const at = core._pellarin_turn_steps() >> 2;
+    const count = words[at];
+    const base = at + 1;
     const n = Op.words;
     const touched = new Set();
     let endScore = null;
