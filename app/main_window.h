@@ -18,8 +18,9 @@ namespace pellarin {
 // The program's icon: two images of 36 × 36 pixels, 256 colours and 16 colours.
 QIcon ProgramIcon();
 
-// The main window. It holds the game on its board (Form1->Game()), shows each turn there and puts the turn's score
-// caption and end-of-game window on its score label and the end-of-game window; closing it ends the program.
+// The main window. It holds the game on its board (Form1->Game()) and shows each turn: the board's steps on the
+// board, the score caption on its score label, the end of a game in the end-of-game window. Closing it ends the
+// program.
 class TForm1 : public forms::TForm, public BoardGame {
  public:
   // Creates the window and its controls and shows it, centred. The board's overlay opens the

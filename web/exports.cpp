@@ -8,8 +8,8 @@
 
 #include "board_art.h"
 #include "cell_description.h"
-#include "jump_keys.h"
 #include "game_core.h"
+#include "jump_keys.h"
 #include "page_steps.h"
 #include "page_tables.h"
 #include "window_texts.h"
@@ -19,7 +19,7 @@ namespace {
 pellarin::Game game;
 pellarin::web::PageSteps steps;  // the last turn's steps, for the page
 bool started = false;            // the first game has been started
-std::string text;                 // the last text asked for
+std::string text;                // the last text asked for
 
 // Hands `value` to the script as a C string, kept until the next text is asked for.
 const char* Text(std::string_view value) {
