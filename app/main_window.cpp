@@ -32,6 +32,7 @@ TForm1::TForm1()
   CreateControls();
   ArrangeStacking();
   DescribeForAssistiveTechnology();
+  SetOnWindowStep([this](const ScreenStep& step) { ShowWindowStep(step); });
   // The digits play from the keyboard, whatever has the focus in the window (the board's keys).
   SetOnKeyPress([this](QObject*, char key) { return PlayKey(key); });
   // Stored visible: the window shows itself as the last step of its creation.
@@ -98,9 +99,9 @@ void TForm1::DescribeForAssistiveTechnology() {
   // At the end of a game the turn's announcement carries the end-of-game message too: a screen reader
   // reads the end-of-game dialog's longer lines only, not a one-word headline.
   Board().SetTurnAnnouncement([this] {
-    std::string text = TurnAnnouncement(*this);
-    if (IsOver()) {
-      const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Score()));
+    std::string text = TurnAnnouncement(Game());
+    if (Game().IsOver()) {
+      const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Game().Score()));
       text += " " + std::string(message.headline) + " " + std::string(message.line);
     }
     return QString::fromStdString(text);
@@ -119,19 +120,23 @@ void TForm1::Image65Click(QObject*) {
 
 void TForm1::BitBtn3Click(QObject*) { PlayAgain(); }
 
-void TForm1::SetScoreCaption(const std::string& text) {
-  Label1->SetCaption(QString::fromStdString(text));
-  Label1->setAccessibleName(ToQString(ui::kForm1.Find("Label1").accessible_name) + Label1->Caption());
-}
-
-void TForm1::ShowEndWindow() {
-  assert(Win != nullptr);
-  Win->Show();
-}
-
-void TForm1::InitEndWindow(std::int32_t score) {
-  assert(Win != nullptr);
-  Win->WinInit(score);
+void TForm1::ShowWindowStep(const ScreenStep& step) {
+  switch (step.kind) {
+    case StepKind::kScoreCaption:
+      Label1->SetCaption(QString::fromStdString(ScoreCaption(step.score)));
+      Label1->setAccessibleName(ToQString(ui::kForm1.Find("Label1").accessible_name) + Label1->Caption());
+      break;
+    case StepKind::kShowEndWindow:
+      assert(Win != nullptr);
+      Win->Show();
+      break;
+    case StepKind::kInitEndWindow:
+      assert(Win != nullptr);
+      Win->WinInit(step.score);
+      break;
+    default:  // the board's steps are the board's
+      break;
+  }
 }
 
 }  // namespace pellarin

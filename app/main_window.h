@@ -18,8 +18,9 @@ namespace pellarin {
 // The program's icon: two images of 36 × 36 pixels, 256 colours and 16 colours.
 QIcon ProgramIcon();
 
-// The main window. The game runs on its board: the game operations are its own (Form1->CoverAll()),
-// it provides the score caption and the end-of-game window, and closing it ends the program.
+// The main window. It holds the game on its board (Form1->Game()) and shows each turn: the board's steps on the
+// board, the score caption on its score label, the end of a game in the end-of-game window. Closing it ends the
+// program.
 class TForm1 : public forms::TForm, public BoardGame {
  public:
   // Creates the window and its controls and shows it, centred. The board's overlay opens the
@@ -49,12 +50,9 @@ class TForm1 : public forms::TForm, public BoardGame {
   void Image65Click(QObject* Sender);  // About picture: shows the About window
   void BitBtn3Click(QObject* Sender);  // Play: a new game
 
- protected:
-  void SetScoreCaption(const std::string& text) override;
-  void ShowEndWindow() override;
-  void InitEndWindow(std::int32_t score) override;
-
  private:
+  // A turn's step that is the window's: the score label's caption, the end-of-game window opened and filled.
+  void ShowWindowStep(const ScreenStep& step);
   void CreateControls();
   void ArrangeStacking();
   void DescribeForAssistiveTechnology();

@@ -50,7 +50,7 @@ class TourPlayer {
 void BM_Turn(benchmark::State& state) {
   TourPlayer player(state);
   for (auto _ : state) player.Jump();
-  if (Form1->Score() != static_cast<std::int32_t>(player.JumpsThisGame())) state.SkipWithError("the turns did not all count");
+  if (Form1->Game().Score() != static_cast<std::int32_t>(player.JumpsThisGame())) state.SkipWithError("the turns did not all count");
 }
 BENCHMARK(BM_Turn);
 
@@ -74,7 +74,7 @@ void BM_WholeGame(benchmark::State& state) {
     }
     QApplication::processEvents();
   }
-  if (Form1->Score() != 63) state.SkipWithError("the tour did not win");
+  if (Form1->Game().Score() != 63) state.SkipWithError("the tour did not win");
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 

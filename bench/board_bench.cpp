@@ -72,15 +72,10 @@ namespace {
 
 using pellarin::BoardGame;
 
-// A window standing in for the main window: the three operations it provides do nothing here.
+// A window standing in for the main window: the turns' window steps (the caption, the end window) go nowhere here.
 class BenchForm : public QWidget, public BoardGame {
  public:
   BenchForm() : QWidget(nullptr), BoardGame(this) { resize(320, 320); }
-
- protected:
-  void SetScoreCaption(const std::string&) override {}
-  void ShowEndWindow() override {}
-  void InitEndWindow(std::int32_t) override {}
 };
 
 void BM_FetchTile(benchmark::State& state) {

@@ -60,6 +60,12 @@ class BoardView {
   void FetchTile(std::int32_t index) { tiles_.Fetch(index); }
   // The cell's view gets a copy of TileBuffer as its picture.
   void ShowTileBuffer(std::int32_t cell);
+  // The cell shows tile `tile`: fetched into TileBuffer, then copied to the cell. A tile the set does not hold
+  // leaves TileBuffer as it was, so the cell shows the tile fetched before.
+  void ShowTile(std::int32_t cell, std::int32_t tile) {
+    FetchTile(tile);
+    ShowTileBuffer(cell);
+  }
   // Enabled := true, then Cursor := crHandPoint.
   void EnableCell(std::int32_t cell);
   // Enabled := false, then Cursor := crDefault.

@@ -12,7 +12,7 @@ std::string CellPlace(std::int32_t cell) {
          std::to_string(ColumnOf(cell) + 1);
 }
 
-int JumpKeysInUse(const GameCore& game) {
+int JumpKeysInUse(const Game& game) {
   int count = 0;
   for (const std::int32_t cell : JumpTargetsOf(game)) count += cell != kNoCell;
   return count;
@@ -20,12 +20,12 @@ int JumpKeysInUse(const GameCore& game) {
 
 }  // namespace
 
-std::string CellDescription(const GameCore& game, std::int32_t cell) {
+std::string CellDescription(const Game& game, std::int32_t cell) {
   const char* state = game.Visited()[cell] ? "uncovered" : game.IsReachable(cell) ? "reachable" : "covered";
   return CellPlace(cell) + ", " + state;
 }
 
-std::string TurnAnnouncement(const GameCore& game) {
+std::string TurnAnnouncement(const Game& game) {
   std::string text = "Score: " + std::to_string(game.Score()) + ".";
   const JumpTargets targets = JumpTargetsOf(game);
   for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -36,7 +36,7 @@ std::string TurnAnnouncement(const GameCore& game) {
   return text;
 }
 
-std::string NoJumpAnnouncement(const GameCore& game, int number) {
+std::string NoJumpAnnouncement(const Game& game, int number) {
   std::string text = "No cell for key " + std::to_string(number) + ".";
   const int keys = JumpKeysInUse(game);
   if (keys == 0) return text + " No cell is reachable.";

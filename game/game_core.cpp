@@ -1,116 +1,140 @@
-// The turn cycle of the game: new game, one turn per click, the end test.
+// The turn cycle of the game: new game, one turn per click, the end test, each step written into the turn's changes.
 #include "game_core.h"
 
 #include <algorithm>
 
 namespace pellarin {
+namespace {
 
-void GameCore::ShowMoves(std::int32_t cell) {
+ScreenStep CellStep(StepKind kind, std::int32_t cell, std::int32_t tile = 0) { return {kind, cell, tile, 0}; }
+ScreenStep ScoreStep(StepKind kind, std::int32_t score) { return {kind, kNoCell, 0, score}; }
+ScreenStep PlainStep(StepKind kind) { return {kind, kNoCell, 0, 0}; }
+
+}  // namespace
+
+void Game::ShowMoves(std::int32_t cell) {
   moves_.Fill(kNoCell);
   if (!IsCell(cell)) return;
   const JumpRow& row = kJumpTable[static_cast<std::size_t>(cell)];
   for (int slot = 1; slot <= row.count; ++slot) moves_[slot] = row.cells[static_cast<std::size_t>(slot - 1)];
 }
 
-void GameCore::DrawButton(std::int32_t cell, std::int32_t face) {
+void Game::DrawButton(TurnChanges& turn, std::int32_t cell, std::int32_t face) {
   if (LeavesAlone(cell)) return;
-  FetchTile(face);
-  ShowTileBuffer(cell);
+  turn.Add(CellStep(StepKind::kShowTile, cell, face));
 }
 
-void GameCore::MakeActive(std::int32_t cell) {
+void Game::MakeActive(TurnChanges& turn, std::int32_t cell) {
   if (LeavesAlone(cell)) return;
-  EnableCell(cell);
+  turn.Add(CellStep(StepKind::kEnableCell, cell));
 }
 
-void GameCore::StopActive(std::int32_t cell) {
+void Game::StopActive(TurnChanges& turn, std::int32_t cell) {
   if (LeavesAlone(cell)) return;
-  DisableCell(cell);
+  turn.Add(CellStep(StepKind::kDisableCell, cell));
 }
 
-void GameCore::Cover() {
+void Game::Cover(TurnChanges& turn) {
   for (std::int32_t cell : moves_) {
     if (cell == kNoCell) continue;
-    DrawButton(cell, kCoveredFace);
-    StopActive(cell);
+    DrawButton(turn, cell, kCoveredFace);
+    StopActive(turn, cell);
   }
 }
 
-void GameCore::ChooseMove() {
+void Game::ChooseMove(TurnChanges& turn) {
   for (std::int32_t cell : moves_) {
     if (cell == kNoCell) continue;
-    DrawButton(cell, kReachableFace);
-    MakeActive(cell);
+    DrawButton(turn, cell, kReachableFace);
+    MakeActive(turn, cell);
   }
 }
 
-void GameCore::MoveB() {
+// The landing: the overlay moves onto the cell, then the cell shows its piece; its Visited flag is set last.
+void Game::MoveB(TurnChanges& turn) {
   assert(IsCell(current_cell_));
   score_ += 1;
-  FetchTile(PieceTile(current_cell_));
-  MoveOverlay(current_cell_);
-  ShowTileBuffer(current_cell_);
+  turn.Add(CellStep(StepKind::kMoveOverlay, current_cell_));
+  turn.Add(CellStep(StepKind::kShowTile, current_cell_, PieceTile(current_cell_)));
   visited_[current_cell_] = 1;
 }
 
-bool GameCore::InMoves(std::int32_t cell) const {
+bool Game::InMoves(std::int32_t cell) const {
   return IsCell(cell) && std::find(moves_.begin(), moves_.end(), cell) != moves_.end();
 }
 
-std::int32_t GameCore::Unvisited() const {
+std::int32_t Game::Unvisited() const {
   std::int32_t count = 0;
   for (const std::uint8_t visited : visited_) count += visited == 0;
   return count;
 }
 
-bool GameCore::IsOver() const {
+bool Game::IsOver() const {
   return std::none_of(moves_.begin(), moves_.end(),
                       [this](std::int32_t cell) { return cell != kNoCell && visited_[cell] == 0; });
 }
 
-void GameCore::HaveWon() {
-  if (!IsOver()) return;
-  HideOverlay();
-  ShowEndWindow();
-  InitEndWindow(score_);
+GameSummary Game::Summary() const {
+  const bool over = IsOver();
+  return {.score = score_, .over = over, .won = over && IsWinningScore(score_), .unvisited = Unvisited()};
 }
 
-void GameCore::Check() {
-  Cover();
-  MoveB();
+void Game::HaveWon(TurnChanges& turn) {
+  if (!IsOver()) return;
+  turn.Add(PlainStep(StepKind::kHideOverlay));
+  turn.Add(PlainStep(StepKind::kShowEndWindow));
+  turn.Add(ScoreStep(StepKind::kInitEndWindow, score_));
+}
+
+void Game::Check(TurnChanges& turn) {
+  Cover(turn);
+  MoveB(turn);
   ShowMoves(current_cell_);
-  ChooseMove();
-  SetScoreCaption(std::to_string(score_));
-  HaveWon();
+  ChooseMove(turn);
+  turn.Add(ScoreStep(StepKind::kScoreCaption, score_));
+  HaveWon(turn);
   assert(score_ + 1 == std::count(visited_.begin(), visited_.end(), std::uint8_t{1}));
 }
 
-void GameCore::CoverAll() {
+void Game::CoverAll(TurnChanges& turn) {
   for (std::int32_t cell = 1; cell <= kCellCount; ++cell) {
     visited_[cell] = 0;
-    DrawButton(cell, kCoveredFace);
-    StopActive(cell);
+    DrawButton(turn, cell, kCoveredFace);
+    StopActive(turn, cell);
   }
   current_cell_ = 1;
-  ShowOverlay();
-  Cover();
-  MoveB();
+  turn.Add(PlainStep(StepKind::kShowOverlay));
+  Cover(turn);
+  MoveB(turn);
   ShowMoves(current_cell_);
-  ChooseMove();
-  SetScoreCaption(std::to_string(score_));
+  ChooseMove(turn);
+  turn.Add(ScoreStep(StepKind::kScoreCaption, score_));
   assert(score_ == 0);
 }
 
-void GameCore::PlayAgain() {
+TurnChanges Game::FirstGame() {
+  TurnChanges turn;
+  CoverAll(turn);
+  turn.summary = Summary();
+  return turn;
+}
+
+TurnChanges Game::PlayAgain() {
+  TurnChanges turn;
   current_cell_ = 1;
   moves_.Fill(1);
   score_ = -1;
-  CoverAll();
+  CoverAll(turn);
+  turn.summary = Summary();
+  return turn;
 }
 
-void GameCore::CellClick(std::int32_t k) {
+TurnChanges Game::CellClick(std::int32_t k) {
+  TurnChanges turn;
   current_cell_ = k;
-  Check();
+  Check(turn);
+  turn.summary = Summary();
+  return turn;
 }
 
 }  // namespace pellarin

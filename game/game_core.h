@@ -1,4 +1,4 @@
-// The game: its four state variables and the turn cycle, reaching the screen only through pure virtual operations.
+// The game: its four state variables and the turn cycle, a plain value that answers each turn with what it changed.
 #pragma once
 
 #include <cassert>
@@ -8,6 +8,7 @@
 #include "board_art.h"
 #include "cells.h"
 #include "jump_table.h"
+#include "turn_changes.h"
 
 namespace pellarin {
 
@@ -21,58 +22,48 @@ using VisitedFlags = OneBased<std::uint8_t, kCellCount>;
 inline constexpr std::int32_t kWinningScore = kCellCount - 1;
 constexpr bool IsWinningScore(std::int32_t score) { return score == kWinningScore; }
 
-// The game core. The main window derives from it and provides the screen operations; the core
-// owns no timer, never waits and never draws: it only answers calls.
-class GameCore {
+// The game. It owns no timer, never waits and never draws: each turn (the first game, a cell click, Play) answers
+// with its changes, the steps a screen makes in their order and a summary of the game after it. A screen holds a
+// game, applies each turn's steps and reads the state here; copies are independent games.
+class Game {
  public:
-  virtual ~GameCore() = default;
-
-  // The game state, read-only: the core is its one writer. Views, tools, benchmarks and tests read
-  // it here and play only through CellClick and PlayAgain.
+  // The game state, read-only: the game is its one writer.
   const MoveSlots& Moves() const { return moves_; }
   std::int32_t Score() const { return score_; }
   std::int32_t CurrentCell() const { return current_cell_; }
   const VisitedFlags& Visited() const { return visited_; }
 
-  // Game operations.
-  void CoverAll();
-  void Check();
-  void Cover();
-  void MoveB();
-  void ShowMoves(std::int32_t cell);
-  void ChooseMove();
-  void HaveWon();
-  void PlayAgain();
+  // The turns. The first game is CoverAll from the state at program load, as start-up runs it once the tiles are
+  // loaded. A click on cell k (Image<k>Click) plays a turn onto k: CurrentCell := k, then Check; there is no
+  // legality test, since only reachable cells take clicks on the screen. PlayAgain (Play) starts a new game.
+  TurnChanges FirstGame();
+  TurnChanges CellClick(std::int32_t k);
+  TurnChanges PlayAgain();
 
-  // Cell operations for the controller. Each leaves alone a number that names no cell and a
-  // cell that has been visited; LeavesAlone is that one rule.
-  void DrawButton(std::int32_t cell, std::int32_t face);
-  void MakeActive(std::int32_t cell);
-  void StopActive(std::int32_t cell);
+  // The steps of a turn, each adding its changes to `turn` in order.
+  void CoverAll(TurnChanges& turn);
+  void Check(TurnChanges& turn);
+  void Cover(TurnChanges& turn);
+  void MoveB(TurnChanges& turn);
+  void ShowMoves(std::int32_t cell);  // changes only Moves: nothing on the screen
+  void ChooseMove(TurnChanges& turn);
+  void HaveWon(TurnChanges& turn);
+
+  // Cell operations for the controller. Each leaves alone a number that names no cell and a cell that has been
+  // visited, adding nothing to the turn; LeavesAlone is that one rule.
+  void DrawButton(TurnChanges& turn, std::int32_t cell, std::int32_t face);
+  void MakeActive(TurnChanges& turn, std::int32_t cell);
+  void StopActive(TurnChanges& turn, std::int32_t cell);
   bool LeavesAlone(std::int32_t cell) const { return !IsCell(cell) || visited_[cell] != 0; }
 
-  // A click on cell k plays a turn onto k (CurrentCell := k, then Check); PlayAgain starts a new game.
-  // There is no legality test: only reachable cells take clicks on the screen.
-  void CellClick(std::int32_t k);
-
-  // Queries derived from the state, for views and tools.
+  // Queries derived from the state, for screens and tools.
   bool InMoves(std::int32_t cell) const;
   bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !visited_[cell] && InMoves(cell); }
   bool IsOver() const;  // no slot of Moves names an unvisited cell
   std::int32_t Unvisited() const;  // the cells the piece has not landed on in this game
+  GameSummary Summary() const;
 
- protected:
-  // What the core needs of the screen.
-  virtual void FetchTile(std::int32_t index) = 0;          // tile `index` into the scratch bitmap
-  virtual void ShowTileBuffer(std::int32_t cell) = 0;      // the cell gets a copy of the scratch bitmap
-  virtual void EnableCell(std::int32_t cell) = 0;          // takes clicks, hand cursor
-  virtual void DisableCell(std::int32_t cell) = 0;         // takes no clicks, default cursor
-  virtual void MoveOverlay(std::int32_t cell) = 0;         // the piece's overlay onto the cell's origin
-  virtual void ShowOverlay() = 0;
-  virtual void HideOverlay() = 0;
-  virtual void SetScoreCaption(const std::string& text) = 0;
-  virtual void ShowEndWindow() = 0;                        // opens the end-of-game window, not modal
-  virtual void InitEndWindow(std::int32_t score) = 0;      // the end-of-game window's WinInit
+  bool operator==(const Game&) const = default;
 
  private:
   // The game state with its values at program load.

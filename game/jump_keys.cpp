@@ -3,7 +3,7 @@
 
 namespace pellarin {
 
-JumpTargets JumpTargetsOf(const GameCore& game) {
+JumpTargets JumpTargetsOf(const Game& game) {
   JumpTargets targets{};
   targets.fill(kNoCell);
   std::size_t next = 0;
@@ -13,12 +13,12 @@ JumpTargets JumpTargetsOf(const GameCore& game) {
   return targets;
 }
 
-std::int32_t JumpTarget(const GameCore& game, int number) {
+std::int32_t JumpTarget(const Game& game, int number) {
   if (number < 1 || number > kJumpKeyCount) return kNoCell;
   return JumpTargetsOf(game)[static_cast<std::size_t>(number - 1)];
 }
 
-int JumpKeyOf(const GameCore& game, std::int32_t cell) {
+int JumpKeyOf(const Game& game, std::int32_t cell) {
   if (!IsCell(cell)) return 0;
   const JumpTargets targets = JumpTargetsOf(game);
   for (std::size_t i = 0; i < targets.size(); ++i) {

@@ -20,14 +20,14 @@ inline constexpr char kRepeatKey = '0';
 
 // The reachable cells in cell order, the order in which they are announced and numbered; kNoCell fills the rest.
 using JumpTargets = std::array<std::int32_t, kJumpKeyCount>;
-JumpTargets JumpTargetsOf(const GameCore& game);
+JumpTargets JumpTargetsOf(const Game& game);
 
 // The cell that jump key number `number` (1 … 8) reaches now, or kNoCell when that key has no cell; every other
 // number names no key and so no cell.
-std::int32_t JumpTarget(const GameCore& game, int number);
+std::int32_t JumpTarget(const Game& game, int number);
 
 // The number of the key that reaches `cell` now (1 … 8), or 0 when the cell is not reachable.
-int JumpKeyOf(const GameCore& game, std::int32_t cell);
+int JumpKeyOf(const Game& game, std::int32_t cell);
 
 // What a key press means, for a character typed in the main window.
 enum class KeyMeaning { kNone, kJump, kRepeat };

@@ -1,4 +1,4 @@
-// The plain C functions the page's script calls: the game's turns, what they asked of the screen, the page's
+// The plain C functions the page's script calls: the game's turns, the steps each asks of the screen, the page's
 // tables, the end-of-game messages (the loading path's are in load_checks.cpp).
 #include <emscripten/emscripten.h>
 
@@ -8,16 +8,18 @@
 
 #include "board_art.h"
 #include "cell_description.h"
+#include "game_core.h"
 #include "jump_keys.h"
+#include "page_steps.h"
 #include "page_tables.h"
-#include "web_screen.h"
 #include "window_texts.h"
 
 namespace {
 
-pellarin::web::WebScreen game;
-bool started = false;             // the first game has been started
-std::string text;                 // the last text asked for
+pellarin::Game game;
+pellarin::web::PageSteps steps;  // the last turn's steps, for the page
+bool started = false;            // the first game has been started
+std::string text;                // the last text asked for
 
 // Hands `value` to the script as a C string, kept until the next text is asked for.
 const char* Text(std::string_view value) {
@@ -28,8 +30,8 @@ const char* Text(std::string_view value) {
 namespace texts = pellarin::texts;
 
 // The one place the page's turns reach the game, so a change of the core's entry points is made here.
-void PlayTurn(std::int32_t cell) { game.CellClick(cell); }
-void NewGame() { game.PlayAgain(); }
+void PlayTurn(std::int32_t cell) { steps.Take(game.CellClick(cell)); }
+void NewGame() { steps.Take(game.PlayAgain()); }
 
 std::int32_t square[3];  // the last centre square asked for
 
@@ -51,34 +53,29 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* pellarin_photo_square(std::int32_t widt
 
 // The first game on a strip of `tile_count` tiles; later calls start a new game on a new strip.
 EMSCRIPTEN_KEEPALIVE void pellarin_start(std::int32_t tile_count) {
-  game.ClearOps();
-  game.SetTileCount(tile_count);
+  steps.SetTileCount(tile_count);
   if (started) {
     NewGame();
   } else {
     started = true;
-    game.CoverAll();  // from the state at program load, as the desktop program's LoadPic does
+    steps.Take(game.FirstGame());  // from the state at program load, as the desktop program's LoadPic does
   }
 }
 
 // A click on cell k; a cell that takes no clicks ignores it.
 EMSCRIPTEN_KEEPALIVE void pellarin_click(std::int32_t cell) {
-  game.ClearOps();
+  steps.Clear();
   if (game.IsReachable(cell)) PlayTurn(cell);
 }
 
-EMSCRIPTEN_KEEPALIVE void pellarin_play() {
-  game.ClearOps();
-  NewGame();
-}
+EMSCRIPTEN_KEEPALIVE void pellarin_play() { NewGame(); }
 
-// What the last call asked of the screen: pellarin_op_count() records of three words from pellarin_ops().
-EMSCRIPTEN_KEEPALIVE const std::int32_t* pellarin_ops() { return game.Ops().data(); }
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_op_count() {
-  return static_cast<std::int32_t>(game.Ops().size()) / pellarin::web::kOpWords;
-}
+// What the last call asked of the screen, in order: the number of steps, then each step in three words
+// (web/page_steps.h).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* pellarin_turn_steps() { return steps.Words(); }
 
-EMSCRIPTEN_KEEPALIVE const char* pellarin_score_caption() { return game.ScoreCaption().c_str(); }
+// The score label's caption.
+EMSCRIPTEN_KEEPALIVE const char* pellarin_score_caption() { return Text(pellarin::ScoreCaption(game.Score())); }
 
 // "Cell 18, row 3, column 2, reachable".
 EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {

@@ -17,7 +17,7 @@
     // board's geometry, the strip's layout, the screen operations, the photo rule, the errors and the windows.
     tables: null,
     board: null,        // tables.board
-    Op: null,           // the screen operations of web/web_screen.h, tables.ops.words words each
+    Op: null,           // the kinds of a turn's steps (game/turn_changes.h), tables.ops.words words each
     strip: null,        // the tile strip, decoded by the browser
     frames: [],         // the clip's prepared frames, as ImageData
     frameMs: 100,

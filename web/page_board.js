@@ -58,9 +58,10 @@ window.PellarinPageBoard = (page) => {
   // Applies what the last call into the core asked of the screen.
   function ApplyOps() {
     const { core, Op, ShowWindow, WinInit } = page;
-    const count = core._pellarin_op_count();
-    const base = core._pellarin_ops() >> 2;
     const words = core.HEAP32;
+    const at = core._pellarin_turn_steps() >> 2;
+    const count = words[at];
+    const base = at + 1;
     const n = Op.words;
     const touched = new Set();
     let endScore = null;

@@ -9,7 +9,7 @@
 #include "error_text.h"
 #include "error_texts.h"
 #include "jump_keys.h"
-#include "web_screen.h"
+#include "page_steps.h"
 #include "window_layouts.h"
 #include "window_texts.h"
 
@@ -198,16 +198,16 @@ std::string PageTablesJson() {
   json.Close(']');
 
   json.Key("ops").Open('{');
-  json.Key("words").Number(kOpWords);
-  json.Key("ShowTile").Number(kOpShowTile);
-  json.Key("EnableCell").Number(kOpEnableCell);
-  json.Key("DisableCell").Number(kOpDisableCell);
-  json.Key("MoveOverlay").Number(kOpMoveOverlay);
-  json.Key("ShowOverlay").Number(kOpShowOverlay);
-  json.Key("HideOverlay").Number(kOpHideOverlay);
-  json.Key("ScoreCaption").Number(kOpScoreCaption);
-  json.Key("ShowEndWindow").Number(kOpShowEndWindow);
-  json.Key("InitEndWindow").Number(kOpInitEndWindow);
+  json.Key("words").Number(kStepWords);
+  json.Key("ShowTile").Number(static_cast<std::int32_t>(StepKind::kShowTile));
+  json.Key("EnableCell").Number(static_cast<std::int32_t>(StepKind::kEnableCell));
+  json.Key("DisableCell").Number(static_cast<std::int32_t>(StepKind::kDisableCell));
+  json.Key("MoveOverlay").Number(static_cast<std::int32_t>(StepKind::kMoveOverlay));
+  json.Key("ShowOverlay").Number(static_cast<std::int32_t>(StepKind::kShowOverlay));
+  json.Key("HideOverlay").Number(static_cast<std::int32_t>(StepKind::kHideOverlay));
+  json.Key("ScoreCaption").Number(static_cast<std::int32_t>(StepKind::kScoreCaption));
+  json.Key("ShowEndWindow").Number(static_cast<std::int32_t>(StepKind::kShowEndWindow));
+  json.Key("InitEndWindow").Number(static_cast<std::int32_t>(StepKind::kInitEndWindow));
   json.Close('}');
 
   // The keys that play without a pointer (game/jump_keys.h): the first and last jump key, and the one that repeats.

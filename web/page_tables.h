@@ -5,9 +5,9 @@
 
 namespace pellarin::web {
 
-// The board's geometry and the strip's layout, the screen operations' codes, the photo rule, the data files'
+// The board's geometry and the strip's layout, the codes of a turn's steps, the photo rule, the data files'
 // names, the start-up errors' kinds and messages, the windows' layout tables and their texts: all read from the
-// C++ that the desktop program uses (game/, ui/, web_screen.h). The page's tests read the same text.
+// C++ that the desktop program uses (game/, ui/, page_steps.h). The page's tests read the same text.
 std::string PageTablesJson();
 
 }  // namespace pellarin::web

@@ -40,7 +40,7 @@ class Game : public testing::Test {
 };
 
 TEST_F(Game, TheFirstGameShowsWhatTheRulesSay) {
-  EXPECT_EQ(form->Score(), 0);
+  EXPECT_EQ(form->Game().Score(), 0);
   EXPECT_EQ(form->caption, "0");
   for (int cell = 1; cell <= 64; ++cell) {
     const bool reachable = cell == 11 || cell == 18;
@@ -71,13 +71,16 @@ enum class Op { kDrawCovered, kDrawReachable, kMakeActive, kStopActive };
 class VisitedCell : public Game, public testing::WithParamInterface<Op> {};
 
 TEST_P(VisitedCell, IsLeftAlone) {
-  // Cell 1 is visited: its picture piece, disabled, the arrow.
+  // Cell 1 is visited: its picture piece, disabled, the arrow. The operation's changes are shown on the board.
+  pellarin::Game game = form->Game();
+  pellarin::TurnChanges turn;
   switch (GetParam()) {
-    case Op::kDrawCovered: form->DrawButton(1, pellarin::kCoveredFace); break;
-    case Op::kDrawReachable: form->DrawButton(1, pellarin::kReachableFace); break;
-    case Op::kMakeActive: form->MakeActive(1); break;
-    case Op::kStopActive: form->StopActive(1); break;
+    case Op::kDrawCovered: game.DrawButton(turn, 1, pellarin::kCoveredFace); break;
+    case Op::kDrawReachable: game.DrawButton(turn, 1, pellarin::kReachableFace); break;
+    case Op::kMakeActive: game.MakeActive(turn, 1); break;
+    case Op::kStopActive: game.StopActive(turn, 1); break;
   }
+  form->ShowTurn(turn);
   EXPECT_EQ(TileOf(1), 2);
   EXPECT_FALSE(View(1).Enabled());
   EXPECT_EQ(View(1).Cursor(), forms::crDefault);
@@ -87,11 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Ops, VisitedCell,
                          testing::Values(Op::kDrawCovered, Op::kDrawReachable, Op::kMakeActive, Op::kStopActive));
 
 TEST_F(Game, StopActiveKeepsTheReachableFace) {
-  form->StopActive(11);
+  pellarin::Game game = form->Game();
+  pellarin::TurnChanges turn;
+  game.StopActive(turn, 11);
+  form->ShowTurn(turn);
   EXPECT_EQ(TileOf(11), 1);
   EXPECT_FALSE(View(11).Enabled());
   EXPECT_EQ(View(11).Cursor(), forms::crDefault);
-  form->FetchTile(5);
+  form->Board().FetchTile(5);
   EXPECT_EQ(TileOf(11), 1) << "a later fetch reached the cell";
 }
 
@@ -105,9 +111,9 @@ class NoTurnGesture : public Game, public testing::WithParamInterface<NoTurn> {}
 
 TEST_P(NoTurnGesture, RunsNoHandler) {
   GetParam().gesture(Window());
-  EXPECT_EQ(form->Score(), 0);
+  EXPECT_EQ(form->Game().Score(), 0);
   EXPECT_EQ(form->caption, "0");
-  EXPECT_EQ(form->CurrentCell(), 1);
+  EXPECT_EQ(form->Game().CurrentCell(), 1);
   EXPECT_TRUE(View(11).Enabled());
   EXPECT_TRUE(View(18).Enabled());
 }
@@ -129,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Game, AClickOnAReachableCellPlaysOneTurn) {
   Click(18);
-  EXPECT_EQ(form->Score(), 1);
+  EXPECT_EQ(form->Game().Score(), 1);
   EXPECT_EQ(form->caption, "1");
   EXPECT_EQ(TileOf(18), 19);
   EXPECT_EQ(form->Board().Animate1().geometry(), QRect(40, 80, 40, 40));
@@ -142,12 +148,12 @@ TEST_F(Game, AClickOnAReachableCellPlaysOneTurn) {
   EXPECT_EQ(TileOf(1), 2) << "visited cell 1 keeps its piece";
   EXPECT_FALSE(View(1).Enabled());
   Click(18);  // the overlay stands on 18 now
-  EXPECT_EQ(form->Score(), 1);
+  EXPECT_EQ(form->Game().Score(), 1);
 }
 
 TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
   for (int cell : pellarin::kShortestGame) Click(cell);
-  EXPECT_EQ(form->Score(), 7);
+  EXPECT_EQ(form->Game().Score(), 7);
   EXPECT_EQ(form->caption, "7");
   EXPECT_EQ(form->end_windows, 1);
   EXPECT_EQ(form->end_score, 7);
@@ -160,7 +166,7 @@ TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
   EXPECT_EQ(form->caption, "0");
   EXPECT_EQ(TileOf(57), 0);
   Click(11);
-  EXPECT_EQ(form->Score(), 1);
+  EXPECT_EQ(form->Game().Score(), 1);
 }
 
 TEST(GameClip, AMissingClipAbandonsTheWindowsConstruction) {

@@ -1,4 +1,4 @@
-// A window holding a BoardGame for board tests: the three window operations recorded, data files in a scratch directory.
+// A window holding a BoardGame for board tests: the turns' window steps recorded, data files in a scratch directory.
 #pragma once
 
 #include <QWidget>
@@ -23,17 +23,15 @@ class BoardWindow : public QWidget, public BoardGame {
   BoardWindow() : QWidget(nullptr), BoardGame(this) {
     resize(320, 320);
     setWindowFlag(Qt::FramelessWindowHint);
+    SetOnWindowStep([this](const ScreenStep& step) {
+      if (step.kind == StepKind::kScoreCaption) caption = ScoreCaption(step.score);
+      if (step.kind == StepKind::kShowEndWindow) ++end_windows;
+      if (step.kind == StepKind::kInitEndWindow) end_score = step.score;
+    });
   }
   std::string caption = "unset";
   int end_windows = 0;
   int end_score = -1;
-
-  using BoardGame::FetchTile;  // tests fetch tiles directly
-
- protected:
-  void SetScoreCaption(const std::string& text) override { caption = text; }
-  void ShowEndWindow() override { ++end_windows; }
-  void InitEndWindow(std::int32_t score) override { end_score = score; }
 };
 
 }  // namespace pellarin::testing

@@ -51,7 +51,7 @@ TEST_P(StripSize, GivesWidthDivFortyTilesAndTheFirstGame) {
       EXPECT_STREQ(e.what(), "Invalid image size");
     }
     EXPECT_EQ(form.ImageList1().Count(), 0);
-    EXPECT_EQ(form.Score(), -1) << "the game started after a failed load";
+    EXPECT_EQ(form.Game().Score(), -1) << "the game started after a failed load";
     EXPECT_EQ(form.caption, "unset");
     return;
   }
@@ -76,29 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Strips, StripSize,
                                          StripCase{"low", 66 * 40, 39, -1}, StripCase{"narrow", 39, 40, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A board window that keeps a copy of TileBuffer after every fetch, with the tile asked for.
-class FetchRecordingForm : public BoardWindow {
- public:
-  struct Fetch {
-    int tile;
-    forms::TBitmap after;
-  };
-  std::vector<Fetch> fetches;
-
- protected:
-  void FetchTile(std::int32_t index) override {
-    BoardWindow::FetchTile(index);
-    fetches.push_back({index, *TileBuffer()});
-  }
-};
-
 // 65 tiles: the piece of cell 64 is missing. Its landing leaves TileBuffer as it was, and the cell
 // shows the tile fetched last.
 TEST(StripSize, AMissingTileLeavesTileBufferAndTheCellShowsTheLastFetch) {
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("pellarin.vid", TestClip());
   fixtures::WriteFile("graphics", fixtures::MakeStrip(65 * 40, 40));
-  FetchRecordingForm form;
+  BoardWindow form;
   ASSERT_NO_THROW(form.LoadPic());
   ASSERT_EQ(form.ImageList1().Count(), 65);
 
@@ -107,16 +91,28 @@ TEST(StripSize, AMissingTileLeavesTileBufferAndTheCellShowsTheLastFetch) {
   const auto at64 = std::find(tour.begin(), tour.end(), 64);
   ASSERT_NE(at64, tour.end());
   for (auto it = tour.begin() + 1; it != at64; ++it) form.CellClick(*it);
-  form.fetches.clear();
-  form.CellClick(64);
 
-  const auto missing = std::find_if(form.fetches.begin(), form.fetches.end(),
-                                    [](const FetchRecordingForm::Fetch& f) { return f.tile == 65; });
-  ASSERT_NE(missing, form.fetches.end()) << "the landing on 64 did not fetch tile 65";
-  ASSERT_NE(missing, form.fetches.begin()) << "no fetch before the landing";
-  EXPECT_EQ(missing->after, (missing - 1)->after) << "the missing tile changed TileBuffer";
-  // Cover painted cell 64 with the covered face just before it landed there.
-  EXPECT_EQ((missing - 1)->tile, 0);
+  // The turn onto 64, shown on the board step by step: Cover paints cell 64 with the covered face, then the
+  // landing asks for the missing tile 65.
+  pellarin::Game game = form.Game();
+  const pellarin::TurnChanges turn = game.CellClick(64);
+  int tile_before = -1;
+  bool landed = false;
+  for (const pellarin::ScreenStep& step : turn) {
+    const forms::TBitmap before = *form.TileBuffer();
+    pellarin::TurnChanges one;
+    one.Add(step);
+    form.ShowTurn(one);
+    if (step.kind != pellarin::StepKind::kShowTile) continue;
+    if (step.cell == 64 && step.tile == 65) {
+      landed = true;
+      EXPECT_EQ(*form.TileBuffer(), before) << "the missing tile changed TileBuffer";
+      EXPECT_EQ(tile_before, 0);
+      EXPECT_EQ(TileOfCell(form, 64), 0);
+    }
+    tile_before = step.tile;
+  }
+  ASSERT_TRUE(landed) << "the landing on 64 did not ask for tile 65";
   EXPECT_EQ(TileOfCell(form, 64), 0);
   EXPECT_EQ(form.Board().Animate1().Top(), 280);
   EXPECT_EQ(form.Board().Animate1().Left(), 280);
@@ -146,7 +142,7 @@ TEST_P(LoadPicFailure, RaisesAndStartsNoGame) {
       EXPECT_EQ(e.what(), c.message);
     }
   }
-  EXPECT_EQ(form.Score(), -1);
+  EXPECT_EQ(form.Game().Score(), -1);
   EXPECT_EQ(form.caption, "unset");
   EXPECT_FALSE(form.Board().Animate1().isVisibleTo(&form)) << "the overlay was shown";
   EXPECT_TRUE(form.Board().Image(1).Picture().Empty());

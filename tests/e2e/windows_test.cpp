@@ -142,24 +142,6 @@ TEST_F(SecondaryWindowsTest, CompleteTourByMouseEndsWonWithTheWholePicture) {
   ExpectMessage(win, kWon, kLost);
 }
 
-// The game played beside the program's, for the jump keys: which digit reaches a cell is the core's to say.
-class ShadowGame : public pellarin::GameCore {
- public:
-  ShadowGame() { CoverAll(); }
-
- protected:
-  void FetchTile(std::int32_t) override {}
-  void ShowTileBuffer(std::int32_t) override {}
-  void EnableCell(std::int32_t) override {}
-  void DisableCell(std::int32_t) override {}
-  void MoveOverlay(std::int32_t) override {}
-  void ShowOverlay() override {}
-  void HideOverlay() override {}
-  void SetScoreCaption(const std::string&) override {}
-  void ShowEndWindow() override {}
-  void InitEndWindow(std::int32_t) override {}
-};
-
 // A whole tour with the keyboard alone, not one pointer event: each jump the digit the core gives its cell, the
 // board read back after each with the keys' digits on it, and the end-of-game window at the end.
 TEST_F(SecondaryWindowsTest, CompleteTourByKeysAloneEndsWonWithTheWholePicture) {
@@ -167,7 +149,9 @@ TEST_F(SecondaryWindowsTest, CompleteTourByKeysAloneEndsWonWithTheWholePicture) 
   StartInCorner();
   // No key yet: no digit on the board.
   ExpectBoard(BoardModel{});
-  ShadowGame shadow;
+  // The game played beside the program's: which digit reaches a cell is the game's to say.
+  pellarin::Game shadow;
+  shadow.FirstGame();
   BoardModel model;
   model.key_marks = true;
   const std::vector<int> tour = pellarin::KnightsTourFromCorner();

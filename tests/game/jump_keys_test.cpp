@@ -16,7 +16,7 @@ using testing::OfferedCells;
 using testing::RecordingScreen;
 
 // The cells the digits 1 … 8 reach now, kNoCell left out.
-std::vector<std::int32_t> Reached(const GameCore& game) {
+std::vector<std::int32_t> Reached(const Game& game) {
   std::vector<std::int32_t> cells;
   for (int number = 1; number <= kJumpKeyCount; ++number) {
     if (const std::int32_t cell = JumpTarget(game, number); cell != kNoCell) cells.push_back(cell);
@@ -25,8 +25,8 @@ std::vector<std::int32_t> Reached(const GameCore& game) {
 }
 
 TEST(JumpKeys, NumberTheReachableCellsInCellOrderAndNothingElse) {
-  RecordingScreen game;
-  game.CoverAll();
+  Game game;
+  game.FirstGame();
   EXPECT_EQ(Reached(game), (std::vector<std::int32_t>{11, 18}));
   EXPECT_EQ(JumpKeyOf(game, 11), 1);
   EXPECT_EQ(JumpKeyOf(game, 18), 2);
@@ -43,14 +43,15 @@ TEST(JumpKeys, PlayAWholeTourAndTheShortestGameWithTheKeysAlone) {
   const std::vector<std::vector<std::int32_t>> games{{tour.begin() + 1, tour.end()},
                                                      {kShortestGame.begin(), kShortestGame.end()}};
   for (const std::vector<std::int32_t>& jumps : games) {
-    RecordingScreen game;
-    game.CoverAll();
+    RecordingScreen screen;
+    screen.FirstGame();
+    const Game& game = screen.game;
     for (const std::int32_t cell : jumps) {
-      ASSERT_EQ(Reached(game), OfferedCells(game)) << "the keys number what the board offers, before the jump onto " << cell;
+      ASSERT_EQ(Reached(game), OfferedCells(screen)) << "the keys number what the board offers, before the jump onto " << cell;
       const int number = JumpKeyOf(game, cell);
       ASSERT_GE(number, 1) << "no key reaches " << cell;
       ASSERT_EQ(JumpTarget(game, number), cell);
-      game.CellClick(JumpTarget(game, number));
+      screen.CellClick(JumpTarget(game, number));
     }
     EXPECT_TRUE(game.IsOver());
     EXPECT_EQ(game.Score(), static_cast<std::int32_t>(jumps.size()));
@@ -76,8 +77,8 @@ TEST(JumpKeys, EachCharacterMeansWhatTheTableSays) {
 }
 
 TEST(JumpKeys, TheAnnouncementsNameEachCellWithItsKey) {
-  RecordingScreen game;
-  game.CoverAll();
+  Game game;
+  game.FirstGame();
   EXPECT_EQ(TurnAnnouncement(game), "Score: 0. 1: Cell 11, row 2, column 3. 2: Cell 18, row 3, column 2.");
   EXPECT_EQ(NoJumpAnnouncement(game, 3), "No cell for key 3. Keys 1 to 2 jump.");
   game.CellClick(18);
@@ -88,13 +89,13 @@ TEST(JumpKeys, TheAnnouncementsNameEachCellWithItsKey) {
 
   // One cell short of a whole tour, the last cell is the one reachable; the shortest game ends with none.
   const std::vector<std::int32_t> tour = KnightsTourFromCorner();
-  RecordingScreen last;
-  last.CoverAll();
+  Game last;
+  last.FirstGame();
   for (std::size_t i = 1; i + 1 < tour.size(); ++i) last.CellClick(tour[i]);
   EXPECT_EQ(Reached(last), (std::vector<std::int32_t>{tour.back()}));
   EXPECT_EQ(NoJumpAnnouncement(last, 2), "No cell for key 2. Key 1 jumps.");
-  RecordingScreen one;
-  one.CoverAll();
+  Game one;
+  one.FirstGame();
   for (const std::int32_t cell : kShortestGame) one.CellClick(cell);
   EXPECT_EQ(TurnAnnouncement(one), "Score: 7. No cell is reachable.");
   EXPECT_EQ(NoJumpAnnouncement(one, 1), "No cell for key 1. No cell is reachable.");

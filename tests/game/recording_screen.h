@@ -1,8 +1,9 @@
-// A test screen for the game core: records its screen calls, models what each cell shows, and checks the invariants.
+// A test screen for the game: applies each turn's steps to a model of what each cell shows, writes the steps down, and checks the invariants.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,25 +11,72 @@
 
 #include "game_core.h"
 
+namespace pellarin {
+
+// What a failed check prints of a game and of a turn's summary.
+inline void PrintTo(const GameSummary& s, std::ostream* os) {
+  *os << "score " << s.score << (s.over ? ", over" : "") << (s.won ? ", won" : "") << ", " << s.unvisited
+      << " unvisited";
+}
+inline void PrintTo(const Game& game, std::ostream* os) {
+  *os << "the game with score " << game.Score() << " on cell " << game.CurrentCell();
+}
+
+}  // namespace pellarin
+
 namespace pellarin::testing {
 
 // What one cell of the modelled screen shows and whether it takes clicks.
 struct ModelCell {
-  int tile = -1;  // the tile whose copy the cell shows; -1: no picture yet
+  int tile = -1;  // the tile the cell shows; -1: no picture yet
   bool enabled = true;
   bool hand = false;
 };
 
-class RecordingScreen : public GameCore {
+// A step as the tests write it: "show 18 19" (cell, tile), "enable 18", "disable 11", "move 18", "overlay on",
+// "overlay off", "caption 1", "end window", "win init 7".
+inline std::string StepText(const ScreenStep& step) {
+  const std::string cell = std::to_string(step.cell);
+  switch (step.kind) {
+    case StepKind::kShowTile: return "show " + cell + " " + std::to_string(step.tile);
+    case StepKind::kEnableCell: return "enable " + cell;
+    case StepKind::kDisableCell: return "disable " + cell;
+    case StepKind::kMoveOverlay: return "move " + cell;
+    case StepKind::kShowOverlay: return "overlay on";
+    case StepKind::kHideOverlay: return "overlay off";
+    case StepKind::kScoreCaption: return "caption " + ScoreCaption(step.score);
+    case StepKind::kShowEndWindow: return "end window";
+    case StepKind::kInitEndWindow: return "win init " + std::to_string(step.score);
+  }
+  return "unknown step " + std::to_string(static_cast<int>(step.kind));
+}
+
+inline std::vector<std::string> StepTexts(const TurnChanges& turn) {
+  std::vector<std::string> texts;
+  for (const ScreenStep& step : turn) texts.push_back(StepText(step));
+  return texts;
+}
+
+// A game on the modelled screen: every turn of `game` played through FirstGame, CellClick or PlayAgain here is
+// shown step by step, and its steps are added to `calls`.
+class RecordingScreen {
  public:
+  Game game;
   std::vector<std::string> calls;
   std::array<ModelCell, kCellCount + 1> cells{};
-  int scratch_tile = -1;
   int overlay_cell = 0;
   bool overlay_visible = false;
   std::string caption = "0";
   int end_window_opens = 0;
   int end_window_score = -1;
+
+  void FirstGame() { Show(game.FirstGame()); }
+  void CellClick(std::int32_t k) { Show(game.CellClick(k)); }
+  void PlayAgain() { Show(game.PlayAgain()); }
+
+  void Show(const TurnChanges& turn) {
+    for (const ScreenStep& step : turn) Apply(step);
+  }
 
   void Forget() { calls.clear(); }
   size_t Count(const std::string& call) const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), call)); }
@@ -37,48 +85,30 @@ class RecordingScreen : public GameCore {
     return static_cast<size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
   }
 
- protected:
-  void FetchTile(std::int32_t index) override {
-    calls.push_back("fetch " + std::to_string(index));
-    scratch_tile = index;
-  }
-  void ShowTileBuffer(std::int32_t cell) override {
-    calls.push_back("show " + std::to_string(cell));
-    cells[static_cast<size_t>(cell)].tile = scratch_tile;
-  }
-  void EnableCell(std::int32_t cell) override {
-    calls.push_back("enable " + std::to_string(cell));
-    cells[static_cast<size_t>(cell)].enabled = true;
-    cells[static_cast<size_t>(cell)].hand = true;
-  }
-  void DisableCell(std::int32_t cell) override {
-    calls.push_back("disable " + std::to_string(cell));
-    cells[static_cast<size_t>(cell)].enabled = false;
-    cells[static_cast<size_t>(cell)].hand = false;
-  }
-  void MoveOverlay(std::int32_t cell) override {
-    calls.push_back("move " + std::to_string(cell));
-    overlay_cell = cell;
-  }
-  void ShowOverlay() override {
-    calls.push_back("overlay on");
-    overlay_visible = true;
-  }
-  void HideOverlay() override {
-    calls.push_back("overlay off");
-    overlay_visible = false;
-  }
-  void SetScoreCaption(const std::string& text) override {
-    calls.push_back("caption " + text);
-    caption = text;
-  }
-  void ShowEndWindow() override {
-    calls.push_back("end window");
-    ++end_window_opens;
-  }
-  void InitEndWindow(std::int32_t score) override {
-    calls.push_back("win init " + std::to_string(score));
-    end_window_score = score;
+ private:
+  void Apply(const ScreenStep& step) {
+    calls.push_back(StepText(step));
+    ModelCell* cell = IsCell(step.cell) ? &cells[static_cast<size_t>(step.cell)] : nullptr;
+    switch (step.kind) {
+      case StepKind::kShowTile:
+        ASSERT_NE(cell, nullptr) << calls.back();
+        cell->tile = step.tile;
+        break;
+      case StepKind::kEnableCell:
+        ASSERT_NE(cell, nullptr) << calls.back();
+        cell->enabled = cell->hand = true;
+        break;
+      case StepKind::kDisableCell:
+        ASSERT_NE(cell, nullptr) << calls.back();
+        cell->enabled = cell->hand = false;
+        break;
+      case StepKind::kMoveOverlay: overlay_cell = step.cell; break;
+      case StepKind::kShowOverlay: overlay_visible = true; break;
+      case StepKind::kHideOverlay: overlay_visible = false; break;
+      case StepKind::kScoreCaption: caption = ScoreCaption(step.score); break;
+      case StepKind::kShowEndWindow: ++end_window_opens; break;
+      case StepKind::kInitEndWindow: end_window_score = step.score; break;
+    }
   }
 };
 
@@ -89,12 +119,13 @@ inline std::vector<int> RowOfJumps(int cell) {
 }
 
 // The invariants that hold between two events, checked against the modelled screen.
-inline void ExpectInvariants(const RecordingScreen& game) {
+inline void ExpectInvariants(const RecordingScreen& screen) {
+  const Game& game = screen.game;
   SCOPED_TRACE("score " + std::to_string(game.Score()) + ", current cell " + std::to_string(game.CurrentCell()));
   int visited = 0;
   bool any_reachable = false;
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
+    const ModelCell& shown = screen.cells[static_cast<size_t>(cell)];
     const bool candidate = game.InMoves(cell);
     if (game.Visited()[cell]) {
       ++visited;
@@ -115,27 +146,27 @@ inline void ExpectInvariants(const RecordingScreen& game) {
     if (cell != kNoCell) moves.push_back(cell);
   }
   EXPECT_EQ(moves, RowOfJumps(game.CurrentCell()));
-  EXPECT_EQ(game.caption, std::to_string(game.Score()));
-  EXPECT_EQ(game.overlay_cell, game.CurrentCell());
-  EXPECT_EQ(game.overlay_visible, any_reachable);
+  EXPECT_EQ(screen.caption, std::to_string(game.Score()));
+  EXPECT_EQ(screen.overlay_cell, game.CurrentCell());
+  EXPECT_EQ(screen.overlay_visible, any_reachable);
   EXPECT_EQ(game.IsOver(), !any_reachable);
   if (!any_reachable) {
-    EXPECT_EQ(game.end_window_score, game.Score());
+    EXPECT_EQ(screen.end_window_score, game.Score());
   }
 }
 
-// The cells the core counts as reachable.
-inline std::vector<int> ReachableCells(const RecordingScreen& game) {
+// The cells the game counts as reachable.
+inline std::vector<int> ReachableCells(const Game& game) {
   std::vector<int> cells;
   for (int cell = 1; cell <= kCellCount; ++cell) if (game.IsReachable(cell)) cells.push_back(cell);
   return cells;
 }
 
 // The cells the modelled screen offers: the reachable face, taking clicks with the hand cursor.
-inline std::vector<int> OfferedCells(const RecordingScreen& game) {
+inline std::vector<int> OfferedCells(const RecordingScreen& screen) {
   std::vector<int> cells;
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    const ModelCell& shown = game.cells[static_cast<size_t>(cell)];
+    const ModelCell& shown = screen.cells[static_cast<size_t>(cell)];
     if (shown.tile == kReachableFace && shown.enabled && shown.hand) cells.push_back(cell);
   }
   return cells;

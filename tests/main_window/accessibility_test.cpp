@@ -104,9 +104,9 @@ struct BoardSnapshot {
 };
 
 BoardSnapshot Snapshot() {
-  BoardSnapshot s{Form1->Score(), Form1->CurrentCell(), {}, {}, {}, Win->isVisible()};
+  BoardSnapshot s{Form1->Game().Score(), Form1->Game().CurrentCell(), {}, {}, {}, Win->isVisible()};
   for (int k = 1; k <= 64; ++k) {
-    s.visited.push_back(Form1->Visited()[k]);
+    s.visited.push_back(Form1->Game().Visited()[k]);
     s.names << NameOf(&Form1->Board().Image(k));
     s.pictures.push_back(Form1->Board().Image(k).Picture().Image());
   }
@@ -123,7 +123,7 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
               std::vector<BoardSnapshot> pressed, clicked;
               for (int k : kShortestGame) {
                 for (int cell = 1; cell <= 64; ++cell) {
-                  const QStringList want = Form1->IsReachable(cell)
+                  const QStringList want = Form1->Game().IsReachable(cell)
                                                ? QStringList{QAccessibleActionInterface::pressAction()}
                                                : QStringList{};
                   ASSERT_EQ(ActionsOf(&Form1->Board().Image(cell)), want) << "cell " << cell << " before " << k;
@@ -139,7 +139,7 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
                 Press(&Form1->Board().Image(k));
                 pressed.push_back(Snapshot());
               }
-              EXPECT_EQ(Form1->Score(), 7);
+              EXPECT_EQ(Form1->Game().Score(), 7);
               EXPECT_TRUE(Win->isVisible());
               for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&Form1->Board().Image(cell)).isEmpty());
 
@@ -217,14 +217,14 @@ void ExpectTurnAnnounced(int score) {
     // The cell's name without its state ("Cell 18, row 3, column 2"), after the digit that jumps there.
     const QString name = NameOf(&Form1->Board().Image(cell));
     const QString place = name.left(name.lastIndexOf(QStringLiteral(", ")));
-    EXPECT_EQ(text.contains(" " + place + "."), Form1->IsReachable(cell)) << text.toStdString() << " / cell " << cell;
-    if (Form1->IsReachable(cell)) {
+    EXPECT_EQ(text.contains(" " + place + "."), Form1->Game().IsReachable(cell)) << text.toStdString() << " / cell " << cell;
+    if (Form1->Game().IsReachable(cell)) {
       ++reachable;
       EXPECT_TRUE(text.contains(QStringLiteral(" %1: %2.").arg(reachable).arg(place))) << text.toStdString();
     }
   }
   // At the end the message of the end-of-game window follows: a screen reader reads only its longer lines.
-  const texts::EndMessage& end = texts::EndMessageFor(IsWinningScore(Form1->Score()));
+  const texts::EndMessage& end = texts::EndMessageFor(IsWinningScore(Form1->Game().Score()));
   const QString message = QString::fromUtf8(end.headline) + " " + QString::fromUtf8(end.line);
   EXPECT_EQ(text.contains(QStringLiteral("No cell is reachable.")), reachable == 0) << text.toStdString();
   EXPECT_EQ(text.endsWith(QStringLiteral("No cell is reachable. ") + message), reachable == 0) << text.toStdString();

@@ -17,7 +17,7 @@ using HandlersTest = ProgramTest;
 
 // The state right after a new game, as the player sees it.
 void ExpectStartState() {
-  EXPECT_EQ(Form1->Score(), 0);
+  EXPECT_EQ(Form1->Game().Score(), 0);
   EXPECT_EQ(Form1->Label1->Caption(), "0");
   EXPECT_TRUE(Form1->Animate1.isVisible());
   EXPECT_EQ(Form1->Animate1.pos(), QPoint(0, 0));
@@ -82,11 +82,11 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
   ProvideData();
   RunProgram([] {
     for (int cell : {18, 35, 52, 62}) ClickCell(cell);
-    ASSERT_EQ(Form1->Score(), 4);
+    ASSERT_EQ(Form1->Game().Score(), 4);
     ASSERT_EQ(Form1->Label1->Caption(), "4");
     Click(Form1->BitBtn3);
     ExpectStartState();
-    for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Visited()[k], 0) << "cell " << k;
+    for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Game().Visited()[k], 0) << "cell " << k;
     // And again: the same start each time.
     Click(Form1->BitBtn3);
     ExpectStartState();
@@ -116,7 +116,7 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     const std::vector<int> tour = KnightsTourFromCorner();
     ASSERT_EQ(tour.size(), 64u);
     for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
-    EXPECT_EQ(Form1->Score(), 63);
+    EXPECT_EQ(Form1->Game().Score(), 63);
     EXPECT_EQ(Form1->Label1->Caption(), "63");
     ASSERT_TRUE(Win->isVisible());
     EXPECT_EQ(Win->Label4->Caption(), "63");
@@ -163,7 +163,7 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
     EXPECT_TRUE(Win->isVisible());
     ExpectStartState();
     ClickCell(11);
-    EXPECT_EQ(Form1->Score(), 1);
+    EXPECT_EQ(Form1->Game().Score(), 1);
     EXPECT_EQ(Form1->Label1->Caption(), "1");
     EXPECT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
     // Close ends the program with all of them open.

@@ -35,9 +35,9 @@ class ShowCounter : public QObject {
 
 // What the turn's announcement says now, with the end-of-game message once the game is over.
 QString TurnText() {
-  std::string text = TurnAnnouncement(*Form1);
-  if (Form1->IsOver()) {
-    const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Form1->Score()));
+  std::string text = TurnAnnouncement(Form1->Game());
+  if (Form1->Game().IsOver()) {
+    const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Form1->Game().Score()));
     text += " " + std::string(message.headline) + " " + std::string(message.line);
   }
   return QString::fromStdString(text);
@@ -74,15 +74,15 @@ TEST_P(JumpKeyTest, KeyHasItsEffect) {
     // One jump by mouse first: from cell 18 five cells are reachable (3, 12, 28, 33, 35), keys 6 to 9 have none.
     ClickCell(18);
     RunQueued();
-    ASSERT_EQ(Form1->Score(), 1);
+    ASSERT_EQ(Form1->Game().Score(), 1);
     ASSERT_FALSE(Form1->Board().KeyMarksShown());
     QWidget* focus[] = {Form1, Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3};
     focus[c.focus]->setFocus(Qt::TabFocusReason);
     if (c.focus == 0) Form1->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), focus[c.focus]);
-    const std::int32_t target = JumpTarget(*Form1, c.number);
+    const std::int32_t target = JumpTarget(Form1->Game(), c.number);
     const QString before = Form1->Board().Notice().Text();
-    const QString no_cell = QString::fromStdString(NoJumpAnnouncement(*Form1, c.number));
+    const QString no_cell = QString::fromStdString(NoJumpAnnouncement(Form1->Game(), c.number));
     ShowCounter notice_shown(&Form1->Board().Notice());
 
     QTest::sendKeyEvent(QTest::Click, Form1->windowHandle(), c.key, QString::fromLatin1(c.text), c.modifiers);
@@ -95,36 +95,36 @@ TEST_P(JumpKeyTest, KeyHasItsEffect) {
     switch (c.effect) {
       case Effect::kJump:
         ASSERT_NE(target, kNoCell);
-        EXPECT_EQ(Form1->Score(), 2);
-        EXPECT_EQ(Form1->CurrentCell(), target);
-        EXPECT_TRUE(Form1->Visited()[target]);
+        EXPECT_EQ(Form1->Game().Score(), 2);
+        EXPECT_EQ(Form1->Game().CurrentCell(), target);
+        EXPECT_TRUE(Form1->Game().Visited()[target]);
         EXPECT_EQ(Form1->Label1->Caption(), "2");
         EXPECT_EQ(Form1->Board().Notice().Text(), TurnText());
         EXPECT_GE(notice_shown.shown, 1);
         break;
       case Effect::kNoCell:
         EXPECT_EQ(target, kNoCell);
-        EXPECT_EQ(Form1->Score(), 1);
-        EXPECT_EQ(Form1->CurrentCell(), 18);
+        EXPECT_EQ(Form1->Game().Score(), 1);
+        EXPECT_EQ(Form1->Game().CurrentCell(), 18);
         EXPECT_EQ(Form1->Board().Notice().Text(), no_cell);
         EXPECT_EQ(notice_shown.shown, 1);
         break;
       case Effect::kRepeat:
-        EXPECT_EQ(Form1->Score(), 1);
-        EXPECT_EQ(Form1->CurrentCell(), 18);
+        EXPECT_EQ(Form1->Game().Score(), 1);
+        EXPECT_EQ(Form1->Game().CurrentCell(), 18);
         EXPECT_EQ(Form1->Board().Notice().Text(), before);
         EXPECT_EQ(Form1->Board().Notice().Text(), TurnText());
         EXPECT_EQ(notice_shown.shown, 1);
         break;
       case Effect::kNothing:
-        EXPECT_EQ(Form1->Score(), 1);
-        EXPECT_EQ(Form1->CurrentCell(), 18);
+        EXPECT_EQ(Form1->Game().Score(), 1);
+        EXPECT_EQ(Form1->Game().CurrentCell(), 18);
         EXPECT_EQ(Form1->Board().Notice().Text(), before);
         EXPECT_EQ(notice_shown.shown, 0);
         break;
     }
     EXPECT_EQ(Form1->Board().KeyMarksShown(), c.effect != Effect::kNothing);
-    EXPECT_EQ(Form1->Label1->Caption(), QString::number(Form1->Score()));
+    EXPECT_EQ(Form1->Label1->Caption(), QString::number(Form1->Game().Score()));
   });
   EXPECT_EQ(code, 0);
 }
@@ -173,13 +173,13 @@ TEST_F(ProgramTest, AHeldJumpKeyJumpsOnce) {
   EXPECT_EQ(RunProgram([] {
               ASSERT_TRUE(WaitActive(Form1));
               QTest::keyPress(Form1->windowHandle(), Qt::Key_1);
-              ASSERT_EQ(Form1->Score(), 1);
+              ASSERT_EQ(Form1->Game().Score(), 1);
               for (int i = 0; i < 3; ++i) {
                 QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), true);
                 QApplication::sendEvent(QApplication::focusWidget(), &repeat);
               }
               QTest::keyRelease(Form1->windowHandle(), Qt::Key_1);
-              EXPECT_EQ(Form1->Score(), 1);
+              EXPECT_EQ(Form1->Game().Score(), 1);
             }),
             0);
 }
@@ -192,23 +192,23 @@ TEST_F(ProgramTest, AWholeTourPlaysByTheJumpKeys) {
               ASSERT_TRUE(WaitActive(Form1));
               const std::vector<std::int32_t> tour = KnightsTourFromCorner();
               for (std::size_t i = 1; i < tour.size(); ++i) {
-                const int key = JumpKeyOf(*Form1, tour[i]);
+                const int key = JumpKeyOf(Form1->Game(), tour[i]);
                 ASSERT_GE(key, 1) << "cell " << tour[i] << " is not reachable";
                 QTest::keyClick(Form1->windowHandle(), static_cast<char>(kFirstJumpKey + key - 1));
                 RunQueued();
-                ASSERT_EQ(Form1->CurrentCell(), tour[i]);
-                ASSERT_EQ(Form1->Score(), static_cast<int>(i));
+                ASSERT_EQ(Form1->Game().CurrentCell(), tour[i]);
+                ASSERT_EQ(Form1->Game().Score(), static_cast<int>(i));
                 ASSERT_EQ(Form1->Board().Notice().Text(), TurnText());
               }
-              EXPECT_TRUE(Form1->IsOver());
+              EXPECT_TRUE(Form1->Game().IsOver());
               EXPECT_TRUE(Win->isVisible());
               EXPECT_EQ(Win->Label4->Caption(), "63");
               EXPECT_EQ(Win->Label1->Caption(), QString::fromUtf8(texts::EndMessageFor(true).headline));
               // After the end every jump key has no cell, and says so.
               QTest::keyClick(Form1->windowHandle(), '1');
               RunQueued();
-              EXPECT_EQ(Form1->Score(), 63);
-              EXPECT_EQ(Form1->Board().Notice().Text(), QString::fromStdString(NoJumpAnnouncement(*Form1, 1)));
+              EXPECT_EQ(Form1->Game().Score(), 63);
+              EXPECT_EQ(Form1->Board().Notice().Text(), QString::fromStdString(NoJumpAnnouncement(Form1->Game(), 1)));
             }),
             0);
 }
@@ -220,7 +220,7 @@ QImage Expected(int cell, bool marks) {
   QPixmap pixmap(view.size());
   QPainter painter(&pixmap);
   painter.drawImage(QPoint(0, 0), view.Picture().Image());
-  if (const int key = JumpKeyOf(*Form1, cell); marks && key != 0) DrawKeyMark(painter, view.rect(), key);
+  if (const int key = JumpKeyOf(Form1->Game(), cell); marks && key != 0) DrawKeyMark(painter, view.rect(), key);
   painter.end();
   return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -237,7 +237,7 @@ std::vector<int> CellsDiffering(bool marks) {
 
 int MarkedCells() {
   int marked = 0;
-  for (int cell = 1; cell <= 64; ++cell) marked += JumpKeyOf(*Form1, cell) != 0;
+  for (int cell = 1; cell <= 64; ++cell) marked += JumpKeyOf(Form1->Game(), cell) != 0;
   return marked;
 }
 
@@ -259,11 +259,11 @@ TEST_F(ProgramTest, TheKeysDigitsShowAfterAKeyFollowTheGameAndGoWithAClick) {
                         Expected(3, false));
               // A jump by key: the digits of the new turn, on its cells only.
               QTest::keyClick(Form1->windowHandle(), '4');
-              ASSERT_EQ(Form1->CurrentCell(), 33);
+              ASSERT_EQ(Form1->Game().CurrentCell(), 33);
               EXPECT_EQ(CellsDiffering(true), Cells{});
               // Play with the mouse is no click on the board: the new game shows its digits.
               Click(Form1->BitBtn3);
-              ASSERT_EQ(Form1->Score(), 0);
+              ASSERT_EQ(Form1->Game().Score(), 0);
               EXPECT_TRUE(Form1->Board().KeyMarksShown());
               EXPECT_EQ(MarkedCells(), 2);
               EXPECT_EQ(CellsDiffering(true), Cells{});
@@ -312,7 +312,7 @@ TEST_F(ProgramTest, AtScaleTwoTheDigitsAreDrawnAtTheScreensOwnPixels) {
     {
       QPainter painter(&want);
       painter.drawImage(QPoint(0, 0), Form1->Board().Image(11).Picture().Image());
-      DrawKeyMark(painter, QRect(0, 0, 40, 40), JumpKeyOf(*Form1, 11));
+      DrawKeyMark(painter, QRect(0, 0, 40, 40), JumpKeyOf(Form1->Game(), 11));
     }
     EXPECT_EQ(cell, want.toImage().convertToFormat(QImage::Format_RGB32));
   });

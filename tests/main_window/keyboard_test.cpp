@@ -32,12 +32,12 @@ TEST_P(KeyboardTest, KeyHasItsEffect) {
     ASSERT_EQ(QApplication::focusWidget(), buttons[c.focus]);
     // One jump first, so that a new game shows.
     ClickCell(18);
-    ASSERT_EQ(Form1->Score(), 1);
+    ASSERT_EQ(Form1->Game().Score(), 1);
 
     QTest::keyClick(Form1->windowHandle(), c.key, c.modifiers);
 
     EXPECT_EQ(Help->isVisible(), c.effect == Effect::kHelpShown);
-    EXPECT_EQ(Form1->Score(), c.effect == Effect::kNewGame ? 0 : 1);
+    EXPECT_EQ(Form1->Game().Score(), c.effect == Effect::kNewGame ? 0 : 1);
     EXPECT_EQ(Form1->Label1->Caption(), c.effect == Effect::kNewGame ? "0" : "1");
     EXPECT_EQ(forms::Application->Terminated(), c.effect == Effect::kProgramEnds);
     if (c.effect != Effect::kProgramEnds) {

@@ -35,7 +35,7 @@ TEST_F(StartStateTest, OnlyTheMainWindowIsShownWithTheFirstGame) {
     EXPECT_EQ(Form1->Caption(), "Pellarin");
     EXPECT_EQ(forms::Application->Title(), "Pellarin");
 
-    EXPECT_EQ(Form1->Score(), 0);
+    EXPECT_EQ(Form1->Game().Score(), 0);
     EXPECT_EQ(Form1->Label1->Caption(), "0");
     EXPECT_EQ(Form1->ImageList1().Count(), 66);
     EXPECT_TRUE(Form1->Animate1.isVisible());

@@ -86,7 +86,7 @@ TEST_P(StartupErrorTest, ReportsInTheBoxAndExitsWithOne) {
       ASSERT_NE(Form1, nullptr);
       EXPECT_EQ(shown, std::vector<QWidget*>{Form1});
       // The board is empty: no game was started.
-      EXPECT_EQ(Form1->Score(), -1);
+      EXPECT_EQ(Form1->Game().Score(), -1);
       EXPECT_FALSE(Form1->Animate1.isVisible());
       EXPECT_TRUE(Form1->Board().Image(11).Picture().Empty());
       EXPECT_TRUE(Win != nullptr && Help != nullptr && AboutBox != nullptr);

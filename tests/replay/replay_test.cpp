@@ -46,10 +46,10 @@ class RefusedJumps : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedJumps, LeaveTheGameAsItWas) {
   TextGame game;
   for (int cell : GetParam().before) ASSERT_EQ(game.Jump(cell), "");
-  const int score = game.Score();
+  const int score = game.Game().Score();
   const std::string reason = game.Jump(GetParam().cell);
   EXPECT_NE(reason.find(GetParam().reason), std::string::npos) << reason;
-  EXPECT_EQ(game.Score(), score);
+  EXPECT_EQ(game.Game().Score(), score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ TEST(TextGame, SaysHowTheGameEnded) {
     const std::string text = out.str();
     const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
     EXPECT_EQ(last, c.last_line);
-    EXPECT_EQ(game.Unvisited() + game.Score() + 1, kCellCount);
+    EXPECT_EQ(game.Game().Unvisited() + game.Game().Score() + 1, kCellCount);
   }
 }
 

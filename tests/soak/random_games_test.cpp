@@ -67,7 +67,7 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
   long longest = 0, won = 0;
   for (long game = 1; game <= games; ++game) {
     ClickThroughWindow(*Form1->BitBtn3);
-    ASSERT_EQ(Form1->Score(), 0) << "game " << game << ": Play did not start a new game";
+    ASSERT_EQ(Form1->Game().Score(), 0) << "game " << game << ": Play did not start a new game";
     std::array<bool, 65> visited{};
     visited[1] = true;
     std::int32_t at = 1;
@@ -81,7 +81,7 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
         ASSERT_EQ(Form1->Board().Image(k).isEnabled(), offered)
             << "game " << game << " (seed " << seed << "), jump " << jumps << " on cell " << at << ": cell " << k;
       }
-      ASSERT_EQ(Form1->Score(), jumps) << "game " << game;
+      ASSERT_EQ(Form1->Game().Score(), jumps) << "game " << game;
       ASSERT_EQ(Form1->Label1->Caption(), QString::number(jumps)) << "game " << game;
       if (candidates.empty()) {
         ASSERT_TRUE(pellarin::Win->isVisible()) << "game " << game << " ended without the end-of-game window";

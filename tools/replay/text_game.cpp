@@ -8,18 +8,21 @@
 namespace pellarin {
 
 TextGame::TextGame() {
-  CoverAll();
-  path_.push_back(CurrentCell());
+  game_.FirstGame();
+  path_.push_back(game_.CurrentCell());
 }
 
 std::string TextGame::Jump(int cell) {
   if (!IsCell(cell)) return "cell " + std::to_string(cell) + " is not on the board (1 ... 64)";
-  if (IsOver()) return "the game is over; no jump onto cell " + std::to_string(cell);
-  if (Visited()[cell]) return "cell " + std::to_string(cell) + " has been visited already";
-  if (!IsReachable(cell)) {
-    return "cell " + std::to_string(cell) + " is not a knight's jump away from cell " + std::to_string(CurrentCell());
+  if (game_.IsOver()) return "the game is over; no jump onto cell " + std::to_string(cell);
+  if (game_.Visited()[cell]) return "cell " + std::to_string(cell) + " has been visited already";
+  if (!game_.IsReachable(cell)) {
+    return "cell " + std::to_string(cell) + " is not a knight's jump away from cell " +
+           std::to_string(game_.CurrentCell());
   }
-  CellClick(cell);
+  for (const ScreenStep& step : game_.CellClick(cell)) {
+    if (step.kind == StepKind::kInitEndWindow) end_score_ = step.score;
+  }
   path_.push_back(cell);
   return {};
 }
@@ -32,27 +35,28 @@ void TextGame::Print(std::ostream& out) const {
     for (int column = 0; column < kBoardSide; ++column) {
       const int cell = CellAt(row, column);
       out << (column ? " " : "");
-      if (Visited()[cell]) {
+      if (game_.Visited()[cell]) {
         out << std::setw(2) << order[static_cast<size_t>(cell)];
       } else {
-        out << (IsReachable(cell) ? "**" : "..");
+        out << (game_.IsReachable(cell) ? "**" : "..");
       }
     }
     out << '\n';
   }
-  out << "Score: " << Score() << '\n';
-  out << "Piece on cell: " << CurrentCell() << '\n';
-  if (IsOver()) {
+  const GameSummary summary = game_.Summary();
+  out << "Score: " << summary.score << '\n';
+  out << "Piece on cell: " << game_.CurrentCell() << '\n';
+  if (summary.over) {
     out << "Game over: ";
-    if (IsWinningScore(Score())) {
+    if (summary.won) {
       out << "won, the whole picture is uncovered\n";
     } else {
-      out << "no more moves, " << Unvisited() << " cells left unvisited\n";
+      out << "no more moves, " << summary.unvisited << " cells left unvisited\n";
     }
   } else {
     out << "Reachable:";
-    for (int cell : Moves()) {
-      if (IsReachable(cell)) out << ' ' << cell;
+    for (int cell : game_.Moves()) {
+      if (game_.IsReachable(cell)) out << ' ' << cell;
     }
     out << '\n';
   }

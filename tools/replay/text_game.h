@@ -1,4 +1,4 @@
-// TextGame: the game core on a text screen, for replaying move lists from the command line.
+// TextGame: the game played on a text screen, for replaying move lists from the command line.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 
 namespace pellarin {
 
-class TextGame : public GameCore {
+class TextGame {
  public:
   TextGame();  // starts the first game
 
@@ -21,22 +21,14 @@ class TextGame : public GameCore {
   // the score and whether the game is over.
   void Print(std::ostream& out) const;
 
+  // The game as it stands, for reading.
+  const pellarin::Game& Game() const { return game_; }
   const std::vector<int>& Path() const { return path_; }
+  // The score the end-of-game window was opened with, -1 before the end.
   int EndWindowScore() const { return end_score_; }
 
- protected:
-  void FetchTile(std::int32_t) override {}
-  void ShowTileBuffer(std::int32_t) override {}
-  void EnableCell(std::int32_t) override {}
-  void DisableCell(std::int32_t) override {}
-  void MoveOverlay(std::int32_t) override {}
-  void ShowOverlay() override {}
-  void HideOverlay() override {}
-  void SetScoreCaption(const std::string&) override {}
-  void ShowEndWindow() override {}
-  void InitEndWindow(std::int32_t score) override { end_score_ = score; }
-
  private:
+  pellarin::Game game_;
   std::vector<int> path_;
   int end_score_ = -1;
 };
