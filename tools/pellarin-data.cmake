@@ -1,11 +1,10 @@
 # pellarin-data: renders the art sources in tools/art into the game's data files (graphics, pellarin.vid, art, icons).
-# The libjpeg writer and the one libjpeg error manager, a library of its own for every tool that writes JPEG (this
-# one and pellarin-picture) and for the tests' reference decoder.
+# The libjpeg writer of a QImage, a library of its own for every tool that writes JPEG (this one and
+# pellarin-picture); libjpeg's errors through jpeg/'s error manager.
 add_library(jpeg_writer STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_errors.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_errors.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp)
 target_include_directories(jpeg_writer PUBLIC ${CMAKE_CURRENT_LIST_DIR}/data)
-target_link_libraries(jpeg_writer PUBLIC Qt6::Gui JPEG::JPEG)
+target_link_libraries(jpeg_writer PUBLIC Qt6::Gui PRIVATE jpeg)
 set_target_properties(jpeg_writer PROPERTIES AUTOMOC OFF)
 
 # Everything but the command line, as a library the tests can link.

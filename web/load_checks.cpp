@@ -67,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pellarin_input(std::int32_t size) {
 
 // The largest file of each kind that is read at all: larger ones are refused before their bytes are fetched.
 EMSCRIPTEN_KEEPALIVE double pellarin_max_file_bytes(std::int32_t file) {
-  return static_cast<double>(file == kStrip ? pellarin::kStripLimits.max_file_bytes
+  return static_cast<double>(file == kStrip ? media::kStripLimits.max_file_bytes
                                             : media::kOverlayClipLimits.max_file_bytes);
 }
 
@@ -93,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_slow(std::int32_t file, std::int32
 // Checks the strip in the input buffer before the browser decodes it: 1 when the desktop would go on to decode
 // it within the strip's bounds and cut it into tiles, 0 with the refusal.
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_check_strip() {
-  if (const auto refused = pellarin::CheckStrip(input, pellarin::kStripFile, &strip_work)) {
+  if (const auto refused = media::CheckStrip(input, pellarin::kStripFile, &strip_work)) {
     error = *refused;
     return 0;
   }
