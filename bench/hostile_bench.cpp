@@ -12,6 +12,7 @@
 #include "avi.h"
 #include "bench_main.h"
 #include "bitmap.h"
+#include "colours.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
@@ -116,7 +117,7 @@ void OpenClip(benchmark::State& state, const Bytes& bytes) {
     forms::TAnimate animate;
     animate.SetFileName(path);
     animate.SetStopFrame(17);
-    animate.SetColor(3368601);
+    animate.SetColor(pellarin::ui::kBrown);
     try {
       animate.SetActive(true);
       refused = false;

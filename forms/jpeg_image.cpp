@@ -14,6 +14,7 @@
 
 #include "bitmap.h"
 #include "error_manager.h"
+#include "error_texts.h"
 #include "errors.h"
 #include "load_errors.h"
 #include "scan_work.h"
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name, std::size_t max
   try {
     return media::ReadRegularFile(name, max_bytes);
   } catch (const media::FileReadError& e) {
-    throw EFOpenError(media::CannotOpenFileMessage(name), e.what());
+    throw EFOpenError(pellarin::ui::errors::CannotOpenFile(name), e.what());
   }
 }
 
@@ -134,14 +135,14 @@ jpeg::Stop Decode(const std::uint8_t* data, std::size_t size, const media::JpegL
 
 [[noreturn]] void Raise(jpeg::Stop stop, int code, const std::string& words, const media::JpegLimits& limits) {
   if (stop == jpeg::Stop::kTooManyScans)
-    throw EJPEG(media::JpegTooManyScansMessage(limits.max_scans));
+    throw EJPEG(pellarin::ui::errors::JpegTooManyScans(limits.max_scans));
   if (stop == jpeg::Stop::kTooManyBlocks)
-    throw EJPEG(media::JpegTooManyBlocksMessage(limits.max_scan_blocks));
-  throw EJPEG(media::JpegErrorMessage(code), words);
+    throw EJPEG(pellarin::ui::errors::JpegTooManyBlocks(limits.max_scan_blocks));
+  throw EJPEG(pellarin::ui::errors::JpegError(code), words);
 }
 
 [[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {
-  throw EJPEG(media::JpegTooLargeMessage(width, height, max_pixels));
+  throw EJPEG(pellarin::ui::errors::JpegTooLarge(width, height, max_pixels));
 }
 
 }  // namespace
@@ -174,7 +175,7 @@ void TJPEGImage::LoadFromFile(const std::string& name) {
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
   if (bytes.size() > limits_.max_file_bytes)
-    throw EJPEG(media::JpegFileTooLargeMessage(bytes.size(), limits_.max_file_bytes));
+    throw EJPEG(pellarin::ui::errors::JpegFileTooLarge(bytes.size(), limits_.max_file_bytes));
   if (!bytes.empty()) {
     int code = 0;
     std::string words;

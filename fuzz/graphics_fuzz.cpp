@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     assert(jpeg.LastWork().scans <= media::kStripLimits.max_scans);
     assert(jpeg.LastWork().scan_blocks <= media::kStripLimits.max_scan_blocks);
     assert(tiles.TileBuffer->Width() == jpeg.Width() && tiles.TileBuffer->Height() == jpeg.Height());
-    tiles.ImageList1.Add(*tiles.TileBuffer, tiles.TileBuffer.get());
+    tiles.ImageList1.Add(*tiles.TileBuffer);
   } catch (const forms::Exception& e) {
     // Nothing the decoder refuses for a bound gets past the page's check, and the check names the same bound.
     assert(!ForABound(e.what()) || (checked && checked->message == e.what()));
