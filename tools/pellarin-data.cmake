@@ -20,8 +20,9 @@ add_library(pellarin_data_art STATIC
   ${data_tool_dir}/strip.cpp
   ${data_tool_dir}/svg_render.h ${data_tool_dir}/svg_render.cpp)
 target_include_directories(pellarin_data_art PUBLIC ${data_tool_dir})
-# forms for DisabledLook, the one home of the greyed glyph look; ui for the windows' texts the read-me shares.
-target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer forms Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+# glyphs for DisabledLook, the one home of the greyed glyph look; ui for the windows' texts the read-me shares and
+# the brown; Qt's images and its SVG renderer, not its widgets.
+target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer glyphs Qt6::Gui Qt6::Svg)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)
