@@ -338,7 +338,8 @@ class PageTest(unittest.TestCase):
     def test_start_state(self):
         self.open_page()
         shown = self.assert_matches_replay([])
-        self.assertEqual(shown["overlay"]["corner"], [153, 102, 51], "the clip's background is keyed to $336699")
+        self.assertEqual(shown["overlay"]["corner"], page_tables()["board"]["overlayBrown"],
+                         "the clip's background is keyed to the overlay's brown")
         # Over cell 1 the pointer belongs to the piece; the page opens with the focus on Help.
         top = self.driver.execute_script(
             "const r = document.getElementById('tiles').getBoundingClientRect();"
