@@ -12,6 +12,7 @@
 #include "avi.h"
 #include "bench_main.h"
 #include "bitmap.h"
+#include "colours.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
@@ -42,11 +43,11 @@ Bytes NoiseJpeg(int side, bool progressive) {
 
 // The strip's path: parse and decode within the game's bounds, refused or not.
 void DecodeStrip(benchmark::State& state, const Bytes& bytes) {
-  forms::JpegWork work;
+  media::JpegWork work;
   bool refused = false;
   for (auto _ : state) {
     forms::TJPEGImage jpeg;
-    jpeg.SetLimits(pellarin::kStripLimits);
+    jpeg.SetLimits(media::kStripLimits);
     forms::TBitmap bitmap;
     try {
       jpeg.LoadFromMemory(bytes);
@@ -70,7 +71,7 @@ constexpr int kSide = 2048;  // the largest square within the strip's pixel boun
 Bytes LargestNoise(bool progressive) {
   for (int side = kSide;; side -= side / 16) {
     Bytes bytes = NoiseJpeg(side, progressive);
-    if (bytes.size() <= pellarin::kStripLimits.max_file_bytes) return bytes;
+    if (bytes.size() <= media::kStripLimits.max_file_bytes) return bytes;
   }
 }
 
@@ -87,7 +88,7 @@ void BM_Strip_ScanBomb_2048_Refused(benchmark::State& state) {
 
 // As many empty scans over 2048 × 2048 as the block bound accepts.
 void BM_Strip_ScanBomb_WorstAccepted(benchmark::State& state) {
-  const auto scans = static_cast<int>(pellarin::kStripLimits.max_scan_blocks / hostile::GreyBlocks(kSide, kSide));
+  const auto scans = static_cast<int>(media::kStripLimits.max_scan_blocks / hostile::GreyBlocks(kSide, kSide));
   DecodeStrip(state, hostile::ScanBombJpeg(kSide, kSide, scans));
 }
 
@@ -116,7 +117,7 @@ void OpenClip(benchmark::State& state, const Bytes& bytes) {
     forms::TAnimate animate;
     animate.SetFileName(path);
     animate.SetStopFrame(17);
-    animate.SetColor(3368601);
+    animate.SetColor(pellarin::ui::kBrown);
     try {
       animate.SetActive(true);
       refused = false;

@@ -23,8 +23,8 @@
 
 namespace pellarin {
 
-// The overlay's Color: the brown the clip's background is drawn in, $336699.
-inline constexpr forms::TColor kOverlayColor = forms::RgbColor(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
+// The overlay's Color: the brown the clip's background is drawn in (ui/colours.h).
+inline constexpr forms::TColor kOverlayColor = ui::kBrown;
 
 // The jump key's digit drawn over a reachable cell's face: a dark disc in the middle of the cell, inside the
 // face's ring, with the digit in light bold figures. Vector drawing on the cell's own painter, so it stays crisp

@@ -11,7 +11,7 @@ namespace pellarin {
 void TileSet::Load(const std::string& file) {
   TileBuffer = std::make_unique<forms::TBitmap>();
   decoder_ = std::make_unique<forms::TJPEGImage>();
-  decoder_->SetLimits(kStripLimits);
+  decoder_->SetLimits(media::kStripLimits);
   decoder_->LoadFromFile(file);
   TileBuffer->Assign(*decoder_);
   try {

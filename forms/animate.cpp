@@ -11,7 +11,7 @@
 
 #include "avi.h"
 #include "errors.h"
-#include "load_errors.h"
+#include "error_texts.h"
 
 namespace forms {
 
@@ -72,15 +72,15 @@ void TAnimate::Open() {
   try {
     clip = media::ReadClipFile(file_name_, last_wanted, kClipLimits);
   } catch (const media::ClipError& e) {
-    throw Exception(media::kCannotOpenAvi).AboutFile(file_name_, e.what());
+    throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, e.what());
   }
   const std::string clip_name = "clip '" + std::filesystem::path(file_name_).filename().string() + "'";
   const int count = static_cast<int>(clip.frames.size());
   if (count == 0 || clip.width <= 0 || clip.height <= 0)
-    throw Exception(media::kCannotOpenAvi).AboutFile(file_name_, clip_name + " has no frame to play");
+    throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, clip_name + " has no frame to play");
   for (const auto& frame : clip.frames)
     if (frame.size() != static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height))
-      throw Exception(media::kCannotOpenAvi).AboutFile(file_name_, clip_name + " has a frame of the wrong size");
+      throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, clip_name + " has a frame of the wrong size");
 
   // A clip shorter than asked for plays the frames it has.
   const int first = std::clamp(start_frame_, 1, count);

@@ -15,6 +15,7 @@
 #include "errors.h"
 #include "font.h"
 #include "font_config.h"
+#include "load_errors.h"
 
 namespace forms {
 
@@ -92,7 +93,7 @@ QString TApplication::StartupErrorText(const std::exception& error, const std::s
   std::string text = media::StartupErrorHeadline(program, ErrorKind(error).toStdString(), shown(error.what()));
   const auto* own = dynamic_cast<const Exception*>(&error);
   if (own && !own->Folder().empty()) {
-    text += "\n\n" + FolderDetail(shown(own->Folder(), media::kLongestBoxName), shown(own->FileReason()));
+    text += "\n\n" + media::FolderDetail(shown(own->Folder(), media::kLongestBoxName), shown(own->FileReason()));
   } else if (own && !own->Detail().empty()) {
     text += "\n\n" + shown(own->Detail());
   }

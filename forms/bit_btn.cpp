@@ -70,7 +70,7 @@ class GlyphEngine : public QIconEngine {
       painter.setRenderHint(QPainter::Antialiasing);
       renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(want)));
     }
-    return QPixmap::fromImage(disabled ? DisabledLook(drawn) : drawn);
+    return QPixmap::fromImage(disabled ? glyphs::DisabledLook(drawn) : drawn);
   }
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
@@ -95,7 +95,7 @@ QIcon GlyphIcon(const QPixmap& glyph, int num_glyphs, const QString& source) {
   const int h = glyph.height();
   if (!source.isEmpty()) {
     const QPixmap disabled = num_glyphs >= 2 ? glyph.copy(w, 0, w, h)
-                                             : QPixmap::fromImage(DisabledLook(glyph.copy(0, 0, w, h).toImage()));
+                                             : QPixmap::fromImage(glyphs::DisabledLook(glyph.copy(0, 0, w, h).toImage()));
     return QIcon(new GlyphEngine(glyph.copy(0, 0, w, h), disabled, source));
   }
   QIcon icon;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "load_errors.h"
+
 namespace forms {
 
 namespace {
@@ -19,18 +21,14 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string FolderDetail(const std::string& folder, const std::string& reason) {
-  return media::FolderDetail(folder, reason);
-}
-
 std::string FileDetail(const std::string& path, const std::string& reason) {
-  return FolderDetail(FolderOf(path), reason);
+  return media::FolderDetail(FolderOf(path), reason);
 }
 
 Exception& Exception::AboutFile(const std::string& path, const std::string& reason) {
   folder_ = FolderOf(path);
   reason_ = reason;
-  detail_ = FolderDetail(folder_, reason_);
+  detail_ = media::FolderDetail(folder_, reason_);
   return *this;
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "error_texts.h"
-#include "load_errors.h"
 
 namespace forms {
 
@@ -38,10 +37,9 @@ class Exception : public std::runtime_error {
   std::string reason_;
 };
 
-// The detail for a file that failed: "In the folder <full path of the folder holding path>: <reason>".
+// The detail for a file that failed: "In the folder <full path of the folder holding path>: <reason>"
+// (media::FolderDetail, the detail's form, over the folder's full path).
 std::string FileDetail(const std::string& path, const std::string& reason);
-// "In the folder <folder>: <reason>", the detail's form.
-std::string FolderDetail(const std::string& folder, const std::string& reason);
 
 // The kinds' names and messages live in ui/error_texts.h, which the page shows too.
 #define FORMS_ERROR_KIND(Name, kind)                                      \

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bitmap.h"
+#include "error_texts.h"
 #include "errors.h"
 
 namespace forms {
@@ -15,7 +16,7 @@ TImageList::TImageList(int width, int height) : width_(width), height_(height) {
 }
 
 int TImageList::Add(const TBitmap& image) {
-  if (image.Width() < width_ || image.Height() < height_) throw EInvalidOperation(media::kInvalidImageSize);
+  if (image.Width() < width_ || image.Height() < height_) throw EInvalidOperation(std::string(pellarin::ui::errors::kInvalidImageSize));
   const int first = Count();
   const int count = image.Width() / width_;
   images_.reserve(images_.size() + static_cast<std::size_t>(count));

@@ -1,4 +1,4 @@
-// TJPEGImage: reading the file without blocking, header parsing and decoding through libjpeg with our error manager.
+// TJPEGImage: reading the file without blocking, header parsing and decoding through libjpeg with the one error manager.
 #include "jpeg_image.h"
 
 #include <QImage>
@@ -10,13 +10,14 @@
 #include <utility>
 
 // jpeglib.h needs FILE and size_t declared first.
-#include <jerror.h>
 #include <jpeglib.h>
 
 #include "bitmap.h"
+#include "error_manager.h"
+#include "error_texts.h"
 #include "errors.h"
-#include "jpeg_work.h"
 #include "load_errors.h"
+#include "scan_work.h"
 #include "regular_file.h"
 
 namespace forms {
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name, std::size_t max
   try {
     return media::ReadRegularFile(name, max_bytes);
   } catch (const media::FileReadError& e) {
-    throw EFOpenError(media::CannotOpenFileMessage(name), e.what());
+    throw EFOpenError(pellarin::ui::errors::CannotOpenFile(name), e.what());
   }
 }
 
@@ -51,47 +52,9 @@ void AddFileDetail(Exception& error, const std::string& name) {
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------
-// libjpeg is C: its fatal errors leave through longjmp back to the function that called setjmp. The
-// functions that call setjmp below hold only trivially destructible locals, so nothing is skipped.
-
-enum class Failure { kNone, kLibrary, kTooManyScans, kTooManyBlocks };
-
-struct ErrorManager {
-  jpeg_error_mgr pub;  // first member: libjpeg sees a jpeg_error_mgr*
-  std::jmp_buf jump;
-  Failure failure;
-  int code;
-  char text[JMSG_LENGTH_MAX];  // libjpeg's words for the fatal error
-};
-
-// The work bound: libjpeg calls the monitor before it decodes each row of a scan's MCUs, and after reading
-// a scan's header before any of the scan's data, so a new scan is counted (and refused) before its work.
-struct WorkMonitor {
-  jpeg_progress_mgr pub;  // first member: libjpeg sees a jpeg_progress_mgr*
-  const JpegLimits* limits;
-  JpegWork* work;
-};
-
-[[noreturn]] void OnErrorExit(j_common_ptr cinfo) {
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  err->failure = Failure::kLibrary;
-  err->code = cinfo->err->msg_code;
-  (*cinfo->err->format_message)(cinfo, err->text);
-  std::longjmp(err->jump, 1);
-}
-
-void OnEmitMessage(j_common_ptr, int) {}  // warnings and traces are ignored
-void OnOutputMessage(j_common_ptr) {}
-
-void OnProgress(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
-  auto* monitor = reinterpret_cast<WorkMonitor*>(cinfo->progress);
-  const ScanBound bound = CountScan(*reinterpret_cast<j_decompress_ptr>(cinfo), *monitor->limits, *monitor->work);
-  if (bound == ScanBound::kWithin) return;
-  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  err->failure = bound == ScanBound::kScans ? Failure::kTooManyScans : Failure::kTooManyBlocks;
-  std::longjmp(err->jump, 1);
-}
+// libjpeg is C: its fatal errors, and the work monitor's stops, leave through longjmp back to the function that
+// called setjmp (jpeg/error_manager.h). The functions that call setjmp below hold only trivially destructible
+// locals, so nothing is skipped. Warnings are ignored: a file cut short still decodes.
 
 struct Header {
   int width;
@@ -100,68 +63,55 @@ struct Header {
   bool progressive;
 };
 
-void Prepare(jpeg_decompress_struct* cinfo, ErrorManager* err) {
-  cinfo->err = jpeg_std_error(&err->pub);
-  err->pub.error_exit = OnErrorExit;
-  err->pub.emit_message = OnEmitMessage;
-  err->pub.output_message = OnOutputMessage;
-  err->failure = Failure::kNone;
-  err->code = 0;
-  err->text[0] = '\0';
-}
-
 Header ToHeader(const jpeg_decompress_struct& cinfo) {
   return Header{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height),
                 cinfo.jpeg_color_space == JCS_GRAYSCALE, cinfo.progressive_mode != 0};
 }
 
-// Parses the header of `data`. Returns Failure::kNone and fills `header`, or the failure.
-Failure ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code, std::string* words) {
+// Parses the header of `data`. Returns Stop::kNone and fills `header`, or why it stopped.
+jpeg::Stop ParseHeader(const std::uint8_t* data, std::size_t size, Header* header, int* code, std::string* words) {
   jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  Prepare(&cinfo, &err);
+  jpeg::ErrorManager err;
+  cinfo.err = jpeg::UseErrorManager(err);
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
-    *words = err.text;
-    return err.failure;
+    *words = err.message;
+    return err.stop;
   }
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
   *header = ToHeader(cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return Failure::kNone;
+  return jpeg::Stop::kNone;
 }
 
 // Decodes `data` into `out` (allocated here once the size is known and found within the pixel bound),
-// counting the work into `work`. Returns Failure::kNone, or the failure; `*too_large` tells a picture
+// counting the work into `work`. Returns Stop::kNone, or why it stopped; `*too_large` tells a picture
 // refused for its size.
-Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& limits, QImage* out, int* code,
-               std::string* words, bool* too_large, Header* header, JpegWork* work) {
+jpeg::Stop Decode(const std::uint8_t* data, std::size_t size, const media::JpegLimits& limits, QImage* out, int* code,
+                  std::string* words, bool* too_large, Header* header, media::JpegWork* work) {
   jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  WorkMonitor monitor;
-  Prepare(&cinfo, &err);
-  monitor.pub.progress_monitor = OnProgress;
-  monitor.limits = &limits;
-  monitor.work = work;
+  jpeg::ErrorManager err;
+  jpeg::WorkMonitor monitor;
+  cinfo.err = jpeg::UseErrorManager(err);
   if (setjmp(err.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     *code = err.code;
-    *words = err.text;
-    return err.failure;
+    *words = err.message;
+    return err.stop;
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
-  cinfo.progress = &monitor.pub;
+  jpeg::WatchWork(cinfo, monitor, limits, *work);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));  // an empty input fails here
   jpeg_read_header(&cinfo, TRUE);
   *header = ToHeader(cinfo);
   if (static_cast<std::int64_t>(cinfo.image_width) * cinfo.image_height > limits.max_pixels) {
     *too_large = true;
     jpeg_destroy_decompress(&cinfo);
-    return Failure::kNone;
+    return jpeg::Stop::kNone;
   }
   // Library defaults throughout (1:1 scale, JDCT_ISLOW, fancy upsampling); only the output layout is
   // ours: B, G, R and an opaque alpha byte, which is QImage::Format_RGB32 in memory. Greyscale is
@@ -172,7 +122,7 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
   if (out->isNull()) {
     *too_large = true;
     jpeg_destroy_decompress(&cinfo);
-    return Failure::kNone;
+    return jpeg::Stop::kNone;
   }
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = out->scanLine(static_cast<int>(cinfo.output_scanline));
@@ -180,34 +130,34 @@ Failure Decode(const std::uint8_t* data, std::size_t size, const JpegLimits& lim
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return Failure::kNone;
+  return jpeg::Stop::kNone;
 }
 
-[[noreturn]] void Raise(Failure failure, int code, const std::string& words, const JpegLimits& limits) {
-  if (failure == Failure::kTooManyScans)
-    throw EJPEG(media::JpegTooManyScansMessage(limits.max_scans));
-  if (failure == Failure::kTooManyBlocks)
-    throw EJPEG(media::JpegTooManyBlocksMessage(limits.max_scan_blocks));
-  throw EJPEG(media::JpegErrorMessage(code), words);
+[[noreturn]] void Raise(jpeg::Stop stop, int code, const std::string& words, const media::JpegLimits& limits) {
+  if (stop == jpeg::Stop::kTooManyScans)
+    throw EJPEG(pellarin::ui::errors::JpegTooManyScans(limits.max_scans));
+  if (stop == jpeg::Stop::kTooManyBlocks)
+    throw EJPEG(pellarin::ui::errors::JpegTooManyBlocks(limits.max_scan_blocks));
+  throw EJPEG(pellarin::ui::errors::JpegError(code), words);
 }
 
 [[noreturn]] void RaiseTooLarge(int width, int height, std::int64_t max_pixels) {
-  throw EJPEG(media::JpegTooLargeMessage(width, height, max_pixels));
+  throw EJPEG(pellarin::ui::errors::JpegTooLarge(width, height, max_pixels));
 }
 
 }  // namespace
 
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, JpegWork* work) {
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const media::JpegLimits& limits, media::JpegWork* work) {
   QImage pixels;
   int code = 0;
   std::string words;
   bool too_large = false;
   Header header{0, 0, false, false};
-  JpegWork counted;
-  const Failure failure =
+  media::JpegWork counted;
+  const jpeg::Stop stop =
       Decode(bytes.data(), bytes.size(), limits, &pixels, &code, &words, &too_large, &header, &counted);
   if (work) *work = counted;
-  if (failure != Failure::kNone) Raise(failure, code, words, limits);
+  if (stop != jpeg::Stop::kNone) Raise(stop, code, words, limits);
   if (too_large) RaiseTooLarge(header.width, header.height, limits.max_pixels);
   return pixels;
 }
@@ -225,12 +175,12 @@ void TJPEGImage::LoadFromFile(const std::string& name) {
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
   if (bytes.size() > limits_.max_file_bytes)
-    throw EJPEG(media::JpegFileTooLargeMessage(bytes.size(), limits_.max_file_bytes));
+    throw EJPEG(pellarin::ui::errors::JpegFileTooLarge(bytes.size(), limits_.max_file_bytes));
   if (!bytes.empty()) {
     int code = 0;
     std::string words;
-    const Failure failure = ParseHeader(bytes.data(), bytes.size(), &header, &code, &words);
-    if (failure != Failure::kNone) Raise(failure, code, words, limits_);
+    const jpeg::Stop stop = ParseHeader(bytes.data(), bytes.size(), &header, &code, &words);
+    if (stop != jpeg::Stop::kNone) Raise(stop, code, words, limits_);
     if (static_cast<std::int64_t>(header.width) * header.height > limits_.max_pixels)
       RaiseTooLarge(header.width, header.height, limits_.max_pixels);
   }
@@ -252,7 +202,7 @@ void TJPEGImage::AssignTo(TBitmap& target) const {
 }
 
 void TJPEGImage::DecodeInto(TBitmap& target) const {
-  last_work_ = JpegWork{};
+  last_work_ = media::JpegWork{};
   target.SetImage(DecodeJpeg(data_, limits_, &last_work_));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_limits.h"
+#include "jpeg_bounds.h"
 
 class QImage;
 
@@ -21,13 +21,13 @@ class TBitmap;
 // its warnings are ignored, so a file cut short still decodes, its missing part filled in by libjpeg.
 class TJPEGImage {
  public:
-  // The default bounds (JpegLimits): files larger than kMaxFileBytes are refused before anything is read,
+  // The default bounds (media::JpegLimits): files larger than kMaxFileBytes are refused before anything is read,
   // pictures of more than kMaxPixels (64 MiB of decoded pixels) before decoding, files of more than kMaxScans
   // scans or kMaxScanBlocks blocks decoded over all scans while decoding, before the scan that passes the bound.
-  static constexpr std::size_t kMaxFileBytes = kJpegLimits.max_file_bytes;
-  static constexpr std::int64_t kMaxPixels = kJpegLimits.max_pixels;
-  static constexpr int kMaxScans = kJpegLimits.max_scans;
-  static constexpr std::int64_t kMaxScanBlocks = kJpegLimits.max_scan_blocks;
+  static constexpr std::size_t kMaxFileBytes = media::kJpegLimits.max_file_bytes;
+  static constexpr std::int64_t kMaxPixels = media::kJpegLimits.max_pixels;
+  static constexpr int kMaxScans = media::kJpegLimits.max_scans;
+  static constexpr std::int64_t kMaxScanBlocks = media::kJpegLimits.max_scan_blocks;
 
   // Reads the file `name` (opened without blocking; regular files only) and parses its header.
   // Raises EFOpenError("Cannot open file <name>") when the file cannot be opened or read, is not a
@@ -51,10 +51,10 @@ class TJPEGImage {
   // Lowers the pixel bound for callers that must stay small (fuzzing); never raises it above kMaxPixels.
   void SetMaxPixels(std::int64_t pixels);
   // Replaces every bound; they apply from the next load or decode.
-  void SetLimits(const JpegLimits& limits) { limits_ = limits; }
-  const JpegLimits& Limits() const { return limits_; }
+  void SetLimits(const media::JpegLimits& limits) { limits_ = limits; }
+  const media::JpegLimits& Limits() const { return limits_; }
   // What the last AssignTo counted (nothing before the first).
-  const JpegWork& LastWork() const { return last_work_; }
+  const media::JpegWork& LastWork() const { return last_work_; }
 
  private:
   void DecodeInto(TBitmap& target) const;
@@ -65,14 +65,14 @@ class TJPEGImage {
   int height_ = 0;
   bool grayscale_ = false;
   bool progressive_ = false;
-  JpegLimits limits_ = kJpegLimits;
-  mutable JpegWork last_work_;
+  media::JpegLimits limits_ = media::kJpegLimits;
+  mutable media::JpegWork last_work_;
 };
 
 // Decodes a whole JPEG picture held in memory, as AssignTo does, within `limits`: Format_RGB32 pixels at full
 // size with libjpeg's defaults. Raises EJPEG on a fatal libjpeg error, a picture over the pixel bound or a file
 // over the scan or block bound. `work`, when given, receives what was counted, also when the decode fails.
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits = kJpegLimits,
-                  JpegWork* work = nullptr);
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const media::JpegLimits& limits = media::kJpegLimits,
+                  media::JpegWork* work = nullptr);
 
 }  // namespace forms

@@ -26,23 +26,23 @@ bool ForABound(const std::string& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, pellarin::kStripFile);
+  const std::optional<media::LoadError> checked = media::CheckStrip(bytes, pellarin::kStripFile);
   pellarin::TileSet tiles;
   forms::TJPEGImage jpeg;
-  jpeg.SetLimits(pellarin::kStripLimits);
+  jpeg.SetLimits(media::kStripLimits);
   try {
     jpeg.LoadFromMemory(std::span<const std::uint8_t>(data, size));
     tiles.TileBuffer = std::make_unique<forms::TBitmap>();
     try {
       tiles.TileBuffer->Assign(jpeg);
     } catch (const forms::Exception&) {
-      assert(jpeg.LastWork().scans <= pellarin::kStripLimits.max_scans + 1);
+      assert(jpeg.LastWork().scans <= media::kStripLimits.max_scans + 1);
       throw;
     }
-    assert(jpeg.LastWork().scans <= pellarin::kStripLimits.max_scans);
-    assert(jpeg.LastWork().scan_blocks <= pellarin::kStripLimits.max_scan_blocks);
+    assert(jpeg.LastWork().scans <= media::kStripLimits.max_scans);
+    assert(jpeg.LastWork().scan_blocks <= media::kStripLimits.max_scan_blocks);
     assert(tiles.TileBuffer->Width() == jpeg.Width() && tiles.TileBuffer->Height() == jpeg.Height());
-    tiles.ImageList1.Add(*tiles.TileBuffer, tiles.TileBuffer.get());
+    tiles.ImageList1.Add(*tiles.TileBuffer);
   } catch (const forms::Exception& e) {
     // Nothing the decoder refuses for a bound gets past the page's check, and the check names the same bound.
     assert(!ForABound(e.what()) || (checked && checked->message == e.what()));

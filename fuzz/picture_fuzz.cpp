@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellarin::picture;
-  const forms::JpegLimits& limits = media::kPhotoLimits;
+  const media::JpegLimits& limits = media::kPhotoLimits;
   JpegCounts counts;
   QImage photo;
   try {

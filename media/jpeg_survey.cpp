@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "error_texts.h"
+
 namespace media {
 namespace {
 
@@ -287,8 +289,9 @@ JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& lim
 
 std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, const JpegLimits& limits,
                                        const std::string& file) {
+  namespace errors = pellarin::ui::errors;
   if (bytes.size() > limits.max_file_bytes)
-    return LoadError{error_kind::EFOpenError, CannotOpenFileMessage(file),
+    return LoadError{errors::kFileOpenError, errors::CannotOpenFile(file),
                      UnreadPictureReason(file, FileTooLargeReason(limits.max_file_bytes))};
   const JpegSurvey survey = SurveyJpeg(bytes, limits, false, true);
   std::string message;
@@ -296,19 +299,19 @@ std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, cons
     case JpegSurvey::Verdict::kWithinBounds:
       return std::nullopt;
     case JpegSurvey::Verdict::kLibraryError:
-      message = JpegErrorMessage(survey.library_code);
+      message = errors::JpegError(survey.library_code);
       break;
     case JpegSurvey::Verdict::kTooLarge:
-      message = JpegTooLargeMessage(survey.width, survey.height, limits.max_pixels);
+      message = errors::JpegTooLarge(survey.width, survey.height, limits.max_pixels);
       break;
     case JpegSurvey::Verdict::kTooManyScans:
-      message = JpegTooManyScansMessage(limits.max_scans);
+      message = errors::JpegTooManyScans(limits.max_scans);
       break;
     case JpegSurvey::Verdict::kTooManyBlocks:
-      message = JpegTooManyBlocksMessage(limits.max_scan_blocks);
+      message = errors::JpegTooManyBlocks(limits.max_scan_blocks);
       break;
   }
-  return LoadError{error_kind::EJPEG, message, UndecodedPictureReason(file, message)};
+  return LoadError{errors::kJpegError, message, UndecodedPictureReason(file, message)};
 }
 
 }  // namespace media

@@ -1,28 +1,7 @@
-// The words of the load errors, built once for the desktop and the page.
+// The reasons of the load errors, built once for the desktop and the page.
 #include "load_errors.h"
 
 namespace media {
-
-std::string CannotOpenFileMessage(const std::string& name) { return pellarin::ui::errors::CannotOpenFile(name); }
-
-std::string JpegErrorMessage(int library_code) { return pellarin::ui::errors::JpegError(library_code); }
-
-std::string JpegFileTooLargeMessage(std::size_t bytes, std::size_t max_bytes) {
-  return "JPEG file too large: " + std::to_string(bytes) + " bytes (at most " + std::to_string(max_bytes) + ")";
-}
-
-std::string JpegTooLargeMessage(std::int64_t width, std::int64_t height, std::int64_t max_pixels) {
-  return "JPEG image too large to decode: " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels (at most " + std::to_string(max_pixels) + ")";
-}
-
-std::string JpegTooManyScansMessage(int max_scans) {
-  return "JPEG error: more than " + std::to_string(max_scans) + " scans";
-}
-
-std::string JpegTooManyBlocksMessage(std::int64_t max_scan_blocks) {
-  return "JPEG error: more than " + std::to_string(max_scan_blocks) + " blocks to decode over all scans";
-}
 
 std::string FileTooLargeReason(std::size_t max_bytes) { return "larger than " + std::to_string(max_bytes) + " bytes"; }
 

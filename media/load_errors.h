@@ -1,41 +1,26 @@
-// The kinds and messages a failed load of the game's data files is reported with: the desktop's error box
-// raises them through the forms layer, the page's core hands the same words to the page.
+// A failed load of the game's data files as it is reported (the desktop's error box raises it through the forms
+// layer, the page's core hands the same to the page), and the reasons it gives a person. The kinds and messages
+// are ui/error_texts.h's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "error_texts.h"
+#include <string_view>
+#include <utility>
 
 namespace media {
 
-// The error kinds by the class names the error box shows ("Exception EJPEG.").
-namespace error_kind {
-// The names are ui/error_texts.h's, which the page's tables and the error box read too.
-inline constexpr const char* Exception = pellarin::ui::errors::kException.data();
-inline constexpr const char* EFOpenError = pellarin::ui::errors::kFileOpenError.data();  // a file that cannot be opened
-inline constexpr const char* EJPEG = pellarin::ui::errors::kJpegError.data();  // libjpeg's errors and the bounds
-inline constexpr const char* EInvalidOperation = pellarin::ui::errors::kInvalidOperation.data();
-}  // namespace error_kind
-
-// A refusal as the error box gives it: the kind, the message, and the reason for a person (the box's detail
-// without the folder it names).
+// A refusal as the error box gives it: the kind (one of ui/error_texts.h's, "EJPEG"), the message, and the
+// reason for a person (the box's detail without the folder it names).
 struct LoadError {
+  LoadError() = default;
+  LoadError(std::string_view kind_name, std::string message_text, std::string reason_text)
+      : kind(kind_name), message(std::move(message_text)), reason(std::move(reason_text)) {}
   std::string kind;
   std::string message;
   std::string reason;
 };
-
-// ---- messages ----------------------------------------------------------------------------------------------
-inline constexpr const char* kCannotOpenAvi = pellarin::ui::errors::kCannotOpenClip.data();
-inline constexpr const char* kInvalidImageSize = pellarin::ui::errors::kInvalidImageSize.data();
-std::string CannotOpenFileMessage(const std::string& name);  // "Cannot open file graphics"
-std::string JpegErrorMessage(int library_code);              // "JPEG error #53"
-std::string JpegFileTooLargeMessage(std::size_t bytes, std::size_t max_bytes);
-std::string JpegTooLargeMessage(std::int64_t width, std::int64_t height, std::int64_t max_pixels);
-std::string JpegTooManyScansMessage(int max_scans);
-std::string JpegTooManyBlocksMessage(std::int64_t max_scan_blocks);
 
 // ---- reasons ------------------------------------------------------------------------------------------------
 // ReadRegularFile's words for a file over its bound: "larger than 4194304 bytes".

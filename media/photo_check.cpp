@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "error_texts.h"
 #include "load_errors.h"
 #include "photo_limits.h"
 #include "png_walk.h"
@@ -19,7 +20,7 @@ void CheckJpeg(std::span<const std::uint8_t> bytes, PhotoCheck& check) {
   limits.max_pixels = std::numeric_limits<std::int64_t>::max();  // the decoded pixels are bounded at their scale
   const JpegSurvey survey = SurveyJpeg(bytes, limits);
   check.jpeg = survey;
-  const auto library = [&] { return "the JPEG cannot be decoded (" + JpegErrorMessage(survey.library_code) + ")"; };
+  const auto library = [&] { return "the JPEG cannot be decoded (" + pellarin::ui::errors::JpegError(survey.library_code) + ")"; };
   if (!survey.header_read) {
     check.refusal = library();
     return;

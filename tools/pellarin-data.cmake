@@ -1,11 +1,10 @@
 # pellarin-data: renders the art sources in tools/art into the game's data files (graphics, pellarin.vid, art, icons).
-# The libjpeg writer and the one libjpeg error manager, a library of its own for every tool that writes JPEG (this
-# one and pellarin-picture) and for the tests' reference decoder.
+# The libjpeg writer of a QImage, a library of its own for every tool that writes JPEG (this one and
+# pellarin-picture); libjpeg's errors through jpeg/'s error manager.
 add_library(jpeg_writer STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_errors.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_errors.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.h ${CMAKE_CURRENT_LIST_DIR}/data/jpeg_writer.cpp)
 target_include_directories(jpeg_writer PUBLIC ${CMAKE_CURRENT_LIST_DIR}/data)
-target_link_libraries(jpeg_writer PUBLIC Qt6::Gui JPEG::JPEG)
+target_link_libraries(jpeg_writer PUBLIC Qt6::Gui PRIVATE jpeg)
 set_target_properties(jpeg_writer PROPERTIES AUTOMOC OFF)
 
 # Everything but the command line, as a library the tests can link.
@@ -21,8 +20,9 @@ add_library(pellarin_data_art STATIC
   ${data_tool_dir}/strip.cpp
   ${data_tool_dir}/svg_render.h ${data_tool_dir}/svg_render.cpp)
 target_include_directories(pellarin_data_art PUBLIC ${data_tool_dir})
-# forms for DisabledLook, the one home of the greyed glyph look; ui for the windows' texts the read-me shares.
-target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer forms Qt6::Gui Qt6::Svg PRIVATE JPEG::JPEG)
+# glyphs for DisabledLook, the one home of the greyed glyph look; ui for the windows' texts the read-me shares and
+# the brown; Qt's images and its SVG renderer, not its widgets.
+target_link_libraries(pellarin_data_art PUBLIC game media ui jpeg_writer glyphs Qt6::Gui Qt6::Svg)
 set_target_properties(pellarin_data_art PROPERTIES AUTOMOC OFF)
 
 add_executable(pellarin-data ${CMAKE_CURRENT_SOURCE_DIR}/data/main.cpp)

@@ -14,8 +14,9 @@ add_library(picture_tool STATIC
   ${CMAKE_CURRENT_LIST_DIR}/picture/player_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture/run.cpp)
 target_include_directories(picture_tool PUBLIC ${CMAKE_CURRENT_LIST_DIR}/picture)
-# forms for the game's JPEG limits (TJPEGImage), media for the non-blocking file read and the clip's size bound.
-target_link_libraries(picture_tool PUBLIC game jpeg_writer forms media Qt6::Gui PRIVATE JPEG::JPEG ZLIB::ZLIB)
+# jpeg for libjpeg's error manager and the work bound, media for the JPEG and photo limits, the photo's check, the
+# non-blocking file read and the clip's size bound; Qt's images, not its widgets.
+target_link_libraries(picture_tool PUBLIC game jpeg_writer jpeg media Qt6::Gui PRIVATE ZLIB::ZLIB)
 target_compile_definitions(picture_tool PRIVATE PELLARIN_VERSION="${PROJECT_VERSION}")
 set_target_properties(picture_tool PROPERTIES AUTOMOC OFF)
 

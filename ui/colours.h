@@ -14,6 +14,14 @@ struct Rgb {
 // colour too, so the piece stands on the same brown whether or not the key is applied.
 inline constexpr Rgb kOverlayBrown{153, 102, 51};
 
+// A colour as one word, 0xRRGGBB (as the page and the clip's palette hold it), and as an opaque pixel of
+// 0xAARRGGBB (Qt's QRgb, what a screenshot's pixel reads).
+constexpr std::uint32_t RgbWord(Rgb c) {
+  return std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | std::uint32_t{c.blue};
+}
+constexpr std::uint32_t OpaquePixel(Rgb c) { return 0xFF000000u | RgbWord(c); }
+static_assert(OpaquePixel(kOverlayBrown) == 0xFF996633u);
+
 namespace ui {
 
 // A TColor: red in the low byte, green in the next, blue in the third; the top bit marks a colour of the

@@ -10,12 +10,15 @@
 
 #include "avi.h"
 #include "board_art.h"
+#include "error_texts.h"
 #include "jpeg_survey.h"
 #include "load_errors.h"
 #include "overlay_frames.h"
 #include "regular_file.h"
 #include "strip_check.h"
 #include "strip_limits.h"
+
+namespace errors = pellarin::ui::errors;
 
 namespace {
 
@@ -45,10 +48,10 @@ std::string UnavailableReason(std::int32_t http_status) {
 // TAnimate's open.
 void RefuseUnread(std::int32_t file, const std::string& why) {
   if (file == kStrip) {
-    error = {media::error_kind::EFOpenError, media::CannotOpenFileMessage(pellarin::kStripFile),
+    error = {errors::kFileOpenError, errors::CannotOpenFile(pellarin::kStripFile),
              media::UnreadPictureReason(pellarin::kStripFile, why)};
   } else {
-    error = {media::error_kind::Exception, media::kCannotOpenAvi, media::UnreadClipReason(pellarin::kClipFile, why)};
+    error = {errors::kException, std::string(errors::kCannotOpenClip), media::UnreadClipReason(pellarin::kClipFile, why)};
   }
 }
 
@@ -67,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* pellarin_input(std::int32_t size) {
 
 // The largest file of each kind that is read at all: larger ones are refused before their bytes are fetched.
 EMSCRIPTEN_KEEPALIVE double pellarin_max_file_bytes(std::int32_t file) {
-  return static_cast<double>(file == kStrip ? pellarin::kStripLimits.max_file_bytes
+  return static_cast<double>(file == kStrip ? media::kStripLimits.max_file_bytes
                                             : media::kOverlayClipLimits.max_file_bytes);
 }
 
@@ -93,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_slow(std::int32_t file, std::int32
 // Checks the strip in the input buffer before the browser decodes it: 1 when the desktop would go on to decode
 // it within the strip's bounds and cut it into tiles, 0 with the refusal.
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_check_strip() {
-  if (const auto refused = pellarin::CheckStrip(input, pellarin::kStripFile, &strip_work)) {
+  if (const auto refused = media::CheckStrip(input, pellarin::kStripFile, &strip_work)) {
     error = *refused;
     return 0;
   }
@@ -105,13 +108,13 @@ EMSCRIPTEN_KEEPALIVE double pellarin_strip_blocks() { return static_cast<double>
 // The refusal of a strip that passed the check but that the browser could not decode: libjpeg's code is not
 // known here, 0 stands for it.
 EMSCRIPTEN_KEEPALIVE void pellarin_refuse_undecodable_strip() {
-  const std::string message = media::JpegErrorMessage(0);
-  error = {media::error_kind::EJPEG, message, media::UndecodedPictureReason(pellarin::kStripFile, message)};
+  const std::string message = errors::JpegError(0);
+  error = {errors::kJpegError, message, media::UndecodedPictureReason(pellarin::kStripFile, message)};
 }
 
 // The refusal of a decoded strip smaller than one tile.
 EMSCRIPTEN_KEEPALIVE void pellarin_refuse_small_strip(std::int32_t width, std::int32_t height) {
-  error = {media::error_kind::EInvalidOperation, media::kInvalidImageSize,
+  error = {errors::kInvalidOperation, std::string(errors::kInvalidImageSize),
            media::SmallPictureReason(pellarin::kStripFile, width, height, pellarin::kTilePixels,
                                      pellarin::kTilePixels)};
 }
@@ -125,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_open_clip() {
                                             &clip_bytes_read, &clip_budgeted);
   } catch (const media::ClipError& e) {
     overlay = {};
-    error = {media::error_kind::Exception, media::kCannotOpenAvi,
+    error = {errors::kException, std::string(errors::kCannotOpenClip),
              media::UndecodedClipReason(pellarin::kClipFile, e.what())};
     return 0;
   }

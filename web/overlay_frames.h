@@ -12,10 +12,9 @@
 namespace pellarin::web {
 
 // The overlay is one cell; it plays frames 1 … kOverlayFrames, its background in the overlay's brown
-// (board_art.h), here as 0xRRGGBB.
+// (ui/colours.h), here as 0xRRGGBB.
 inline constexpr int kOverlaySide = kCellPixels;
-inline constexpr std::uint32_t kOverlayColor =
-    std::uint32_t{kOverlayBrown.red} << 16 | std::uint32_t{kOverlayBrown.green} << 8 | kOverlayBrown.blue;
+inline constexpr std::uint32_t kOverlayColor = RgbWord(kOverlayBrown);
 
 struct OverlayFrames {
   int frame_ms = 0;                               // how long each frame stays

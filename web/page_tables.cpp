@@ -183,6 +183,9 @@ std::string PageTablesJson() {
   json.Key("stripFile").String(kStripFile);
   json.Key("clipFile").String(kClipFile);
   json.Key("minimumPhotoSide").Number(kMinimumPhotoSide);
+  // The brown the overlay stands on and the clip's background is keyed to: red, green, blue.
+  json.Key("overlayBrown").Open('[').Item().Number(kOverlayBrown.red).Item().Number(kOverlayBrown.green);
+  json.Item().Number(kOverlayBrown.blue).Close(']');
   json.Close('}');
 
   // cells[k - 1]: cell k's top-left pixel on the board; pieces: [cell, picture left, picture top, strip left].

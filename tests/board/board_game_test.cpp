@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "colours.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "knights_tour.h"
@@ -14,7 +15,7 @@ namespace {
 using pellarin::testing::TestClip;
 using pellarin::testing::BoardWindow;
 
-constexpr std::uint32_t kBrownRgb = 0xFF996633u;
+constexpr std::uint32_t kBrownRgb = pellarin::OpaquePixel(pellarin::kOverlayBrown);
 
 QPoint CentreOf(int cell) { return QPoint(40 * ((cell - 1) % 8) + 20, 40 * ((cell - 1) / 8) + 20); }
 

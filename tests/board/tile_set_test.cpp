@@ -262,7 +262,7 @@ struct HostileStrip {
 
 void PrintTo(const HostileStrip& c, std::ostream* os) { *os << c.name; }
 
-constexpr forms::JpegLimits kLimits = pellarin::kStripLimits;
+constexpr media::JpegLimits kLimits = media::kStripLimits;
 // Scans of 2048 × 2048 grey that the block bound lets through.
 constexpr int kScansAtTheBound = static_cast<int>(kLimits.max_scan_blocks / (256 * 256));
 
@@ -356,7 +356,7 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
     EXPECT_GE(tiles.ImageList1.Count(), 1);
   }
   ASSERT_NE(tiles.Decoder(), nullptr);
-  const forms::JpegWork& work = tiles.Decoder()->LastWork();
+  const media::JpegWork& work = tiles.Decoder()->LastWork();
   EXPECT_EQ(work.scans, c.scans);
   // What was decoded stays within the bounds; a file refused for its blocks had counted past them.
   EXPECT_LE(work.scans - (loads ? 0 : 1), kLimits.max_scans);
@@ -369,7 +369,7 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
   // the same scans and blocks.
   const fixtures::Bytes bytes = c.make();
   media::JpegWork counted;
-  const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics", &counted);
+  const std::optional<media::LoadError> checked = media::CheckStrip(bytes, "graphics", &counted);
   EXPECT_EQ(checked ? checked->kind : "", kind);
   EXPECT_EQ(checked ? checked->message : "", loads ? "" : message);
   EXPECT_EQ(counted.scans, work.scans);
@@ -391,7 +391,7 @@ TEST(HostileStrips, ThePagesCheckAgreesWithTheDecoderOnTheCorpus) {
     fixtures::WriteFile("graphics", bytes);
     TileSet tiles;
     const auto [kind, message] = TryLoad(tiles);
-    const std::optional<media::LoadError> checked = pellarin::CheckStrip(bytes, "graphics");
+    const std::optional<media::LoadError> checked = media::CheckStrip(bytes, "graphics");
     EXPECT_EQ(checked ? checked->kind : "", kind);
     EXPECT_EQ(checked ? checked->message : "", message);
     ++files;

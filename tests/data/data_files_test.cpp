@@ -27,8 +27,7 @@ using test_support::DecodedJpeg;
 using test_support::DecodeJpeg;
 
 // The overlay's brown as 0xAARRGGBB: the clip's background must be exactly it.
-constexpr std::uint32_t kBrown =
-    0xFF000000u | std::uint32_t{kOverlayBrown.red} << 16 | std::uint32_t{kOverlayBrown.green} << 8 | kOverlayBrown.blue;
+constexpr std::uint32_t kBrown = OpaquePixel(kOverlayBrown);
 
 double Luma(int r, int g, int b) { return 0.299 * r + 0.587 * g + 0.114 * b; }
 

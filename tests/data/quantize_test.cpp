@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art_set.h"
+#include "colours.h"
 #include "quantize.h"
 
 namespace pellarin::data {
@@ -92,8 +93,8 @@ TEST(DataClipPalette, BrownIsEntryZeroAndOnlyExactBrownMapsToIt) {
     frames.push_back(frame);
   }
   const media::Rle8Clip clip = QuantiseClip(frames, 100000);
-  EXPECT_EQ(clip.palette[0], 0x996633u);
-  for (std::size_t i = 1; i < clip.palette.size(); ++i) EXPECT_NE(clip.palette[i], 0x996633u) << "entry " << i;
+  EXPECT_EQ(clip.palette[0], RgbWord(kOverlayBrown));
+  for (std::size_t i = 1; i < clip.palette.size(); ++i) EXPECT_NE(clip.palette[i], RgbWord(kOverlayBrown)) << "entry " << i;
   ASSERT_EQ(clip.frames.size(), 3u);
   for (std::size_t f = 0; f < 3; ++f) {
     const auto& px = clip.frames[f];

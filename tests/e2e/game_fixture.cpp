@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "colours.h"
 #include "reference_tiles.h"
 #include "text_reference.h"
 
@@ -16,8 +17,8 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-// The overlay's background colour, red 153, green 102, blue 51.
-constexpr QRgb kOverlayBrown = qRgb(153, 102, 51);
+// The overlay's background colour (ui/colours.h).
+constexpr QRgb kOverlayBrown = pellarin::OpaquePixel(pellarin::kOverlayBrown);
 
 bool CloseTo(QRgb a, QRgb b) {
   return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "avi.h"
+#include "colours.h"
 #include "game_fixture.h"
 
 namespace e2e {
 namespace {
 
-constexpr QRgb kOverlayBrown = qRgb(153, 102, 51);
+constexpr QRgb kOverlayBrown = pellarin::OpaquePixel(pellarin::kOverlayBrown);
 
 // What the overlay must show for each of frames 1 … 17 of the committed clip, worked out here from the file:
 // every pixel of the first frame's top-left colour in brown (the clip's frames are 40 × 40, no centring).

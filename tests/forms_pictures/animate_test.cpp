@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "animate.h"
+#include "colours.h"
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
@@ -16,8 +17,8 @@ namespace {
 
 using forms::TAnimate;
 
-constexpr forms::TColor kBrown = 3368601;      // $336699
-constexpr std::uint32_t kBrownRgb = 0xFF996633u;
+constexpr forms::TColor kBrown = pellarin::ui::kBrown;
+constexpr std::uint32_t kBrownRgb = pellarin::OpaquePixel(pellarin::kOverlayBrown);
 constexpr std::uint32_t kSlow = 5'000'000;     // 5 s a frame: the wall clock does not move a frame in a test
 
 QImage Painted(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }

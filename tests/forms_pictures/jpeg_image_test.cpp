@@ -343,10 +343,10 @@ TEST(JpegScans, AFileOfTooManyScansIsRefusedWhileDecoding) {
 // scan bounds pass it, the block bound stops it before its 17th scan is decoded; 16 scans are accepted.
 TEST(JpegScans, TheDefaultBlockBoundStopsAScanBomb) {
   constexpr std::int64_t kBlocks = 512 * 512;
-  constexpr int kScans = static_cast<int>(forms::kJpegLimits.max_scan_blocks / kBlocks);
-  forms::JpegWork work;
+  constexpr int kScans = static_cast<int>(media::kJpegLimits.max_scan_blocks / kBlocks);
+  media::JpegWork work;
   try {
-    forms::DecodeJpeg(hostile::ScanBombJpeg(4096, 4096, 501), forms::kJpegLimits, &work);
+    forms::DecodeJpeg(hostile::ScanBombJpeg(4096, 4096, 501), media::kJpegLimits, &work);
     FAIL() << "decoded";
   } catch (const forms::EJPEG& e) {
     EXPECT_NE(std::string(e.what()).find("blocks"), std::string::npos) << e.what();
@@ -354,17 +354,17 @@ TEST(JpegScans, TheDefaultBlockBoundStopsAScanBomb) {
   EXPECT_EQ(work.scans, kScans + 1);
   EXPECT_EQ(work.scan_blocks, (kScans + 1) * kBlocks);
 
-  const QImage picture = forms::DecodeJpeg(hostile::ScanBombJpeg(4096, 4096, kScans), forms::kJpegLimits, &work);
+  const QImage picture = forms::DecodeJpeg(hostile::ScanBombJpeg(4096, 4096, kScans), media::kJpegLimits, &work);
   EXPECT_EQ(picture.width(), 4096);
   EXPECT_EQ(work.scans, kScans);
-  EXPECT_EQ(work.scan_blocks, forms::kJpegLimits.max_scan_blocks);
+  EXPECT_EQ(work.scan_blocks, media::kJpegLimits.max_scan_blocks);
 }
 
 // Lower bounds set on the picture object apply to its file, its header and its decode.
 TEST(JpegScans, LimitsSetOnThePictureApply) {
   const Bytes strip = fixtures::MakeStrip(80, 40, {false, true});  // 10 scans
   TJPEGImage jpeg;
-  forms::JpegLimits limits;
+  media::JpegLimits limits;
   limits.max_scans = 9;
   jpeg.SetLimits(limits);
   jpeg.LoadFromMemory(strip);

@@ -8,6 +8,7 @@
 
 #include "bevel.h"
 #include "bit_btn.h"
+#include "colours.h"
 #include "font.h"
 #include "form.h"
 #include "label.h"
@@ -104,7 +105,7 @@ TEST(LabelWordWrap, KeepsTheWidthAndTheHeightFollowsTheLines) {
     SCOPED_TRACE(wrap_first ? "word wrap first" : "caption first");
     forms::TLabel label;
     label.SetBounds(384, 8, 88, 48);
-    label.SetFontSpec({QStringLiteral("Arial"), 20, true, 3368601});
+    label.SetFontSpec({QStringLiteral("Arial"), 20, true, pellarin::ui::kBrown});
     if (wrap_first) label.SetWordWrap(true);
     label.SetCaption(QStringLiteral("Pellarin"));
     if (!wrap_first) label.SetWordWrap(true);
@@ -123,8 +124,8 @@ TEST(LabelWordWrap, KeepsTheWidthAndTheHeightFollowsTheLines) {
 
 TEST(LabelColours, TextColourFromTheFontAndBackgroundFromColor) {
   forms::TLabel label;
-  label.SetFontSpec({QStringLiteral("Arial"), 20, true, 3368601});
-  EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(153, 102, 51));
+  label.SetFontSpec({QStringLiteral("Arial"), 20, true, pellarin::ui::kBrown});
+  EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(pellarin::OpaquePixel(pellarin::kOverlayBrown)));
   label.SetColor(forms::clBtnFace);
   EXPECT_FALSE(label.Transparent());
   EXPECT_TRUE(label.autoFillBackground());

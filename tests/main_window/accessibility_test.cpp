@@ -6,6 +6,7 @@
 #include <span>
 
 #include "about_window.h"
+#include "colours.h"
 #include "end_window.h"
 #include "help_window.h"
 #include "window_texts.h"
@@ -290,8 +291,8 @@ TEST_F(AccessibilityTest, AtScaleTwoTheBoardKeepsItsLayoutAndSharpAlignedTiles) 
       EXPECT_EQ(wrong, 0) << "cell " << cell << " is blurred or shifted at scale 2";
     }
     // The overlay fills cell 1 exactly: its background colour at the cell's inner corner, cell 2 beside it.
-    EXPECT_EQ(board.pixel(1, 1), 0xFF996633u);
-    EXPECT_EQ(board.pixel(78, 78), 0xFF996633u);
+    EXPECT_EQ(board.pixel(1, 1), OpaquePixel(kOverlayBrown));
+    EXPECT_EQ(board.pixel(78, 78), OpaquePixel(kOverlayBrown));
   });
   qunsetenv("QT_SCALE_FACTOR");
   EXPECT_EQ(code, 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "caption_fit.h"
+#include "colours.h"
 #include "program_fixture.h"
 #include "qt_text.h"
 #include "knights_tour.h"
@@ -84,7 +85,7 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
                               : QColor(int(font.color & 0xFF), int(font.color >> 8 & 0xFF), int(font.color >> 16 & 0xFF));
       EXPECT_EQ(w->palette().color(QPalette::WindowText), want);
     }
-    EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(153, 102, 51));  // the brown
+    EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
     EXPECT_EQ(Form1->Label2->Alignment(), forms::taCenter);
     EXPECT_EQ(Form1->Label1->Alignment(), forms::taLeftJustify);
     EXPECT_TRUE(Form1->Label3->WordWrap());

@@ -109,7 +109,7 @@ const char kSvg[] =
 
 // ---- what the JPEG decoder counts -----------------------------------------------------------------------
 
-constexpr forms::JpegLimits kLimits = media::kPhotoLimits;
+constexpr media::JpegLimits kLimits = media::kPhotoLimits;
 
 // A file for a decoder, the refusal it must meet (empty: it decodes) and a check of what the decoder counted.
 template <typename Counts>

@@ -1,4 +1,4 @@
-// libjpeg decompression into RGB, independent of the game's decoder; libjpeg's errors through the tools' error manager.
+// libjpeg decompression into RGB, independent of the game's decoder; libjpeg's errors through the one error manager (jpeg/).
 #include "jpeg_decode.h"
 
 #include <cstdio>
@@ -6,7 +6,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "jpeg_errors.h"
+#include <jpeglib.h>
+
+#include "error_manager.h"
 
 namespace pellarin::test_support {
 namespace {
@@ -14,8 +16,8 @@ namespace {
 // Plain C objects only in this frame: the longjmp skips no destructor. out->rgb is sized before decoding starts.
 bool Decode(const std::vector<std::uint8_t>& bytes, DecodedJpeg* out, char* message) {
   jpeg_decompress_struct cinfo;
-  data::JpegErrorManager err;
-  cinfo.err = data::UseErrorManager(err);
+  jpeg::ErrorManager err;
+  cinfo.err = jpeg::UseErrorManager(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);

@@ -166,7 +166,7 @@ const Hostile kHostile[] = {
     {"strip_60000_by_4000", pellarin::kStripFile, Bytes_([] { return hostile::ScanBombJpeg(60000, 4000, 1); })},
     {"strip_over_4_MiB", pellarin::kStripFile, Bytes_([] {
        Bytes bytes = fixtures::MakeStrip(pellarin::kStripWidth, pellarin::kStripHeight);
-       bytes.resize(pellarin::kStripLimits.max_file_bytes + 1, 0);
+       bytes.resize(media::kStripLimits.max_file_bytes + 1, 0);
        return bytes;
      })},
     {"strip_over_2_20_blocks", pellarin::kStripFile, Bytes_([] { return hostile::ScanBombJpeg(2048, 2048, 17); })},

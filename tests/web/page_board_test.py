@@ -7,14 +7,15 @@ import sys
 sys.dont_write_bytecode = True  # no byte-code cache in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_fixture  # noqa: E402
-from page_fixture import replay_board, printed_game, header_texts  # noqa: E402
+from page_fixture import replay_board, printed_game, header_texts, page_tables  # noqa: E402
 
 
 class BoardTest(page_fixture.PageTest):
     def test_start_state(self):
         self.open_page()
         shown = self.assert_matches_replay([])
-        self.assertEqual(shown["overlay"]["corner"], [153, 102, 51], "the clip's background is keyed to $336699")
+        self.assertEqual(shown["overlay"]["corner"], page_tables()["board"]["overlayBrown"],
+                         "the clip's background is keyed to the overlay's brown")
         # Over cell 1 the pointer belongs to the piece; the page opens with the focus on Help.
         top = self.driver.execute_script(
             "const r = document.getElementById('tiles').getBoundingClientRect();"

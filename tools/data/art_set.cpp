@@ -30,7 +30,7 @@ std::vector<std::uint8_t> ReadBytes(const QString& path) {
 QImage GlyphPair(const QString& path, int w, int h, int colours) {
   const QImage enabled = Transparent(path, w, h);
   const int grey_colours = colours <= 16 ? 6 : colours / 4;
-  return ReduceColoursSideBySide(enabled, colours - grey_colours, forms::DisabledLook(enabled), grey_colours);
+  return ReduceColoursSideBySide(enabled, colours - grey_colours, glyphs::DisabledLook(enabled), grey_colours);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace pellarin::data {
 
 // Tile size, strip layout and frame count are the game's (board_art.h), the overlay's brown ui/colours.h's.
 inline constexpr std::uint32_t kClipMicroSecPerFrame = 100000;  // 10 frames a second
-inline constexpr QRgb kClipBackground = qRgb(kOverlayBrown.red, kOverlayBrown.green, kOverlayBrown.blue);
+inline constexpr QRgb kClipBackground = OpaquePixel(kOverlayBrown);
 inline constexpr int kHicolorSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // A picture as it goes into data/art, and how the contact sheet should show it.

@@ -1,4 +1,4 @@
-// libjpeg compressor whose fatal errors become an exception, never an exit.
+// libjpeg compressor whose fatal errors become an exception, never an exit (jpeg/error_manager.h).
 #include "jpeg_writer.h"
 
 #include <cstdio>
@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "jpeg_errors.h"
+#include <jpeglib.h>
+
+#include "error_manager.h"
 
 namespace pellarin::data {
 namespace {
@@ -15,8 +17,8 @@ namespace {
 bool Compress(const unsigned char* rgb, int width, int height, int quality, unsigned char** out,
               unsigned long* out_size, char* message) {
   jpeg_compress_struct cinfo;
-  JpegErrorManager err;
-  cinfo.err = UseErrorManager(err);
+  jpeg::ErrorManager err;
+  cinfo.err = jpeg::UseErrorManager(err);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
     std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);

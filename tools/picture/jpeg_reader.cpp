@@ -1,4 +1,4 @@
-// DecodeJpeg: libjpeg with our error manager, warnings about lost data made fatal, the memory and work bounds
+// DecodeJpeg: libjpeg with the one error manager (jpeg/), warnings about lost data made fatal, the memory and work bounds
 // checked from the header and at every new scan, DCT scaling, Exif orientation and the ICC profile.
 #include "jpeg_reader.h"
 
@@ -17,85 +17,23 @@
 #include <QByteArray>
 #include <QColorSpace>
 
+#include "error_manager.h"
 #include "exif.h"
 #include "failure.h"
-#include "jpeg_work.h"
+#include "scan_work.h"
 
 namespace pellarin::picture {
 namespace {
 
-// libjpeg is C: its fatal errors, and the stops below, leave through longjmp back to the function that called
-// setjmp. That function and every callback hold only trivially destructible locals, so nothing is skipped.
-
-enum class Stop { kNone, kLibrary, kDamaged, kTooManyScans, kTooMuchWork };
-
-struct Guard {
-  jpeg_error_mgr pub;  // first member: libjpeg sees a jpeg_error_mgr*
-  std::jmp_buf jump;
-  Stop stop;
-  int code;
-  char message[JMSG_LENGTH_MAX];
-};
-
-struct Progress {
-  jpeg_progress_mgr pub;  // first member: libjpeg sees a jpeg_progress_mgr*
-  const forms::JpegLimits* limits;
-  JpegCounts* counts;
-};
-
-// Warnings after which libjpeg goes on with coefficients it made up: a file cut short, a scan that ends
-// early, data it had to skip. The picture would be partly or wholly blank, so they end the decode.
-bool LosesData(int code) {
-  switch (code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_MUST_RESYNC:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_BOGUS_PROGRESSION:
-    case JWRN_NOT_SEQUENTIAL:
-    case JWRN_TOO_MUCH_DATA:
-      return true;
-    default:
-      return false;
-  }
-}
-
-[[noreturn]] void StopWith(j_common_ptr cinfo, Stop stop) {
-  auto* guard = reinterpret_cast<Guard*>(cinfo->err);
-  guard->stop = stop;
-  guard->code = cinfo->err->msg_code;
-  (*cinfo->err->format_message)(cinfo, guard->message);
-  std::longjmp(guard->jump, 1);
-}
-
-[[noreturn]] void OnErrorExit(j_common_ptr cinfo) { StopWith(cinfo, Stop::kLibrary); }
-
-void OnEmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && LosesData(cinfo->err->msg_code)) StopWith(cinfo, Stop::kDamaged);
-}
-
-void OnOutputMessage(j_common_ptr) {}
-
-// Called by libjpeg before each piece of input it consumes: a new scan is counted before any of its data is.
-void OnProgress(j_common_ptr cinfo) {
-  if (!cinfo->is_decompressor) return;
-  auto* progress = reinterpret_cast<Progress*>(cinfo->progress);
-  switch (forms::CountScan(*reinterpret_cast<j_decompress_ptr>(cinfo), *progress->limits, *progress->counts)) {
-    case forms::ScanBound::kWithin:
-      return;
-    case forms::ScanBound::kScans:
-      StopWith(cinfo, Stop::kTooManyScans);
-    case forms::ScanBound::kScanBlocks:
-      StopWith(cinfo, Stop::kTooMuchWork);
-  }
-}
+// libjpeg is C: its fatal errors, and the stops of the error manager and the work monitor (jpeg/), leave through
+// longjmp back to the function that called setjmp. That function holds only trivially destructible locals, so
+// nothing is skipped. Warnings that lose data end the decode (a picture partly or wholly blank is refused).
 
 // Which bound the header alone breaks, before libjpeg allocates anything large.
 enum class TooLarge { kNo, kDecoderMemory, kWork, kOutput };
 
 struct Outcome {
-  Stop stop = Stop::kNone;
+  jpeg::Stop stop = jpeg::Stop::kNone;
   TooLarge too_large = TooLarge::kNo;
   int orientation = 1;
   int code = 0;                        // libjpeg's message code, for a stop of libjpeg's own
@@ -128,21 +66,12 @@ void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, QRgb* out) {
   }
 }
 
-void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits, JpegCounts* counts,
+void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const media::JpegLimits& limits, JpegCounts* counts,
                        QImage* image, Outcome* outcome) {
   jpeg_decompress_struct cinfo;
-  Guard guard;
-  Progress progress;
-  cinfo.err = jpeg_std_error(&guard.pub);
-  guard.pub.error_exit = OnErrorExit;
-  guard.pub.emit_message = OnEmitMessage;
-  guard.pub.output_message = OnOutputMessage;
-  guard.stop = Stop::kNone;
-  guard.code = 0;
-  guard.message[0] = '\0';
-  progress.pub.progress_monitor = OnProgress;
-  progress.limits = &limits;
-  progress.counts = counts;
+  jpeg::ErrorManager guard;
+  jpeg::WorkMonitor progress;
+  cinfo.err = jpeg::UseErrorManager(guard, jpeg::WarningRule::kDataLossStops);
   if (setjmp(guard.jump) != 0) {
     jpeg_destroy_decompress(&cinfo);
     outcome->stop = guard.stop;
@@ -153,7 +82,7 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
   }
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = static_cast<long>(media::kMaxDecoderBytes);
-  cinfo.progress = &progress.pub;
+  jpeg::WatchWork(cinfo, progress, limits, *counts);
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);  // Exif
   jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);  // ICC profile
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
@@ -200,20 +129,20 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
     JSAMPROW row = cmyk ? cmyk_row[0] : image->scanLine(y);
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
       // Only a suspending data source returns short; ours holds the whole file.
-      guard.stop = Stop::kDamaged;
+      guard.stop = jpeg::Stop::kDataLost;
       std::snprintf(outcome->message, sizeof outcome->message, "no more rows");
       break;
     }
     if (cmyk) CmykToRgb(cmyk_row[0], cinfo.output_width, reinterpret_cast<QRgb*>(image->scanLine(y)));
   }
-  if (guard.stop == Stop::kNone) jpeg_finish_decompress(&cinfo);
+  if (guard.stop == jpeg::Stop::kNone) jpeg_finish_decompress(&cinfo);
   outcome->stop = guard.stop;
   jpeg_destroy_decompress(&cinfo);
 }
 
 }  // namespace
 
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits, JpegCounts* counts) {
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const media::JpegLimits& limits, JpegCounts* counts) {
   JpegCounts own;
   JpegCounts& c = counts ? *counts : own;
   c = JpegCounts{};
@@ -238,18 +167,18 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const form
   }
   const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
   switch (outcome.stop) {
-    case Stop::kNone:
+    case jpeg::Stop::kNone:
       break;
-    case Stop::kLibrary:
+    case jpeg::Stop::kLibrary:
       if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
         throw Failure(size + " the JPEG needs more than the " + media::Megabytes(media::kMaxDecoderBytes) +
                       " allowed to decode");
       throw Failure("the JPEG cannot be decoded" + library);
-    case Stop::kDamaged:
+    case jpeg::Stop::kDataLost:
       throw Failure(media::CutShortJpegReason() + library);
-    case Stop::kTooManyScans:
+    case jpeg::Stop::kTooManyScans:
       throw Failure(media::TooManyScansReason(limits.max_scans));
-    case Stop::kTooMuchWork:
+    case jpeg::Stop::kTooManyBlocks:
       throw Failure(media::ScanWorkReason(c.width, c.height, c.scans, c.scan_blocks, limits.max_scan_blocks));
   }
   if (!icc.isEmpty()) {

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <span>
 
-#include "jpeg_limits.h"
+#include "jpeg_bounds.h"
 #include "photo_limits.h"
 
 namespace pellarin::picture {
 
 // What a decode counted, as far as it got: the scans begun (the highest scan number libjpeg began) and the
 // blocks they cover, the work bound's measure, and these.
-struct JpegCounts : forms::JpegWork {
+struct JpegCounts : media::JpegWork {
   int width = 0;  // from the header
   int height = 0;
   std::int64_t blocks = 0;         // 8 x 8 blocks of all components
@@ -27,7 +27,7 @@ struct JpegCounts : forms::JpegWork {
 // colour space. Refused with Failure (what() is the reason alone, without the file's name): a file that is
 // not a whole JPEG (cut short, or damaged data that libjpeg would paper over), one over a limit, one that
 // libjpeg cannot decode. `counts`, when given, receives what was counted, also when the photo is refused.
-QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const forms::JpegLimits& limits = media::kPhotoLimits,
+QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const media::JpegLimits& limits = media::kPhotoLimits,
                   JpegCounts* counts = nullptr);
 
 }  // namespace pellarin::picture

@@ -153,7 +153,7 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
   QImage image;
   switch (media::PhotoFormatOf(bytes)) {
     case media::PhotoFormat::kJpeg: {
-      forms::JpegLimits limits = media::kPhotoLimits;
+      media::JpegLimits limits = media::kPhotoLimits;
       if (AllocationLimitBytes() > 0) limits.max_pixels = AllocationLimitBytes() / 4;  // Format_RGB32
       image = DecodeJpeg(bytes, media::kKeptSide, limits, jpeg_counts);
       break;

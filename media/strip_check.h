@@ -10,13 +10,13 @@
 #include "jpeg_survey.h"
 #include "load_errors.h"
 
-namespace pellarin {
+namespace media {
 
 // The refusal LoadPic's loading raises for `bytes` as the strip `file` (read within kStripLimits, decoded, cut
 // into tiles), as far as its markers tell it: the decoder's refusals first, then a strip smaller than one tile
 // (a JPEG decodes to the size its frame header gives). None when the strip loads. `work`, when given, receives
 // the scans and blocks counted.
-std::optional<media::LoadError> CheckStrip(std::span<const std::uint8_t> bytes, const std::string& file,
-                                           media::JpegWork* work = nullptr);
+std::optional<LoadError> CheckStrip(std::span<const std::uint8_t> bytes, const std::string& file,
+                                    JpegWork* work = nullptr);
 
-}  // namespace pellarin
+}  // namespace media

@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace forms {
+namespace glyphs {
 
 // The disabled look of a glyph: its shape kept, colour gone, drawn flat grey over a faint white
 // shadow one pixel down and to the right, as greyed-out buttons are on the classic desktop.
@@ -36,4 +36,4 @@ QImage DisabledLook(const QImage& enabled) {
   return out;
 }
 
-}  // namespace forms
+}  // namespace glyphs
