@@ -378,6 +378,24 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(at["bottom"], at["viewHeight"] + 0.01, element_id)
         return at
 
+    def tap_a_game_through_its_windows(self):
+        """Taps land: the first jump of the shortest game, each window a tap opens (in view) and its OK, then the
+        rest of the game to the end window, in view."""
+        game = printed_game("--shortest")
+        self.tap(css=f'.cell[data-cell="{game[0]}"]')
+        self.wait_for(lambda: self.board()["score"] == "1")
+        self.assert_matches_replay(game[:1])
+        for opener, window in (("BitBtn1", "Help"), ("Image65", "AboutBox")):
+            self.tap(opener)
+            self.wait_for(lambda: self.visible(window))
+            self.assert_in_view(window)
+            self.tap(css=f"#{window} .bitbtn.ok")
+            self.wait_for(lambda: not self.visible(window))
+        for cell in game[1:]:
+            self.tap(css=f'.cell[data-cell="{cell}"]')
+        self.wait_for(lambda: self.visible("Win"))
+        self.assert_in_view("Win")
+
     def tap(self, element_id=None, css=None):
         """A finger's tap on the middle of an element, through the DevTools protocol's touch input."""
         x, y = self.driver.execute_script("""

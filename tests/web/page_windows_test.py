@@ -170,19 +170,7 @@ class WindowsTest(page_fixture.PageTest):
                 # A tap plays at once: the page leaves double taps to nothing, pinches still zoom.
                 self.assertEqual(self.driver.execute_script(
                     "return getComputedStyle(document.body).touchAction"), "manipulation")
-                self.tap(css='.cell[data-cell="18"]')
-                self.wait_for(lambda: self.board()["score"] == "1")
-                self.assert_matches_replay([18])
-                for opener, window in (("BitBtn1", "Help"), ("Image65", "AboutBox")):
-                    self.tap(opener)
-                    self.wait_for(lambda: self.visible(window))
-                    self.assert_in_view(window)
-                    self.tap(css=f"#{window} .bitbtn.ok")
-                    self.wait_for(lambda: not self.visible(window))
-                for cell in (33, 27, 42, 36, 51, 57):
-                    self.tap(css=f'.cell[data-cell="{cell}"]')
-                self.wait_for(lambda: self.visible("Win"))
-                self.assert_in_view("Win")
+                self.tap_a_game_through_its_windows()
                 # Pinching still zooms, and leaves the windows' scale as it was. (Headless Chromium synthesizes a
                 # pinch from its default pointer, not from a touch screen.)
                 self.driver.execute_cdp_cmd("Input.synthesizePinchGesture", {

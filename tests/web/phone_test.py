@@ -137,19 +137,7 @@ class PhoneTest(page_fixture.PageTest):
                 placed = sorted(buttons, key=lambda c: (round(controls[c["name"]]["top"]), controls[c["name"]]["left"]))
                 self.assertEqual([c["name"] for c in placed], [c["name"] for c in buttons])
                 # Taps land: on a cell, then on each button that opens a window, whose window is in view.
-                self.tap(css='.cell[data-cell="18"]')
-                self.wait_for(lambda: self.board()["score"] == "1")
-                self.assert_matches_replay([18])
-                for opener, window in (("BitBtn1", "Help"), ("Image65", "AboutBox")):
-                    self.tap(opener)
-                    self.wait_for(lambda: self.visible(window))
-                    self.assert_in_view(window)
-                    self.tap(css=f"#{window} .bitbtn.ok")
-                    self.wait_for(lambda: not self.visible(window))
-                for cell in (33, 27, 42, 36, 51, 57):
-                    self.tap(css=f'.cell[data-cell="{cell}"]')
-                self.wait_for(lambda: self.visible("Win"))
-                self.assert_in_view("Win")
+                self.tap_a_game_through_its_windows()
                 self.tap(css="#Win .bitbtn.ok")
                 self.wait_for(lambda: not self.visible("Win"))
                 self.tap("BitBtn3")
