@@ -32,7 +32,7 @@ from screen_reader_play import Failure, check  # noqa: E402
 
 SPEECHD_MODULE = "/usr/lib/speech-dispatcher-modules/sd_dummy"
 # "SPEECH OUTPUT: 'text'" and then the voice's settings, {...} or [...], or nothing.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:[{\[].*)?$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'[ \t]*(?:[{\[][^\n]*)?\n", re.S)
 
 
 def window_texts(printer):
@@ -63,16 +63,22 @@ class OrcaSpeech:
                 self.offset = f.tell()
         except FileNotFoundError:
             return
-        lines = (self.partial + data).split("\n")
-        self.partial = lines.pop()
-        for line in lines:
-            match = SPOKEN.search(line)
-            if match and match.group(1) == "notification":
+        # An utterance may run over several lines (Orca 48 reads a dialog's text with its line breaks, the debug
+        # file indenting each further line): it ends at its closing quote before the voice's settings.
+        text = self.partial + data
+        end = 0
+        for match in SPOKEN.finditer(text):
+            end = match.end()
+            said = re.sub(r"\n\s*", " ", match.group(1))
+            if said == "notification":
                 self.notification = True
-            elif match:
+            else:
                 # One utterance, "notification TEXT", as Orca 43 speaks it, whichever Orca spoke it.
-                self.spoken.append(("notification " if self.notification else "") + match.group(1))
+                self.spoken.append(("notification " if self.notification else "") + said)
                 self.notification = False
+        rest = text[end:]
+        unfinished = rest.rfind("SPEECH OUTPUT: '")
+        self.partial = rest[unfinished:] if unfinished >= 0 else rest[rest.rfind("\n") + 1:]
 
     def mark(self):
         """A place in the speech: what is spoken from now on is after it."""

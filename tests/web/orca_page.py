@@ -73,9 +73,13 @@ def run_page(session, work, site):
             # moving as it goes).
             speech = orca_play.start_orca(session, work, os.environ[atspi.MARK_VARIABLE], speech_address)
             # The focus leaves Help and comes back, as a player's Tab and Shift+Tab would, for Orca to find it.
+            # A push button's role is "push button" in Orca 43, "button" in Orca 48. One key at a time, each once
+            # Orca has spoken where the last one left the focus (Orca 48 lets a focus that comes back at once pass).
             mark = speech.mark()
-            keys("Tab", "shift+Tab")
-            # A push button's role is "push button" in Orca 43, "button" in Orca 48.
+            keys("Tab")
+            speech.wait_for(mark, lambda u: re.match(r"Close (push )?button", u), "the Close button")
+            mark = speech.mark()
+            keys("shift+Tab")
             speech.wait_for(mark, lambda u: re.match(r"Help (push )?button", u), "the Help button")
             focus = lambda: driver.execute_script("""
                 const e = document.activeElement;
