@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# End to end with the screen reader itself: Orca 43 and speech-dispatcher beside the real program, what Orca would say checked.
+# End to end with the screen reader itself: Orca and speech-dispatcher beside the real program, what Orca would say checked.
 """Plays Pellarin with Orca listening and checks what Orca says, as a blind player would hear it.
 
 The test runs itself again inside scripts/x-session (Xvfb and openbox), and there starts a private
@@ -175,14 +175,62 @@ def start_orca(session, work, mark, speech_address):
     saved = session.env
     session.env = env
     try:
-        session.start("orca", ["/usr/bin/python3", "/usr/bin/orca", "--user-prefs", prefs, "--debug",
-                               "--debug-file", debug_file])
+        orca = session.start("orca", ["/usr/bin/python3", "/usr/bin/orca", "--user-prefs", prefs, "--debug",
+                                      "--debug-file", debug_file])
     finally:
         session.env = saved
     speech = OrcaSpeech(debug_file)
     # Orca says so once it is up and speaking.
     speech.wait_for(0, lambda u: "Screen reader on" in u, "that it is on", timeout=60)
+    # Orca 43 listens for the programs' events before it says so, Orca 48 only after: an application tells the
+    # bus only of the events someone listens for, so a key pressed in between moves the focus unheard.
+    heard = set()
+
+    def listening():
+        heard.clear()
+        heard.update(events_listened_for(session.env["DBUS_SESSION_BUS_ADDRESS"], orca.pid))
+        return ORCA_HEARS <= heard
+    try:
+        atspi.wait_for(listening, "Orca to listen for the events it presents", timeout=60)
+    except Failure as error:
+        raise Failure(f"{error}: it listens for {sorted(heard)}, not for {sorted(ORCA_HEARS - heard)}") from None
     return speech
+
+
+# The events the Orca tests need Orca to hear, as the registry names them: focus, names, the live regions' text,
+# and windows.
+ORCA_HEARS = {"Object:StateChanged:Focused", "Object:PropertyChange:AccessibleName", "Object:TextChanged:Insert",
+              "Object:ChildrenChanged:Add", "Window:Activate:"}
+
+
+def events_listened_for(session_bus, pid):
+    """The event types the process `pid` listens for, as the accessibility bus's registry lists them."""
+    import gi
+    gi.require_version("Gio", "2.0")
+    from gi.repository import Gio, GLib
+
+    def connect(address):
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+    def call(bus, name, path, interface, method, args=None):
+        return bus.call_sync(name, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    session = connect(session_bus)
+    [address] = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress")
+    bus = connect(address)
+    try:
+        [listeners] = call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                           "GetRegisteredEvents")
+        owners = {}
+        for name, _ in listeners:
+            if name not in owners:
+                [owners[name]] = call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                      "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))
+        return {event for name, event in listeners if owners[name] == pid}
+    finally:
+        bus.close_sync(None)
+        session.close_sync(None)
 
 
 def spoken_cell_names(utterances):

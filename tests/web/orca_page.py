@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# The page with the screen reader itself: Orca 43 beside Chromium, the windows' focus route by keys alone, what Orca says checked.
+# The page with the screen reader itself: Orca beside Chromium, the windows' focus route by keys alone, what Orca says checked.
 """Opens the page in Chromium with Orca listening and goes the windows' route with real keys (xdotool, no pointer):
 Alt+H opens Help and Orca names the dialog, Enter on its OK gives the focus back to the Help button and Orca says
 it, a second Alt+H names the dialog again; Shift+Tab reaches the board (Orca's focus mode) and the About picture,
@@ -126,13 +126,21 @@ def run_page(session, work, site):
 
             said = next_button_to("Cell 17, row 3, column 1, reachable", 8)
             check("Cell 12, row 2, column 4, covered" in " ".join(said), f"the button after cell 11 was not read: {said}")
+            jumped = speech.mark()
             step(["Return"], lambda u: "Score: 2." in u, "the score after Enter on the square browse mode found",
                  "cell 17")
+            # Orca 48 takes the new name of the square the piece is on for a focus change onto the board, a grid,
+            # and turns focus mode on, saying so (before the score, which it reads a moment after the change); a
+            # player who hears it presses Insert+A to browse on. Orca 43 stays in browse mode.
+            if "Focus mode" in speech.since(jumped):
+                step(["Insert+a"], lambda u: u == "Browse mode", "browse mode again after the jump", "cell 17")
             said = next_button_to("Cell 27, row 4, column 3, reachable", 12)
             check("Cell 21, row 3, column 5, covered" in " ".join(said), f"cell 21 was not read as it is now: {said}")
             step(["shift+Tab"], lambda u: "About Pellarin" in u, "the About picture", "Image65")
-            step(["Return"], lambda u: u.startswith("About") and "dialog" in u, "the About window when Enter opens it",
-                 "Edit1")
+            # Orca 43 names the window with its role, "About dialog"; Orca 48 reads a page's dialog by its text, which
+            # begins with the window's caption and its first lines.
+            step(["Return"], lambda u: u.startswith("About") and ("dialog" in u or "Pellarin Version 1.0" in u),
+                 "the About window when Enter opens it", "Edit1")
             step(["Return"], lambda u: "About Pellarin" in u, "the About picture once the About window has closed",
                  "Image65")
             step(["alt+c"], lambda u: "Pellarin has ended." in u, "the end line after Alt+C", "body")
