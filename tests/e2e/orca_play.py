@@ -182,8 +182,8 @@ def start_orca(session, work, mark, speech_address):
     speech = OrcaSpeech(debug_file)
     # Orca says so once it is up and speaking.
     speech.wait_for(0, lambda u: "Screen reader on" in u, "that it is on", timeout=60)
-    # Orca 43 listens for the programs' events before it says so, Orca 48 only after: an application tells the
-    # bus only of the events someone listens for, so a key pressed in between moves the focus unheard.
+    # Orca 43 listens for the programs' events before it says so, Orca 48 only after: the events sent before it
+    # listens never reach it, so a key pressed in between moves the focus unheard.
     heard = set()
 
     def listening():
