@@ -481,6 +481,18 @@ window.PellarinPageWindows = (page) => {
       for (const unit of node.units) Put(Lay(unit, Infinity, k, sizes), (unit.left - node.left) * k, (unit.top - node.top) * k);
       return out;
     }
+    if (node.beside) {
+      // A window too tall for the screen: its bands side by side, centred on the tallest.
+      const row = node.parts.map((part) => Lay(part, Infinity, k, sizes));
+      const height = Math.max(...row.map((laid) => laid.height));
+      let x = 0;
+      for (const laid of row) {
+        Put(laid, x, (height - laid.height) / 2);
+        x += laid.width + kGap;
+      }
+      out.asTable = false;
+      return out;
+    }
     if (node.across) {
       // Side by side at the table's places and gaps, each part in the room left of it; centred on the band's
       // height where a part has grown taller than the table has it.
@@ -552,28 +564,39 @@ window.PellarinPageWindows = (page) => {
     const view = { width: root.clientWidth - 2 * kMargin - 2, height: root.clientHeight - 2 * kMargin - 2 };
     const caption = form.querySelector('.caption').offsetHeight;
     const sizes = new Map();
-    const Arrange = (k) => {
+    // At scale k, with the table's margins round the controls where they fit as the table has them, else (or when
+    // `tight`) the gap.
+    // `beside`: the window's bands side by side.
+    const Arrange = (k, tight = false, beside = false) => {
       const tableMargins = [tree.left * k, tree.top * k, (table.width - tree.right) * k, (table.height - tree.bottom) * k];
+      const cut = beside ? { ...tree, beside: true } : tree;
       let margins = tableMargins;
-      let laid = Lay(tree, view.width - margins[0] - margins[2], k, sizes);
+      let laid = tight ? { asTable: false } : Lay(cut, view.width - margins[0] - margins[2], k, sizes);
       if (!laid.asTable) {
         margins = [kGap, kGap, kGap, kGap];
-        laid = Lay(tree, view.width - 2 * kGap, k, sizes);
+        laid = Lay(cut, view.width - 2 * kGap, k, sizes);
       }
-      return { k, laid, margins, width: laid.width + margins[0] + margins[2],
+      return { k, tight, beside, laid, margins, width: laid.width + margins[0] + margins[2],
                height: laid.height + margins[1] + margins[3] };
     };
+    const TooTall = (a) => caption + a.height > view.height + 0.01;
     // Whole device pixels per pixel where the window fits across so, else the touch scale itself.
     let arranged = Arrange(Math.ceil(needed * ratio - 1e-6) / ratio);
     if (arranged.width > view.width + 0.01) arranged = Arrange(needed);
-    // The scrolling text shortened until the window fits the screen's height.
+    // Too tall: the margins down to the gap, then the bands side by side where they fit across, then the scrolling
+    // text shortened until the window fits the screen.
+    if (TooTall(arranged)) arranged = Arrange(arranged.k, true);
+    if (TooTall(arranged) && tree.parts && !tree.across) {
+      const beside = Arrange(arranged.k, true, true);
+      if (beside.width <= view.width + 0.01) arranged = beside;
+    }
     const memo = rows.find((c) => c.type === 'memo');
     const over = caption + arranged.height - view.height;
     if (memo && over > 0.01) {
       const shown = arranged.laid.items.find((item) => item.unit.control === memo);
       const height = Math.max(4 * kTextPixels / shown.scale, (shown.size || memo).height - over / shown.scale);
       sizes.set(memo, { width: (shown.size || memo).width, height });
-      arranged = Arrange(arranged.k);
+      arranged = Arrange(arranged.k, true, arranged.beside);
     }
     const Device = (n) => `${Math.round(n * ratio) / ratio}px`;
     const Place = (items, dx, dy) => {

@@ -75,6 +75,49 @@ for (const e of form.querySelectorAll('[data-control]')) {
 return out;
 """
 
+# What one of the other windows shows on the screen: the window's box, and for each control its box against the
+# visible area, its scale, the size its text is drawn at, whether a tap on its middle reaches it, and for a picture
+# the device pixels each of its pixels takes and how it is drawn; the close box's taps round its middle; whether the
+# help text scrolls in its box; whether the page scrolls; what has the focus.
+READ_WINDOW = """
+const form = document.getElementById(arguments[0]);
+const v = window.visualViewport;
+const drawn = (e) => {
+  const r = e.getBoundingClientRect();
+  return {left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+          bottom: r.bottom - v.offsetTop, width: r.width, height: r.height,
+          scale: e.offsetWidth ? r.width / e.offsetWidth : 1};
+};
+const reaches = (e, x, y) => {
+  const hit = document.elementFromPoint(Math.min(Math.max(x, 0), innerWidth - 1), Math.min(Math.max(y, 0), innerHeight - 1));
+  return Boolean(hit && (hit === e || e.contains(hit)));
+};
+const controls = {};
+for (const e of form.querySelectorAll('[data-control]')) {
+  const box = drawn(e);
+  const text = e.classList.contains('bitbtn') ? e.querySelector('.text') : e;
+  const field = e.tagName === 'INPUT' || e.tagName === 'TEXTAREA';
+  const picture = e.tagName === 'IMG' ? e : e.querySelector('img');
+  const r = e.getBoundingClientRect();
+  controls[e.dataset.control] = {
+    ...box, textPx: parseFloat(getComputedStyle(text).fontSize) * box.scale,
+    hasText: field || (Boolean(text.textContent.trim()) && !e.querySelector('[data-control]')),
+    hit: reaches(e, (r.left + r.right) / 2, (r.top + r.bottom) / 2),
+    picture: picture && {devicePixels: picture.getBoundingClientRect().width / picture.offsetWidth * devicePixelRatio,
+                         rendering: getComputedStyle(picture).imageRendering}};
+}
+const close = form.querySelector('.close-box');
+const c = close.getBoundingClientRect();
+const [x, y] = [(c.left + c.right) / 2, (c.top + c.bottom) / 2];
+const memo = form.querySelector('textarea');
+return {form: drawn(form), controls, view: {width: v.width, height: v.height},
+        closeTaps: [[-21, -21], [21, -21], [-21, 21], [21, 21]].every(([dx, dy]) => reaches(close, x + dx, y + dy)),
+        scrollsInside: memo ? memo.scrollHeight > memo.clientHeight : null,
+        pageScrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+        focus: document.activeElement.closest('[data-control]') && document.activeElement.closest('[data-control]').dataset.control,
+        first: form.querySelector('[data-first]') && form.querySelector('[data-first]').dataset.control};
+"""
+
 
 class PhoneTest(page_fixture.PageTest):
     PHONES = [
@@ -136,12 +179,67 @@ class PhoneTest(page_fixture.PageTest):
                 buttons = sorted((c for c in rows if c["type"] == "bitbtn"), key=lambda c: c["top"])
                 placed = sorted(buttons, key=lambda c: (round(controls[c["name"]]["top"]), controls[c["name"]]["left"]))
                 self.assertEqual([c["name"] for c in placed], [c["name"] for c in buttons])
-                # Taps land: on a cell, then on each button that opens a window, whose window is in view.
-                self.tap_a_game_through_its_windows()
+                # Taps land: on a cell, then on each button that opens a window, whose window is in view and
+                # arranged for the phone.
+                self.tap_a_game_through_its_windows(
+                    lambda window: self.assert_window_arranged(tables, window, f"{name}: {window}"))
                 self.tap(css="#Win .bitbtn.ok")
                 self.wait_for(lambda: not self.visible("Win"))
                 self.tap("BitBtn3")
                 self.wait_for(lambda: self.board()["score"] == "0")
+
+    def assert_window_arranged(self, tables, window, where):
+        """One of the other windows on a phone: whole on the screen with nothing to scroll but the help text, every
+        control in it, each text at least 14 px, each button and text box a finger's target that a tap at its middle
+        reaches, the pictures in whole device pixels, and no two controls over each other that the table keeps
+        apart; the focus where the window puts it."""
+        table = next(w for w in tables["windows"] if w["name"] == window)
+        rows = table["controls"]
+        shown = self.driver.execute_script(READ_WINDOW, window)
+        controls = shown["controls"]
+        self.assertEqual(sorted(controls), sorted(c["name"] for c in rows), f"{where}: the same controls")
+        form, view = shown["form"], shown["view"]
+        self.assertGreaterEqual(min(form["left"], form["top"]), -0.01, where)
+        self.assertLessEqual(form["right"], view["width"] + 0.01, f"{where}: the window fits across")
+        self.assertLessEqual(form["bottom"], view["height"] + 0.01, f"{where}: the window fits down")
+        self.assertFalse(shown["pageScrolls"], f"{where}: the page does not scroll")
+        self.assertTrue(shown["closeTaps"], f"{where}: the close box takes taps 44 px round")
+        if shown["scrollsInside"] is not None:
+            self.assertTrue(shown["scrollsInside"], f"{where}: the help text scrolls in its box")
+        self.assertEqual(shown["focus"], shown["first"], f"{where}: the focus")
+        # Each control's box on the screen against the window's, and each pair the table keeps apart.
+        parents = {c["name"]: c for c in rows if c["type"] == "panel"}
+        def table_box(c):
+            panel = parents.get(c.get("parent") or "")
+            dx, dy = (panel["left"], panel["top"]) if panel else (0, 0)
+            return (c["left"] + dx, c["top"] + dy, c["left"] + dx + c["width"], c["top"] + dy + c["height"])
+        for row in rows:
+            control = controls[row["name"]]
+            at = f"{where}.{row['name']}"
+            self.assertGreaterEqual(control["left"], form["left"] - 0.01, at)
+            self.assertGreaterEqual(control["top"], form["top"] - 0.01, at)
+            self.assertLessEqual(control["right"], form["right"] + 0.01, at)
+            self.assertLessEqual(control["bottom"], form["bottom"] + 0.01, at)
+            if control["hasText"]:
+                self.assertGreaterEqual(control["textPx"], TEXT_PX - 0.01, f"{at}: text size")
+            if row["type"] in ("bitbtn", "edit"):
+                self.assertGreaterEqual(min(control["width"], control["height"]), TOUCH_PX - 0.01, f"{at}: target")
+            if row["type"] in ("bitbtn", "edit", "memo"):
+                self.assertTrue(control["hit"], f"{at}: a tap on its middle reaches it")
+            if control["picture"]:
+                pixels = control["picture"]["devicePixels"]
+                self.assertAlmostEqual(pixels, round(pixels), delta=0.001, msg=f"{at}: whole device pixels")
+                self.assertEqual(control["picture"]["rendering"], "pixelated", at)
+            for other in rows:
+                if other["name"] >= row["name"]:
+                    continue
+                a, b = table_box(row), table_box(other)
+                if a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]:
+                    continue  # over each other in the table too: a frame and what it holds
+                o = controls[other["name"]]
+                apart = (control["right"] <= o["left"] + 0.5 or o["right"] <= control["left"] + 0.5
+                         or control["bottom"] <= o["top"] + 0.5 or o["bottom"] <= control["top"] + 0.5)
+                self.assertTrue(apart, f"{at} lies over {other['name']}")
 
     def test_captions_fit(self):
         """Every caption of every window inside its control, on one line unless it breaks at blanks, clear of its
