@@ -241,6 +241,68 @@ class PhoneTest(page_fixture.PageTest):
                          or control["bottom"] <= o["top"] + 0.5 or o["bottom"] <= control["top"] + 0.5)
                 self.assertTrue(apart, f"{at} lies over {other['name']}")
 
+    def test_error_box_on_phones(self):
+        """The start-up error box on each phone: in view, its text at least 14 px, its OK a finger's target that a
+        tap closes."""
+        for name, width, height, ratio in self.PHONES:
+            with self.subTest(name), self.screen(width, height, ratio, True):
+                self.open_page("missing-graphics", leave_out=("graphics",))
+                self.assertTrue(self.visible("ErrorBox"))
+                self.assert_in_view("ErrorBox")
+                shown = self.driver.execute_script("""
+                    const ok = document.querySelector('#ErrorBox button'), r = ok.getBoundingClientRect();
+                    const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    const text = document.getElementById('ErrorBox-text');
+                    return {ok: [r.width, r.height], hit: hit === ok || ok.contains(hit),
+                            textPx: parseFloat(getComputedStyle(text).fontSize) * text.getBoundingClientRect().width / text.offsetWidth,
+                            okPx: parseFloat(getComputedStyle(ok).fontSize) * r.width / ok.offsetWidth,
+                            pageScrolls: document.documentElement.scrollHeight > innerHeight}""")
+                self.assertGreaterEqual(min(shown["ok"]), TOUCH_PX - 0.01, name)
+                self.assertTrue(shown["hit"], name)
+                self.assertGreaterEqual(min(shown["textPx"], shown["okPx"]), TEXT_PX - 0.01, name)
+                self.assertFalse(shown["pageScrolls"], name)
+                self.tap(css="#ErrorBox button")
+                self.wait_for(lambda: self.visible("ended"))
+                self.assertFalse(self.visible("ErrorBox"))
+
+    def test_windows_as_on_the_desktop_again(self):
+        """Windows opened on a phone, then the screen made a desktop's: every window and control where and as large
+        as its table has it, drawn at the windows' one scale, with nothing of the phone's arrangement left."""
+        tables = page_fixture.page_tables()
+        with self.screen(360, 640, 3, True):
+            self.open_page()
+            for cell in page_fixture.printed_game("--shortest"):
+                self.click_cell(cell)
+            self.wait_for(lambda: self.visible("Win"))
+            # Opened under the end window, which covers their openers.
+            self.driver.execute_script("for (const id of ['BitBtn1', 'Image65']) document.getElementById(id).click()")
+            self.assertTrue(self.visible("Help") and self.visible("AboutBox"))
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 900, "height": 700, "deviceScaleFactor": 1, "mobile": False})
+            self.wait_for(lambda: self.placement("Form1")["viewWidth"] == 900 and self.driver.execute_script(
+                "return !document.documentElement.classList.contains('compact')"))
+            for window in tables["windows"]:
+                shown = self.driver.execute_script("""
+                    const form = document.getElementById(arguments[0]), client = form.querySelector('.client');
+                    const transform = (e) => getComputedStyle(e).transform;
+                    return {client: [client.clientWidth, client.clientHeight], transform: transform(form),
+                            controls: Object.fromEntries([...form.querySelectorAll('[data-control]')].map((e) =>
+                              [e.dataset.control, {place: [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight],
+                                                   transform: transform(e)}]))}""", window["name"])
+                where = window["name"]
+                self.assertEqual(shown["client"], [window["width"], window["height"]], where)
+                self.assertEqual(shown["transform"], "none", where)
+                for row in window["controls"]:
+                    control = shown["controls"][row["name"]]
+                    at = f"{where}.{row['name']}"
+                    left, top, width, height = control["place"]
+                    self.assertEqual((left, top), (row["left"], row["top"]), at)
+                    if not row["sizedByText"]:
+                        self.assertEqual(width, row["width"], at)
+                        if not row["wordWrap"]:
+                            self.assertEqual(height, row["height"], at)
+                    self.assertEqual(control["transform"], "none", at)
+
     def test_captions_fit(self):
         """Every caption of every window inside its control, on one line unless it breaks at blanks, clear of its
         button's glyph, on a phone and on the desktop's screen."""
