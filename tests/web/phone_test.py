@@ -112,10 +112,9 @@ const [x, y] = [(c.left + c.right) / 2, (c.top + c.bottom) / 2];
 const memo = form.querySelector('textarea');
 return {form: drawn(form), controls, view: {width: v.width, height: v.height},
         closeTaps: [[-21, -21], [21, -21], [-21, 21], [21, 21]].every(([dx, dy]) => reaches(close, x + dx, y + dy)),
-        scrollsInside: memo ? memo.scrollHeight > memo.clientHeight : null,
+        scrollsInside: memo ? memo.scrollHeight > memo.clientHeight && ['scroll', 'auto'].includes(getComputedStyle(memo).overflowY) : null,
         pageScrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
-        focus: document.activeElement.closest('[data-control]') && document.activeElement.closest('[data-control]').dataset.control,
-        first: form.querySelector('[data-first]') && form.querySelector('[data-first]').dataset.control};
+        focus: document.activeElement.id, first: form.querySelector('[data-first]').id};
 """
 
 
@@ -312,7 +311,9 @@ class PhoneTest(page_fixture.PageTest):
                 self.open_page()
                 for window in tables["windows"]:
                     if window["name"] != "Form1":
-                        self.driver.execute_script("document.getElementById(arguments[0]).hidden = false", window["name"])
+                        # Shown, and on a phone arranged as the page arranges the windows it shows.
+                        self.driver.execute_script("document.getElementById(arguments[0]).hidden = false;"
+                                                   "window.dispatchEvent(new Event('resize'))", window["name"])
                     captions = self.driver.execute_script(READ_CAPTIONS, window["name"])
                     rows = {c["name"]: c for c in window["controls"] if c["text"] and c["type"] in ("label", "bitbtn", "edit")}
                     self.assertEqual({c["name"] for c in captions}, set(rows), window["name"])
