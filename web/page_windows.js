@@ -37,6 +37,12 @@ window.PellarinPageWindows = (page) => {
     $('Win-Label4').textContent = String(score);
     $('Win-Label1').textContent = core.UTF8ToString(core._pellarin_end_headline(score));
     $('Win-Label2').textContent = core.UTF8ToString(core._pellarin_end_line(score));
+    // The new texts take their own room: on a small screen the window is arranged for them.
+    const win = $('Win');
+    if (around && !win.hidden) {
+      ArrangeWindow(win);
+      Centre(win, true);
+    }
   }
 
   // The windows are in the page as their tables say, laid out, lettered and filled (make_page.js, at build time):
@@ -550,17 +556,20 @@ window.PellarinPageWindows = (page) => {
     form.classList.add('arranged');
     const client = form.querySelector('.client');
     const elements = new Map([...form.querySelectorAll('[data-control]')].map((e) => [e.dataset.control, e]));
-    // What a line of text needs across, in the table's pixels: its text, its padding and its frame.
-    for (const c of table.controls.filter((row) => row.type === 'edit')) {
+    // The rows with what their texts take now, in the table's pixels: a label sized by its text as wide as the text
+    // it shows (the table gives the room it has), and the least a line of text needs across (its text, padding and
+    // frame, and the caret at the end).
+    const rows = table.controls.map((c) => {
       const e = elements.get(c.name);
+      if (c.type === 'label' && c.sizedByText) return { ...c, width: Math.max(c.width, e.offsetWidth) };
+      if (c.type !== 'edit') return c;
       e.style.setProperty('--at-width', '0px');
       e.classList.add('relaid');
-      c.needs = e.scrollWidth + 2 + 1;  // the frame, and the caret at the end
-    }
-    const rows = table.controls;
+      return { ...c, needs: e.scrollWidth + 2 + 1 };
+    });
     const needed = Math.max(kTouchPixels / Math.min(...rows.filter(Takes).map((c) => c.height)),
                             kTextPixels / Math.min(...rows.map((c) => (c.font || table.font).size)));
-    const tree = Cut(Units(table, ''));
+    const tree = Cut(Units({ ...table, controls: rows }, ''));
     const view = { width: root.clientWidth - 2 * kMargin - 2, height: root.clientHeight - 2 * kMargin - 2 };
     const caption = form.querySelector('.caption').offsetHeight;
     const sizes = new Map();

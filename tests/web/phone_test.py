@@ -126,6 +126,7 @@ class PhoneTest(page_fixture.PageTest):
         ("tall phone", 390, 844, 3),
         ("large phone", 412, 915, 2.625),
         ("sideways phone", 640, 360, 3),
+        ("low-density phone", 360, 640, 1),
     ]
 
     def arrangement(self):
@@ -186,6 +187,15 @@ class PhoneTest(page_fixture.PageTest):
                 self.wait_for(lambda: not self.visible("Win"))
                 self.tap("BitBtn3")
                 self.wait_for(lambda: self.board()["score"] == "0")
+                # The end window after a won game, with its longer texts, arranged for them.
+                self.driver.execute_script("""
+                    for (const k of arguments[0]) document.querySelector(`.cell[data-cell="${k}"]`).click()""",
+                                           page_fixture.printed_game()[1:])
+                self.wait_for(lambda: self.visible("Win"))
+                self.assertEqual(self.driver.find_element("id", "Win-Label4").text, "63")
+                self.assert_window_arranged(tables, "Win", f"{name}: Win after a won game")
+                self.tap(css="#Win .bitbtn.ok")
+                self.wait_for(lambda: not self.visible("Win"))
 
     def assert_window_arranged(self, tables, window, where):
         """One of the other windows on a phone: whole on the screen with nothing to scroll but the help text, every
