@@ -1,5 +1,6 @@
 // The page's windows: shown, hidden, dragged and placed, the error box, the main window's buttons and letters,
-// the windows' one scale that fits the screen, and on a phone the main window arranged around the board.
+// the windows' one scale that fits the screen, and on a phone the main window arranged around the board and each
+// other window arranged from its own table.
 'use strict';
 
 // PellarinPageWindows(page) is called once by the start-up (page.js), after the board's part, and takes the windows'
@@ -208,8 +209,8 @@ window.PellarinPageWindows = (page) => {
   // the touch scale: the scale at which the smallest control that takes clicks is a finger's 44 px high and no
   // text is under 14 px. A group is a frame (a bevel) with what lies in it and the label just above it, or a control
   // in no frame; the groups go in lines in the table's order, top to bottom, and a frame's stack of buttons lies
-  // along the line, in the same order, with its frame's margin between them. The other windows each take the
-  // largest scale up to the touch scale at which they fit.
+  // along the line, in the same order, with its frame's margin between them. The other windows are arranged by
+  // ArrangeWindow, below.
 
   const kTouchPixels = 44;
   const kTextPixels = 14;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # The page on phones: the main window arranged around the board (squares, touch targets, text sizes, every window in
-# view, taps that land, the same controls in the same order), and every caption inside its control in every window,
-# on a phone and as on the desktop. Run with the page's tests' arguments; it uses their fixture, page_fixture.py.
+# view, taps that land, the same controls in the same order), each other window and the error box arranged for the
+# phone (fits, text and target sizes, crisp pictures, controls apart, the focus), the windows as on the desktop again
+# on a wide screen, and every caption inside its control in every window, on a phone and as on the desktop. Run with the page's tests' arguments; it uses their fixture, page_fixture.py.
 import os
 import sys
 
