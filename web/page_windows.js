@@ -24,6 +24,8 @@ window.PellarinPageWindows = (page) => {
     if (first) {
       form.dataset.placed = '1';
       Centre(form);
+    } else if (around && form !== form1) {
+      Centre(form, true);  // arranged anew for a screen that may have turned since it was last shown
     }
     windowFocus.Opened(form);
   }

@@ -251,6 +251,26 @@ class PhoneTest(page_fixture.PageTest):
                          or control["bottom"] <= o["top"] + 0.5 or o["bottom"] <= control["top"] + 0.5)
                 self.assertTrue(apart, f"{at} lies over {other['name']}")
 
+    def test_window_opened_again_after_turning(self):
+        """A window closed on an upright phone and opened again once the phone is turned: arranged for the screen it
+        opens on, and in view."""
+        tables = page_fixture.page_tables()
+        with self.screen(360, 640, 3, True):
+            self.open_page()
+            self.tap("BitBtn1")
+            self.wait_for(lambda: self.visible("Help"))
+            self.tap(css="#Help .bitbtn.ok")
+            self.wait_for(lambda: not self.visible("Help"))
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 640, "height": 360, "deviceScaleFactor": 3, "mobile": True})
+            # The main window arranged for the turned screen: all of it within its height.
+            self.wait_for(lambda: self.placement("Form1")["viewWidth"] == 640
+                          and self.placement("Form1")["bottom"] <= 360.01)
+            self.tap("BitBtn1")
+            self.wait_for(lambda: self.visible("Help"))
+            self.assert_in_view("Help")
+            self.assert_window_arranged(tables, "Help", "sideways once turned")
+
     def test_error_box_on_phones(self):
         """The start-up error box on each phone: in view, its text at least 14 px, its OK a finger's target that a
         tap closes."""
