@@ -398,8 +398,9 @@ window.PellarinPageWindows = (page) => {
   // cut into bands as the table lays them out: down the window where no control crosses the cut, else across it.
   // A band keeps the table's places and gaps at that scale where it fits the screen's width; where it does not,
   // the parts of a band across go one under another, and a part of a band down that does not fit at its place is
-  // centred. A text box is narrowed to the room it has (a line never below its text) and made a finger high, and the
-  // scrolling text is shortened until the window fits the screen's height. A frame with a picture in it takes the
+  // centred. A text box is narrowed to the room it has (a line never below its text) and made a finger high. A
+  // window too tall for the screen keeps only the gap round its controls, then puts its bands side by side where they
+  // fit across, then shortens the scrolling text until it fits. A frame with a picture in it takes the
   // next whole number of device pixels per pixel, so that the picture stays crisp. The error box, which has no
   // table, has its own rules in page.css.
 
