@@ -1,5 +1,6 @@
 // The page's windows: shown, hidden, dragged and placed, the error box, the main window's buttons and letters,
-// the windows' one scale that fits the screen, and on a phone the main window arranged around the board.
+// the windows' one scale that fits the screen, and on a phone the main window arranged around the board and each
+// other window arranged from its own table.
 'use strict';
 
 // PellarinPageWindows(page) is called once by the start-up (page.js), after the board's part, and takes the windows'
@@ -19,10 +20,12 @@ window.PellarinPageWindows = (page) => {
     form.hidden = false;
     if (form.matches('.dialog:not(.error)')) form.style.zIndex = String(++topmost);
     if (form === form1) ApplyScale();
-    else if (around) FitWindow(form);
+    else if (around) ArrangeWindow(form);
     if (first) {
       form.dataset.placed = '1';
       Centre(form);
+    } else if (around && form !== form1) {
+      Centre(form, true);  // arranged anew for a screen that may have turned since it was last shown
     }
     windowFocus.Opened(form);
   }
@@ -37,6 +40,12 @@ window.PellarinPageWindows = (page) => {
     $('Win-Label4').textContent = String(score);
     $('Win-Label1').textContent = core.UTF8ToString(core._pellarin_end_headline(score));
     $('Win-Label2').textContent = core.UTF8ToString(core._pellarin_end_line(score));
+    // The new texts take their own room: on a small screen the window is arranged for them.
+    const win = $('Win');
+    if (around && !win.hidden) {
+      ArrangeWindow(win);
+      Centre(win, true);
+    }
   }
 
   // The windows are in the page as their tables say, laid out, lettered and filled (make_page.js, at build time):
@@ -202,8 +211,8 @@ window.PellarinPageWindows = (page) => {
   // the touch scale: the scale at which the smallest control that takes clicks is a finger's 44 px high and no
   // text is under 14 px. A group is a frame (a bevel) with what lies in it and the label just above it, or a control
   // in no frame; the groups go in lines in the table's order, top to bottom, and a frame's stack of buttons lies
-  // along the line, in the same order, with its frame's margin between them. The other windows each take the
-  // largest scale up to the touch scale at which they fit.
+  // along the line, in the same order, with its frame's margin between them. The other windows are arranged by
+  // ArrangeWindow, below.
 
   const kTouchPixels = 44;
   const kTextPixels = 14;
@@ -243,6 +252,7 @@ window.PellarinPageWindows = (page) => {
       group.width = Math.max(...group.members.map((c) => c.left + c.width)) - left;
       group.height = Math.max(...group.members.map((c) => c.top + c.height)) - top;
       group.top = top;
+      group.left = left;
       group.at = new Map(group.members.map((c) => [c, { left: c.left - left, top: c.top - top }]));
       // A stack of buttons in a frame lies along the line: the buttons side by side in their order, the frame's
       // margin round them and between them.
@@ -374,24 +384,266 @@ window.PellarinPageWindows = (page) => {
     around = { k };
     page.SizeCanvases(Math.max(1, Math.round(b * ratio)));
     for (const form of document.querySelectorAll('.form')) {
-      if (form !== form1 && !form.hidden) FitWindow(form);
+      if (form !== form1 && !form.hidden) ArrangeWindow(form);
       if (form !== form1 && !form.hidden && form.dataset.placed) Centre(form, true);
     }
   }
 
-  // Around the board, each other window shown takes the largest scale up to the touch scale at which it fits.
-  function FitWindow(form) {
+  // ---- the other windows on a small screen -------------------------------------------------------------
+  //
+  // Around the board each other window is arranged from its own table by one rule, as the main window is: every
+  // control at the window's touch scale (its smallest button a finger's 44 px high, no text under 14 px; in whole
+  // device pixels per pixel where the window still fits across), in the main window's groups (a frame with what lies
+  // in it, or a control alone; a panel holds its own controls, arranged by the same rule inside it). The groups are
+  // cut into bands as the table lays them out: down the window where no control crosses the cut, else across it.
+  // A band keeps the table's places and gaps at that scale where it fits the screen's width; where it does not,
+  // the parts of a band across go one under another, and a part of a band down that does not fit at its place is
+  // centred. A text box is narrowed to the room it has (a line never below its text) and made a finger high. A
+  // window too tall for the screen keeps only the gap round its controls, then puts its bands side by side where they
+  // fit across, then shortens the scrolling text until it fits. A frame with a picture in it takes the
+  // next whole number of device pixels per pixel, so that the picture stays crisp. The error box, which has no
+  // table, has its own rules in page.css.
+
+  // A window's groups under `parent` (a panel's name, or '' for the client area), each with its box in the table's
+  // pixels; a panel's group holds the cut of its own controls.
+  function Units(table, parent) {
+    return Groups(table.controls.filter((c) => (c.parent || '') === parent)).map((group) => {
+      const only = group.members.length === 1 ? group.members[0] : null;
+      const unit = { group, left: group.left, top: group.top, width: group.width, height: group.height,
+                     right: group.left + group.width, bottom: group.top + group.height,
+                     picture: group.members.some((c) => c.type === 'image'), type: only && only.type, control: only };
+      if (unit.type === 'panel') unit.inside = Cut(Units(table, only.name));
+      return unit;
+    });
+  }
+
+  // The units in bands along one axis (`across`: side by side), cut wherever no unit crosses.
+  function Bands(units, across) {
+    const start = (u) => (across ? u.left : u.top);
+    const end = (u) => (across ? u.right : u.bottom);
+    const bands = [];
+    let reach = -Infinity;
+    for (const u of [...units].sort((a, b) => start(a) - start(b))) {
+      if (start(u) >= reach) bands.push([]);
+      bands.at(-1).push(u);
+      reach = Math.max(reach, end(u));
+    }
+    return bands;
+  }
+
+  // The units as a tree of bands: down the window first, across where no cut goes down; units that no cut parts
+  // stay together as the table places them.
+  function Cut(units, across = false) {
+    if (units.length === 1) return units[0];
+    let bands = Bands(units, across);
+    if (bands.length === 1) {
+      across = !across;
+      bands = Bands(units, across);
+    }
+    const node = { across, units, left: Math.min(...units.map((u) => u.left)), top: Math.min(...units.map((u) => u.top)),
+                   right: Math.max(...units.map((u) => u.right)), bottom: Math.max(...units.map((u) => u.bottom)) };
+    node.parts = bands.length > 1 ? bands.map((band) => Cut(band, !across)) : null;
+    return node;
+  }
+
+  // Lays a node out in `room` layout pixels across at scale `k`: its size, whether it is as the table has it, and
+  // each unit's place in it (`items`), a panel's units in the panel's own item.
+  function Lay(node, room, k, sizes) {
     const ratio = window.devicePixelRatio || 1;
+    if (node.group) {
+      const s = node.picture ? Math.ceil(k * ratio - 1e-6) / ratio : k;
+      if (node.inside) {
+        const inner = node.inside;
+        const tableMargins = [inner.left * k, inner.top * k, (node.width - inner.right) * k, (node.height - inner.bottom) * k];
+        let margins = tableMargins;
+        let laid = Lay(inner, room - margins[0] - margins[2] - 2, k, sizes);
+        if (!laid.asTable) {
+          margins = [kGap, kGap, kGap, kGap];
+          laid = Lay(inner, room - 2 * kGap - 2, k, sizes);
+        }
+        const width = laid.width + margins[0] + margins[2] + 2;
+        const height = laid.height + margins[1] + margins[3] + 2;
+        const items = laid.items.map((item) => ({ ...item, x: item.x + margins[0], y: item.y + margins[1] }));
+        return { width, height, asTable: laid.asTable, items: [{ unit: node, x: 0, y: 0, scale: 1, size: { width, height }, items }] };
+      }
+      let size = sizes.get(node.control) || null;
+      if (node.type === 'memo' || node.type === 'edit') {
+        const base = size || { width: node.width, height: node.height };
+        const least = node.type === 'edit' ? node.control.needs : 4 * kTextPixels / s;
+        const width = Math.max(least, Math.min(base.width, room / s));
+        const height = node.type === 'edit' ? Math.max(base.height, kTouchPixels / s) : base.height;
+        if (width !== node.width || height !== node.height) size = { width, height };
+      }
+      const width = (size ? size.width : node.width) * s;
+      const height = (size ? size.height : node.height) * s;
+      const asTable = !size || size.width === node.width;
+      return { width, height, asTable, items: [{ unit: node, x: 0, y: 0, scale: s, size }] };
+    }
+    const out = { width: 0, height: 0, asTable: true, items: [] };
+    const Put = (laid, x, y) => {
+      out.items.push(...laid.items.map((item) => ({ ...item, x: item.x + x, y: item.y + y })));
+      out.width = Math.max(out.width, x + laid.width);
+      out.height = Math.max(out.height, y + laid.height);
+      out.asTable &&= laid.asTable;
+    };
+    if (!node.parts) {
+      // Nothing cuts them apart: as the table places them.
+      for (const unit of node.units) Put(Lay(unit, Infinity, k, sizes), (unit.left - node.left) * k, (unit.top - node.top) * k);
+      return out;
+    }
+    if (node.beside) {
+      // A window too tall for the screen: its bands side by side, centred on the tallest.
+      const row = node.parts.map((part) => Lay(part, Infinity, k, sizes));
+      const height = Math.max(...row.map((laid) => laid.height));
+      let x = 0;
+      for (const laid of row) {
+        Put(laid, x, (height - laid.height) / 2);
+        x += laid.width + kGap;
+      }
+      out.asTable = false;
+      return out;
+    }
+    if (node.across) {
+      // Side by side at the table's places and gaps, each part in the room left of it; centred on the band's
+      // height where a part has grown taller than the table has it.
+      const row = [];
+      let x = 0;
+      let fits = true;
+      node.parts.forEach((part, i) => {
+        if (i > 0) {
+          const before = node.parts[i - 1];
+          x = Math.max((part.left - node.left) * k, row[i - 1].x + row[i - 1].laid.width + (part.left - before.right) * k);
+        }
+        const laid = Lay(part, room - x, k, sizes);
+        fits &&= x + laid.width <= room + 0.01;
+        row.push({ laid, x, y: (part.top - node.top) * k, grew: laid.height > (part.bottom - part.top) * k + 0.01 });
+      });
+      if (fits) {
+        const height = Math.max(...row.map((r) => r.y + r.laid.height));
+        const grew = row.some((r) => r.grew);
+        for (const r of row) Put(r.laid, r.x, grew ? (height - r.laid.height) / 2 : r.y);
+        return out;
+      }
+      // One under another, centred on the widest.
+      const stack = node.parts.map((part) => Lay(part, room, k, sizes));
+      const width = Math.max(...stack.map((laid) => laid.width));
+      let y = 0;
+      for (const laid of stack) {
+        Put(laid, (width - laid.width) / 2, y);
+        y += laid.height + kGap;
+      }
+      out.asTable = false;
+      return out;
+    }
+    // One under another with the table's gaps, each at its place across or, where that would not fit, centred.
+    let y = 0;
+    node.parts.forEach((part, i) => {
+      if (i > 0) y = out.height + (part.top - node.parts[i - 1].bottom) * k;
+      const laid = Lay(part, room, k, sizes);
+      let x = (part.left - node.left) * k;
+      if (x + laid.width > room + 0.01) {
+        x = Math.max(0, (room - laid.width) / 2);
+        out.asTable = false;
+      }
+      Put(laid, x, y);
+    });
+    return out;
+  }
+
+  // Arranges a window other than the main one on a small screen.
+  function ArrangeWindow(form) {
     const root = document.documentElement;
-    const fits = Math.min(around.k, (root.clientWidth - 2 * kMargin) / form.offsetWidth,
-                          (root.clientHeight - 2 * kMargin) / form.offsetHeight);
-    form.style.setProperty('--form-scale', String(Whole(fits, ratio)));
+    const ratio = window.devicePixelRatio || 1;
+    form.style.setProperty('--form-scale', '1');
+    const table = page.tables.windows.find((w) => w.name === form.id);
+    if (!table) return;  // the error box: page.css
+    form.classList.add('arranged');
+    const client = form.querySelector('.client');
+    const elements = new Map([...form.querySelectorAll('[data-control]')].map((e) => [e.dataset.control, e]));
+    // The rows with what their texts take now, in the table's pixels: a label sized by its text as wide as the text
+    // it shows (the table gives the room it has), and the least a line of text needs across (its text, padding and
+    // frame, and the caret at the end).
+    const rows = table.controls.map((c) => {
+      const e = elements.get(c.name);
+      if (c.type === 'label' && c.sizedByText) return { ...c, width: Math.max(c.width, e.offsetWidth) };
+      if (c.type !== 'edit') return c;
+      e.style.setProperty('--at-width', '0px');
+      e.classList.add('relaid');
+      return { ...c, needs: e.scrollWidth + 2 + 1 };
+    });
+    const needed = Math.max(kTouchPixels / Math.min(...rows.filter(Takes).map((c) => c.height)),
+                            kTextPixels / Math.min(...rows.map((c) => (c.font || table.font).size)));
+    const tree = Cut(Units({ ...table, controls: rows }, ''));
+    const view = { width: root.clientWidth - 2 * kMargin - 2, height: root.clientHeight - 2 * kMargin - 2 };
+    const caption = form.querySelector('.caption').offsetHeight;
+    const sizes = new Map();
+    // At scale k, with the table's margins round the controls where they fit as the table has them, else (or when
+    // `tight`) the gap.
+    // `beside`: the window's bands side by side.
+    const Arrange = (k, tight = false, beside = false) => {
+      const tableMargins = [tree.left * k, tree.top * k, (table.width - tree.right) * k, (table.height - tree.bottom) * k];
+      const cut = beside ? { ...tree, beside: true } : tree;
+      let margins = tableMargins;
+      let laid = tight ? { asTable: false } : Lay(cut, view.width - margins[0] - margins[2], k, sizes);
+      if (!laid.asTable) {
+        margins = [kGap, kGap, kGap, kGap];
+        laid = Lay(cut, view.width - 2 * kGap, k, sizes);
+      }
+      return { k, tight, beside, laid, margins, width: laid.width + margins[0] + margins[2],
+               height: laid.height + margins[1] + margins[3] };
+    };
+    const TooTall = (a) => caption + a.height > view.height + 0.01;
+    // Whole device pixels per pixel where the window fits across so, else the touch scale itself.
+    let arranged = Arrange(Math.ceil(needed * ratio - 1e-6) / ratio);
+    if (arranged.width > view.width + 0.01) arranged = Arrange(needed);
+    // Too tall: the margins down to the gap, then the bands side by side where they fit across, then the scrolling
+    // text shortened until the window fits the screen.
+    if (TooTall(arranged)) arranged = Arrange(arranged.k, true);
+    if (TooTall(arranged) && tree.parts && !tree.across) {
+      const beside = Arrange(arranged.k, true, true);
+      if (beside.width <= view.width + 0.01) arranged = beside;
+    }
+    const memo = rows.find((c) => c.type === 'memo');
+    const over = caption + arranged.height - view.height;
+    if (memo && over > 0.01) {
+      const shown = arranged.laid.items.find((item) => item.unit.control === memo);
+      const height = Math.max(4 * kTextPixels / shown.scale, (shown.size || memo).height - over / shown.scale);
+      sizes.set(memo, { width: (shown.size || memo).width, height });
+      arranged = Arrange(arranged.k, true, arranged.beside);
+    }
+    const Device = (n) => `${Math.round(n * ratio) / ratio}px`;
+    const Place = (items, dx, dy) => {
+      for (const { unit, x, y, scale: s, size, items: inside } of items) {
+        for (const c of unit.group.members) {
+          const e = elements.get(c.name);
+          const at = unit.group.at.get(c);
+          e.style.setProperty('--at-left', Device(dx + x + at.left * s));
+          e.style.setProperty('--at-top', Device(dy + y + at.top * s));
+          e.style.setProperty('--at-scale', String(s));
+          e.classList.toggle('relaid', Boolean(size));
+          if (size) {
+            e.style.setProperty('--at-width', `${size.width}px`);
+            e.style.setProperty('--at-height', `${size.height}px`);
+          }
+        }
+        if (inside) Place(inside, 0, 0);
+      }
+    };
+    Place(arranged.laid.items, arranged.margins[0], arranged.margins[1]);
+    client.style.setProperty('--client-width', Device(arranged.width));
+    client.style.setProperty('--client-height', Device(arranged.height));
+    // A window that still does not fit is drawn smaller as a whole.
+    const fits = Math.min(1, view.width / arranged.width, (view.height - caption) / arranged.height);
+    if (fits < 1) form.style.setProperty('--form-scale', String(Whole(fits, ratio)));
   }
 
   function LeaveAroundTheBoard() {
     const root = document.documentElement;
     root.classList.remove('compact');
-    for (const form of document.querySelectorAll('.form')) form.style.removeProperty('--form-scale');
+    for (const form of document.querySelectorAll('.form')) {
+      form.style.removeProperty('--form-scale');
+      form.classList.remove('arranged');
+    }
     around = null;
     scale = null;
   }

@@ -378,9 +378,10 @@ class PageTest(unittest.TestCase):
         self.assertLessEqual(at["bottom"], at["viewHeight"] + 0.01, element_id)
         return at
 
-    def tap_a_game_through_its_windows(self):
+    def tap_a_game_through_its_windows(self, check_window=None):
         """Taps land: the first jump of the shortest game, each window a tap opens (in view) and its OK, then the
-        rest of the game to the end window, in view."""
+        rest of the game to the end window, in view. `check_window(name)`, if given, looks at each window while it
+        is open."""
         game = printed_game("--shortest")
         self.tap(css=f'.cell[data-cell="{game[0]}"]')
         self.wait_for(lambda: self.board()["score"] == "1")
@@ -389,12 +390,16 @@ class PageTest(unittest.TestCase):
             self.tap(opener)
             self.wait_for(lambda: self.visible(window))
             self.assert_in_view(window)
+            if check_window:
+                check_window(window)
             self.tap(css=f"#{window} .bitbtn.ok")
             self.wait_for(lambda: not self.visible(window))
         for cell in game[1:]:
             self.tap(css=f'.cell[data-cell="{cell}"]')
         self.wait_for(lambda: self.visible("Win"))
         self.assert_in_view("Win")
+        if check_window:
+            check_window("Win")
 
     def tap(self, element_id=None, css=None):
         """A finger's tap on the middle of an element, through the DevTools protocol's touch input."""

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # The page on phones: the main window arranged around the board (squares, touch targets, text sizes, every window in
-# view, taps that land, the same controls in the same order), and every caption inside its control in every window,
-# on a phone and as on the desktop. Run with the page's tests' arguments; it uses their fixture, page_fixture.py.
+# view, taps that land, the same controls in the same order), each other window and the error box arranged for the
+# phone (fits, text and target sizes, crisp pictures, controls apart, the focus), the windows as on the desktop again
+# on a wide screen, and every caption inside its control in every window, on a phone and as on the desktop. Run with the page's tests' arguments; it uses their fixture, page_fixture.py.
 import os
 import sys
 
@@ -75,6 +76,48 @@ for (const e of form.querySelectorAll('[data-control]')) {
 return out;
 """
 
+# What one of the other windows shows on the screen: the window's box, and for each control its box against the
+# visible area, its scale, the size its text is drawn at, whether a tap on its middle reaches it, and for a picture
+# the device pixels each of its pixels takes and how it is drawn; the close box's taps round its middle; whether the
+# help text scrolls in its box; whether the page scrolls; what has the focus.
+READ_WINDOW = """
+const form = document.getElementById(arguments[0]);
+const v = window.visualViewport;
+const drawn = (e) => {
+  const r = e.getBoundingClientRect();
+  return {left: r.left - v.offsetLeft, top: r.top - v.offsetTop, right: r.right - v.offsetLeft,
+          bottom: r.bottom - v.offsetTop, width: r.width, height: r.height,
+          scale: e.offsetWidth ? r.width / e.offsetWidth : 1};
+};
+const reaches = (e, x, y) => {
+  const hit = document.elementFromPoint(Math.min(Math.max(x, 0), innerWidth - 1), Math.min(Math.max(y, 0), innerHeight - 1));
+  return Boolean(hit && (hit === e || e.contains(hit)));
+};
+const controls = {};
+for (const e of form.querySelectorAll('[data-control]')) {
+  const box = drawn(e);
+  const text = e.classList.contains('bitbtn') ? e.querySelector('.text') : e;
+  const field = e.tagName === 'INPUT' || e.tagName === 'TEXTAREA';
+  const picture = e.tagName === 'IMG' ? e : e.querySelector('img');
+  const r = e.getBoundingClientRect();
+  controls[e.dataset.control] = {
+    ...box, textPx: parseFloat(getComputedStyle(text).fontSize) * box.scale,
+    hasText: field || (Boolean(text.textContent.trim()) && !e.querySelector('[data-control]')),
+    hit: reaches(e, (r.left + r.right) / 2, (r.top + r.bottom) / 2),
+    picture: picture && {devicePixels: picture.getBoundingClientRect().width / picture.offsetWidth * devicePixelRatio,
+                         rendering: getComputedStyle(picture).imageRendering}};
+}
+const close = form.querySelector('.close-box');
+const c = close.getBoundingClientRect();
+const [x, y] = [(c.left + c.right) / 2, (c.top + c.bottom) / 2];
+const memo = form.querySelector('textarea');
+return {form: drawn(form), controls, view: {width: v.width, height: v.height},
+        closeTaps: [[-21, -21], [21, -21], [-21, 21], [21, 21]].every(([dx, dy]) => reaches(close, x + dx, y + dy)),
+        scrollsInside: memo ? memo.scrollHeight > memo.clientHeight && ['scroll', 'auto'].includes(getComputedStyle(memo).overflowY) : null,
+        pageScrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+        focus: document.activeElement.id, first: form.querySelector('[data-first]').id};
+"""
+
 
 class PhoneTest(page_fixture.PageTest):
     PHONES = [
@@ -84,6 +127,7 @@ class PhoneTest(page_fixture.PageTest):
         ("tall phone", 390, 844, 3),
         ("large phone", 412, 915, 2.625),
         ("sideways phone", 640, 360, 3),
+        ("low-density phone", 360, 640, 1),
     ]
 
     def arrangement(self):
@@ -136,12 +180,158 @@ class PhoneTest(page_fixture.PageTest):
                 buttons = sorted((c for c in rows if c["type"] == "bitbtn"), key=lambda c: c["top"])
                 placed = sorted(buttons, key=lambda c: (round(controls[c["name"]]["top"]), controls[c["name"]]["left"]))
                 self.assertEqual([c["name"] for c in placed], [c["name"] for c in buttons])
-                # Taps land: on a cell, then on each button that opens a window, whose window is in view.
-                self.tap_a_game_through_its_windows()
+                # Taps land: on a cell, then on each button that opens a window, whose window is in view and
+                # arranged for the phone.
+                self.tap_a_game_through_its_windows(
+                    lambda window: self.assert_window_arranged(tables, window, f"{name}: {window}"))
                 self.tap(css="#Win .bitbtn.ok")
                 self.wait_for(lambda: not self.visible("Win"))
                 self.tap("BitBtn3")
                 self.wait_for(lambda: self.board()["score"] == "0")
+                # The end window after a won game, with its longer texts, arranged for them.
+                self.driver.execute_script("""
+                    for (const k of arguments[0]) document.querySelector(`.cell[data-cell="${k}"]`).click()""",
+                                           page_fixture.printed_game()[1:])
+                self.wait_for(lambda: self.visible("Win"))
+                self.assertEqual(self.driver.find_element("id", "Win-Label4").text, "63")
+                self.assert_window_arranged(tables, "Win", f"{name}: Win after a won game")
+                self.tap(css="#Win .bitbtn.ok")
+                self.wait_for(lambda: not self.visible("Win"))
+
+    def assert_window_arranged(self, tables, window, where):
+        """One of the other windows on a phone: whole on the screen with nothing to scroll but the help text, every
+        control in it, each text at least 14 px, each button and text box a finger's target that a tap at its middle
+        reaches, the pictures in whole device pixels, and no two controls over each other that the table keeps
+        apart; the focus where the window puts it."""
+        table = next(w for w in tables["windows"] if w["name"] == window)
+        rows = table["controls"]
+        shown = self.driver.execute_script(READ_WINDOW, window)
+        controls = shown["controls"]
+        self.assertEqual(sorted(controls), sorted(c["name"] for c in rows), f"{where}: the same controls")
+        form, view = shown["form"], shown["view"]
+        self.assertGreaterEqual(min(form["left"], form["top"]), -0.01, where)
+        self.assertLessEqual(form["right"], view["width"] + 0.01, f"{where}: the window fits across")
+        self.assertLessEqual(form["bottom"], view["height"] + 0.01, f"{where}: the window fits down")
+        self.assertFalse(shown["pageScrolls"], f"{where}: the page does not scroll")
+        self.assertTrue(shown["closeTaps"], f"{where}: the close box takes taps 44 px round")
+        if shown["scrollsInside"] is not None:
+            self.assertTrue(shown["scrollsInside"], f"{where}: the help text scrolls in its box")
+        self.assertEqual(shown["focus"], shown["first"], f"{where}: the focus")
+        # Each control's box on the screen against the window's, and each pair the table keeps apart.
+        parents = {c["name"]: c for c in rows if c["type"] == "panel"}
+        def table_box(c):
+            panel = parents.get(c.get("parent") or "")
+            dx, dy = (panel["left"], panel["top"]) if panel else (0, 0)
+            return (c["left"] + dx, c["top"] + dy, c["left"] + dx + c["width"], c["top"] + dy + c["height"])
+        for row in rows:
+            control = controls[row["name"]]
+            at = f"{where}.{row['name']}"
+            self.assertGreaterEqual(control["left"], form["left"] - 0.01, at)
+            self.assertGreaterEqual(control["top"], form["top"] - 0.01, at)
+            self.assertLessEqual(control["right"], form["right"] + 0.01, at)
+            self.assertLessEqual(control["bottom"], form["bottom"] + 0.01, at)
+            if control["hasText"]:
+                self.assertGreaterEqual(control["textPx"], TEXT_PX - 0.01, f"{at}: text size")
+            if row["type"] in ("bitbtn", "edit"):
+                self.assertGreaterEqual(min(control["width"], control["height"]), TOUCH_PX - 0.01, f"{at}: target")
+            if row["type"] in ("bitbtn", "edit", "memo"):
+                self.assertTrue(control["hit"], f"{at}: a tap on its middle reaches it")
+            if control["picture"]:
+                pixels = control["picture"]["devicePixels"]
+                self.assertAlmostEqual(pixels, round(pixels), delta=0.001, msg=f"{at}: whole device pixels")
+                self.assertEqual(control["picture"]["rendering"], "pixelated", at)
+            for other in rows:
+                if other["name"] >= row["name"]:
+                    continue
+                a, b = table_box(row), table_box(other)
+                if a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]:
+                    continue  # over each other in the table too: a frame and what it holds
+                o = controls[other["name"]]
+                apart = (control["right"] <= o["left"] + 0.5 or o["right"] <= control["left"] + 0.5
+                         or control["bottom"] <= o["top"] + 0.5 or o["bottom"] <= control["top"] + 0.5)
+                self.assertTrue(apart, f"{at} lies over {other['name']}")
+
+    def test_window_opened_again_after_turning(self):
+        """A window closed on an upright phone and opened again once the phone is turned: arranged for the screen it
+        opens on, and in view."""
+        tables = page_fixture.page_tables()
+        with self.screen(360, 640, 3, True):
+            self.open_page()
+            self.tap("BitBtn1")
+            self.wait_for(lambda: self.visible("Help"))
+            self.tap(css="#Help .bitbtn.ok")
+            self.wait_for(lambda: not self.visible("Help"))
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 640, "height": 360, "deviceScaleFactor": 3, "mobile": True})
+            # The main window arranged for the turned screen: all of it within its height.
+            self.wait_for(lambda: self.placement("Form1")["viewWidth"] == 640
+                          and self.placement("Form1")["bottom"] <= 360.01)
+            self.tap("BitBtn1")
+            self.wait_for(lambda: self.visible("Help"))
+            self.assert_in_view("Help")
+            self.assert_window_arranged(tables, "Help", "sideways once turned")
+
+    def test_error_box_on_phones(self):
+        """The start-up error box on each phone: in view, its text at least 14 px, its OK a finger's target that a
+        tap closes."""
+        for name, width, height, ratio in self.PHONES:
+            with self.subTest(name), self.screen(width, height, ratio, True):
+                self.open_page("missing-graphics", leave_out=("graphics",))
+                self.assertTrue(self.visible("ErrorBox"))
+                self.assert_in_view("ErrorBox")
+                shown = self.driver.execute_script("""
+                    const ok = document.querySelector('#ErrorBox button'), r = ok.getBoundingClientRect();
+                    const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    const text = document.getElementById('ErrorBox-text');
+                    return {ok: [r.width, r.height], hit: hit === ok || ok.contains(hit),
+                            textPx: parseFloat(getComputedStyle(text).fontSize) * text.getBoundingClientRect().width / text.offsetWidth,
+                            okPx: parseFloat(getComputedStyle(ok).fontSize) * r.width / ok.offsetWidth,
+                            pageScrolls: document.documentElement.scrollHeight > innerHeight}""")
+                self.assertGreaterEqual(min(shown["ok"]), TOUCH_PX - 0.01, name)
+                self.assertTrue(shown["hit"], name)
+                self.assertGreaterEqual(min(shown["textPx"], shown["okPx"]), TEXT_PX - 0.01, name)
+                self.assertFalse(shown["pageScrolls"], name)
+                self.tap(css="#ErrorBox button")
+                self.wait_for(lambda: self.visible("ended"))
+                self.assertFalse(self.visible("ErrorBox"))
+
+    def test_windows_as_on_the_desktop_again(self):
+        """Windows opened on a phone, then the screen made a desktop's: every window and control where and as large
+        as its table has it, drawn at the windows' one scale, with nothing of the phone's arrangement left."""
+        tables = page_fixture.page_tables()
+        with self.screen(360, 640, 3, True):
+            self.open_page()
+            for cell in page_fixture.printed_game("--shortest"):
+                self.click_cell(cell)
+            self.wait_for(lambda: self.visible("Win"))
+            # Opened under the end window, which covers their openers.
+            self.driver.execute_script("for (const id of ['BitBtn1', 'Image65']) document.getElementById(id).click()")
+            self.assertTrue(self.visible("Help") and self.visible("AboutBox"))
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 900, "height": 700, "deviceScaleFactor": 1, "mobile": False})
+            self.wait_for(lambda: self.placement("Form1")["viewWidth"] == 900 and self.driver.execute_script(
+                "return !document.documentElement.classList.contains('compact')"))
+            for window in tables["windows"]:
+                shown = self.driver.execute_script("""
+                    const form = document.getElementById(arguments[0]), client = form.querySelector('.client');
+                    const transform = (e) => getComputedStyle(e).transform;
+                    return {client: [client.clientWidth, client.clientHeight], transform: transform(form),
+                            controls: Object.fromEntries([...form.querySelectorAll('[data-control]')].map((e) =>
+                              [e.dataset.control, {place: [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight],
+                                                   transform: transform(e)}]))}""", window["name"])
+                where = window["name"]
+                self.assertEqual(shown["client"], [window["width"], window["height"]], where)
+                self.assertEqual(shown["transform"], "none", where)
+                for row in window["controls"]:
+                    control = shown["controls"][row["name"]]
+                    at = f"{where}.{row['name']}"
+                    left, top, width, height = control["place"]
+                    self.assertEqual((left, top), (row["left"], row["top"]), at)
+                    if not row["sizedByText"]:
+                        self.assertEqual(width, row["width"], at)
+                        if not row["wordWrap"]:
+                            self.assertEqual(height, row["height"], at)
+                    self.assertEqual(control["transform"], "none", at)
 
     def test_captions_fit(self):
         """Every caption of every window inside its control, on one line unless it breaks at blanks, clear of its
@@ -152,7 +342,9 @@ class PhoneTest(page_fixture.PageTest):
                 self.open_page()
                 for window in tables["windows"]:
                     if window["name"] != "Form1":
-                        self.driver.execute_script("document.getElementById(arguments[0]).hidden = false", window["name"])
+                        # Shown, and on a phone arranged as the page arranges the windows it shows.
+                        self.driver.execute_script("document.getElementById(arguments[0]).hidden = false;"
+                                                   "window.dispatchEvent(new Event('resize'))", window["name"])
                     captions = self.driver.execute_script(READ_CAPTIONS, window["name"])
                     rows = {c["name"]: c for c in window["controls"] if c["text"] and c["type"] in ("label", "bitbtn", "edit")}
                     self.assertEqual({c["name"] for c in captions}, set(rows), window["name"])
