@@ -55,9 +55,11 @@ def MissingOnTheLoadedCore(core, names):
     node = shutil.which('node')
     if node is None:
         raise AssertionError('node is missing: install the nodejs package (scripts/install-deps --web)')
-    out = subprocess.run([node, '-e', LOAD, os.path.abspath(core), json.dumps(sorted(names))],
-                         check=True, capture_output=True, text=True, timeout=120).stdout
-    return json.loads(out.strip().splitlines()[-1])
+    run = subprocess.run([node, '-e', LOAD, os.path.abspath(core), json.dumps(sorted(names))],
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0 or not run.stdout.strip():
+        raise AssertionError(f'node could not load {core}: {run.stderr.strip()}')
+    return json.loads(run.stdout.strip().splitlines()[-1])
 
 
 class CoreMembers(unittest.TestCase):
