@@ -27,6 +27,13 @@ class FormAccessible : public QAccessibleWidget {
   QAccessible::Role role() const override {
     return static_cast<const TForm*>(widget())->IsDialog() ? QAccessible::Dialog : QAccessible::Window;
   }
+  // Named by its caption from the start: Qt 6.11 names a window by its title only once its native window
+  // exists (after the first Show), where 6.4 and 6.8 do from the caption on.
+  QString text(QAccessible::Text t) const override {
+    QString text = QAccessibleWidget::text(t);
+    if (t == QAccessible::Name && text.isEmpty()) text = widget()->windowTitle();
+    return text;
+  }
 };
 
 QAccessibleInterface* FormAccessibleFactory(const QString& class_name, QObject* object) {

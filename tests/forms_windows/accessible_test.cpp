@@ -24,6 +24,12 @@ TEST(FormAccessible, AFrameUnlessTheFormSaysItIsADialogEvenAfterItsCaptionWasAnn
   forms::TForm frame;
   frame.SetCaption(QStringLiteral("Main"));
   EXPECT_EQ(Face(&frame)->role(), QAccessible::Window);
+  // Named by its caption before it is first shown, once shown and after a new caption.
+  EXPECT_EQ(Face(&frame)->text(QAccessible::Name), "Main");
+  frame.Show();
+  EXPECT_EQ(Face(&frame)->text(QAccessible::Name), "Main");
+  frame.SetCaption(QStringLiteral("Renamed"));
+  EXPECT_EQ(Face(&frame)->text(QAccessible::Name), "Renamed");
 
   forms::TForm dialog;
   dialog.SetCaption(QStringLiteral("Finished"));
