@@ -49,7 +49,7 @@ function Page(tablesText, frame) {
   }
 
   // The board: the tiles' canvas, the 64 cells' buttons at their origins, the piece's box. The cells are in the
-  // rows and cells of the grid the board's keys make of them (board_keys.js): the rows and cells take no box, so
+  // rows and cells of the grid the board's keys move through (board_keys.js): the rows and cells take no box, so
   // each button stays at its origin; each button ends with the box of the digit its key shows.
   function BoardInside() {
     const side = px(board.boardPixels);
