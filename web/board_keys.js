@@ -18,32 +18,13 @@ window.PellarinBoardKeys = (board) => {
   let saying = 0;          // the pending half of a repeated announcement
 
   // The squares as the grid pattern has them: rows of cells, each holding its square's button, which keeps its
-  // name ("Cell 18, row 3, column 2, reachable"). The rows and cells take no box of their own, so the buttons stay
-  // where the board's geometry puts them.
+  // name ("Cell 18, row 3, column 2, reachable"). The page is written with them (make_page.js): the rows and cells
+  // take no box of their own, so the buttons stay where the board's geometry puts them, and each button's last
+  // child is the box of its digit.
   // The panel's name goes to the grid; the panel itself is only the board's box.
   grid.setAttribute('role', 'grid');
   grid.setAttribute('aria-label', panel.getAttribute('aria-label') || '');
   for (const attribute of ['role', 'aria-label', 'tabindex']) panel.removeAttribute(attribute);
-  for (let row = 0; row * side < cells.length - 1; ++row) {
-    const line = document.createElement('div');
-    line.setAttribute('role', 'row');
-    line.className = 'board-row';
-    for (let column = 1; column <= side; ++column) {
-      const k = row * side + column;
-      const cell = document.createElement('div');
-      cell.setAttribute('role', 'gridcell');
-      cell.className = 'board-cell';
-      const square = cells[k];
-      const key = document.createElement('span');
-      key.className = 'jump-key';
-      key.setAttribute('aria-hidden', 'true');
-      square.append(key);
-      square.tabIndex = -1;
-      cell.append(square);
-      line.append(cell);
-    }
-    grid.append(line);
-  }
   cells[current].tabIndex = 0;
 
   function SetCurrent(k) {

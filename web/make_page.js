@@ -15,7 +15,8 @@ const Attributes = (attributes) => Object.entries(attributes)
   .map(([name, value]) => (value === true ? ` ${name}` : ` ${name}="${Escape(value)}"`)).join('');
 const Style = (style) => Object.entries(style).map(([name, value]) => `${name}: ${value}`).join('; ');
 
-function Page(tables, frame) {
+function Page(tablesText, frame) {
+  const tables = JSON.parse(tablesText);
   // The desktop draws the tables' Windows font names in their stand-ins (tables.fonts), the narrowed one condensed:
   // the page takes the stand-ins (--substitutes) and narrows that one's letters by their spacing (--narrow). Condensing
   // a letter to the stretch takes that share of its width away, about half an em for Liberation Sans's letters.
@@ -47,15 +48,24 @@ function Page(tables, frame) {
     return `${Escape(text.slice(0, at))}<u>${Escape(text[at + 1])}</u>${Escape(text.slice(at + 2))}`;
   }
 
-  // The board: the tiles' canvas, the 64 cells' buttons at their origins, the piece's box.
+  // The board: the tiles' canvas, the 64 cells' buttons at their origins, the piece's box. The cells are in the
+  // rows and cells of the grid the board's keys move through (board_keys.js): the rows and cells take no box, so
+  // each button stays at its origin; each button ends with the box of the digit its key shows.
   function BoardInside() {
     const side = px(board.boardPixels);
     const cell = px(board.cellPixels);
-    const cells = tables.cells.map(([left, top], i) => `<button class="cell" tabindex="-1" data-cell="${i + 1}"`
-      + ` style="${Style({ left: px(left), top: px(top), width: cell, height: cell })}"></button>`).join('');
+    const buttons = tables.cells.map(([left, top], i) => `<div class="board-cell" role="gridcell">`
+      + `<button class="cell" tabindex="-1" data-cell="${i + 1}"`
+      + ` style="${Style({ left: px(left), top: px(top), width: cell, height: cell })}">`
+      + '<span class="jump-key" aria-hidden="true"></span></button></div>');
+    if (buttons.length !== board.side * board.side) throw new Error(`${buttons.length} cells on a board of side ${board.side}`);
+    const rows = [];
+    for (let row = 0; row < board.side; ++row) {
+      rows.push(`<div class="board-row" role="row">${buttons.slice(row * board.side, (row + 1) * board.side).join('')}</div>`);
+    }
     return `<canvas id="tiles" width="${board.boardPixels}" height="${board.boardPixels}"`
       + ` style="${Style({ width: side, height: side })}" aria-hidden="true"></canvas>`
-      + `<div id="cells" style="${Style({ width: side, height: side })}">${cells}</div>`
+      + `<div id="cells" style="${Style({ width: side, height: side })}">${rows.join('')}</div>`
       + `<div id="Animate1" role="img"${Attributes({ 'aria-label': tables.knightName })} hidden`
       + ` style="${Style({ width: cell, height: cell })}"><canvas id="Animate1-frames"></canvas></div>`;
   }
@@ -176,14 +186,17 @@ function Page(tables, frame) {
     page = page.slice(0, start) + section + page.slice(end);
   }
   // The line under the main window is as wide as the window with its frame.
-  return page.replace('<p id="photo" class="outside"', `<p id="photo" class="outside" style="width: ${tables.windows[0].width + 2}px"`);
+  page = page.replace('<p id="photo" class="outside"', `<p id="photo" class="outside" style="width: ${tables.windows[0].width + 2}px"`);
+  // The tables themselves, as the core gave them, for the page's start-up, which reads them from here rather than
+  // asking its core for them again once it is up ("<" written as its escape, so no text of them can end the element).
+  if (!page.includes('</body>')) throw new Error("the page's frame has no </body>");
+  return page.replace('</body>', () => `<script type="application/json" id="page-tables">${tablesText.replace(/</g, '\\u003c')}</script>\n</body>`);
 }
 
 (async () => {
   const PellarinCore = require(path.resolve(coreFile));
   const core = await PellarinCore({ wasmBinary: fs.readFileSync(coreFile.replace(/\.js$/, '.wasm')) });
-  const tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
-  fs.writeFileSync(outFile, Page(tables, fs.readFileSync(frameFile, 'utf8')));
+  fs.writeFileSync(outFile, Page(core.UTF8ToString(core._pellarin_page_tables()), fs.readFileSync(frameFile, 'utf8')));
 })().catch((error) => {
   console.error(`make_page: ${error.stack || error}`);
   process.exit(1);

@@ -60,7 +60,8 @@
     // The clip worker's thread is started through this thread's task queue: one task's pause here lets it start
     // before the long task that lays out the windows, so that it loads the files while they are laid out.
     if (workerData) await new Promise((resolve) => setTimeout(resolve));
-    const tables = page.tables = JSON.parse(core.UTF8ToString(core._pellarin_page_tables()));
+    // The core's tables, written into the page by its build from this same core (make_page.js).
+    const tables = page.tables = JSON.parse($('page-tables').textContent);
     const board = page.board = tables.board;
     page.Op = tables.ops;
     const clipJob = workerData || page.LoadOwnData();  // the clip, and the strip after it

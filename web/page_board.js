@@ -23,12 +23,14 @@ window.PellarinPageBoard = (page) => {
     return { left, top };
   }
 
-  // The board's cells are in the page (make_page.js writes them at their origins): each takes its clicks here.
+  // The board's cells are in the page (make_page.js writes them at their origins, in the grid's rows): each takes its
+  // clicks here.
   function MakeBoard() {
     const { core, board } = page;
     shownTiles = new Array(board.cells + 1).fill(-1);
+    const buttons = $('cells').querySelectorAll('.cell');
     for (let k = 1; k <= board.cells; ++k) {
-      const cell = $('cells').children[k - 1];
+      const cell = buttons[k - 1];
       // Only a reachable cell takes clicks. Every cell stays an enabled button that can hold the focus, its state
       // in its name, so that a screen reader's list of the board's buttons stays true from turn to turn.
       cell.addEventListener('click', () => {

@@ -22,6 +22,14 @@ class BoardTest(page_fixture.PageTest):
             "return document.elementFromPoint(r.left + 20, r.top + 20).id")
         self.assertEqual(top, "Animate1")
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "BitBtn1")
+        # The start-up reads the tables its build wrote into the page: the ones the page's own core gives, which are
+        # the desktop's.
+        carried, own = self.driver.execute_async_script("""
+            const done = arguments[0];
+            const carried = JSON.parse(document.getElementById('page-tables').textContent);
+            PellarinCore().then((core) => done([carried, JSON.parse(core.UTF8ToString(core._pellarin_page_tables()))]));""")
+        self.assertEqual(carried, own, "the tables in the page are its core's")
+        self.assertEqual(carried, page_tables(), "the tables in the page are the desktop's")
 
     def test_the_piece_plays_the_clip(self):
         self.open_page()
