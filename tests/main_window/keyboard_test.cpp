@@ -5,6 +5,7 @@
 #include "program_fixture.h"
 #include "help_window.h"
 #include "row_name.h"
+#include "table_controls.h"
 
 namespace pellarin::testing {
 namespace {
@@ -27,7 +28,7 @@ TEST_P(KeyboardTest, KeyHasItsEffect) {
   const KeyCase c = GetParam();
   const int code = RunProgram([&] {
     ASSERT_TRUE(WaitActive(Form1));
-    forms::TBitBtn* buttons[] = {nullptr, Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3};
+    forms::TBitBtn* buttons[] = {nullptr, FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")};
     buttons[c.focus]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), buttons[c.focus]);
     // One jump first, so that a new game shows.
