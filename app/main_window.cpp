@@ -3,7 +3,6 @@
 
 #include <QPixmap>
 #include <QString>
-#include <string>
 #include <cassert>
 
 #include "png.h"
@@ -51,15 +50,10 @@ void TForm1::CreateControls() {
   about->SetOnClick([this](QObject* sender) { Image65Click(sender); });
 
   Animate1.setAccessibleName(ToQString(texts::kKnightName));
-  // At the end of a game the turn's announcement carries the end-of-game message too: a screen reader
-  // reads the end-of-game dialog's longer lines only, not a one-word headline.
+  // At the end of a game the turn's announcement carries the end-of-game message too.
   Board().SetTurnAnnouncement([this] {
-    std::string text = TurnAnnouncement(Game());
-    if (Game().IsOver()) {
-      const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Game().Score()));
-      text += " " + std::string(message.headline) + " " + std::string(message.line);
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(
+        texts::TurnAnnouncementWithEnd(TurnAnnouncement(Game()), Game().IsOver(), IsWinningScore(Game().Score())));
   });
 }
 
