@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 #include "form.h"
 
 namespace forms {
 
-using media::TextUse;
+using pellarin::ui::TextUse;
 
 // Shows an error to the user: a box with this title and text.
 using TErrorReporter = std::function<void(const QString& title, const QString& text)>;
@@ -64,7 +65,7 @@ class TApplication : public QApplication {
   void ShowStartupError(const std::exception& error, const std::string& folder_reason = {});
   // That box's text, or with kTerminal the text for standard error.
   QString StartupErrorText(const std::exception& error, const std::string& folder_reason = {},
-                           TextUse use = TextUse::kBox) const;
+                           pellarin::ui::TextUse use = pellarin::ui::TextUse::kBox) const;
 
   // Replaces the message box (used by tests); an empty reporter restores the box.
   void SetErrorReporter(TErrorReporter reporter) { reporter_ = std::move(reporter); }
