@@ -14,6 +14,8 @@
 #include "knights_tour.h"
 #include "program_fixture.h"
 #include "table_controls.h"
+#include "qt_text.h"
+#include "window_layouts.h"
 
 namespace pellarin::testing {
 namespace {
@@ -71,8 +73,11 @@ TEST_F(AccessibilityTest, CellsTellTheirNumberPlaceAndStateAsTheGameGoes) {
 TEST_F(AccessibilityTest, ButtonsAndTheAboutPictureTellTheirPurpose) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              const std::vector<std::pair<QObject*, QString>> named = {
-                  {FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), "Help"}, {FindControl<forms::TBitBtn>(*Form1, "BitBtn3"), "Play"}, {FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), "Close"}};
+              // Each button is named by its caption as it reads, without the "&" of its key.
+              std::vector<std::pair<QObject*, QString>> named;
+              for (const char* row : {"BitBtn1", "BitBtn3", "BitBtn2"})
+                named.emplace_back(FindControl<forms::TBitBtn>(*Form1, row),
+                                   test_support::Q(ui::ReadCaption(ui::kForm1.Find(row).Caption())));
               for (const auto& [button, name] : named) {
                 EXPECT_EQ(NameOf(button), name);
                 EXPECT_EQ(Accessible(button)->role(), QAccessible::Button) << name.toStdString();
