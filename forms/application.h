@@ -60,7 +60,7 @@ class TApplication : public QApplication {
   // naming the error's kind and giving its message, then, for an error with a detail, a line with the
   // folder of the file that failed and the reason, and a line saying why that folder was read
   // (`folder_reason`, the words of the command that started the program; empty: the folder it was
-  // started in). The title and text also go to standard error. Names are escaped (error_text.h); the box
+  // started in). The title and text also go to standard error. Names are escaped (ui/shown_text.h); the box
   // shortens long ones, standard error gives them whole. The caller then ends the program with exit code 1.
   void ShowStartupError(const std::exception& error, const std::string& folder_reason = {});
   // That box's text, or with kTerminal the text for standard error.

@@ -44,7 +44,7 @@ TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
       EXPECT_NEAR(w->height(), height, slack);
       EXPECT_TRUE(w->isVisible());
     }
-    // The members are the controls the table names.
+    // The controls the window keeps are the ones the table names; the Play row made a bitmap button.
     EXPECT_EQ(ControlOf(ui::kForm1.Find("Label1")), Form1->Label1);
     EXPECT_EQ(ControlOf(ui::kForm1.Find("Panel1")), &Form1->Panel1);
     EXPECT_EQ(ControlOf(ui::kForm1.Find("BitBtn3")), FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
