@@ -29,7 +29,8 @@ inline QString ToQString(std::string_view text) {
 void ApplyWindowSettings(forms::TForm& form, const ui::Window& window);
 
 // The control named in the row: its name, place and size, then what its type takes of the row (text, font,
-// alignment, word wrap, background, kind, tab order). Pictures and handlers are the window's own.
+// alignment, word wrap, background, kind, tab order). TableControls adds the rest of the row; handlers are the
+// window's own.
 void ApplyRow(forms::TLabel& label, const ui::Control& row, const ui::Window& window);
 void ApplyRow(forms::TBevel& bevel, const ui::Control& row, const ui::Window& window);
 void ApplyRow(forms::TImage& image, const ui::Control& row, const ui::Window& window);
@@ -37,14 +38,6 @@ void ApplyRow(forms::TPanel& panel, const ui::Control& row, const ui::Window& wi
 void ApplyRow(forms::TBitBtn& button, const ui::Control& row, const ui::Window& window);
 void ApplyRow(forms::TMemo& memo, const ui::Control& row, const ui::Window& window);
 void ApplyRow(forms::TEdit& edit, const ui::Control& row, const ui::Window& window);
-
-// A new control of the window's table, named `name`, on `parent` (the client area or the panel that holds it).
-template <class Control>
-Control* MakeControl(QWidget* parent, const ui::Window& window, std::string_view name) {
-  auto* control = new Control(parent);
-  ApplyRow(*control, window.Find(name), window);
-  return control;
-}
 
 // The control named `name` in `window` (on its client area or on a panel in it), of that kind; nullptr when it
 // has none.
