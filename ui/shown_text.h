@@ -17,13 +17,6 @@ enum class TextUse {
 };
 inline constexpr std::size_t kLongestBoxName = 72;
 
-// The UTF-8 text `text` as it may be shown: control characters (C0, DEL, C1), line and paragraph separators and
-// the bidirectional controls (marks, embeddings, overrides, isolates) become visible escapes ("\x1b",
-// "\u202e"), and so does every byte that is not part of valid UTF-8 ("\xff"); so a name can neither reorder
-// the text around it nor move a terminal's cursor. For the box, a text of more than `longest` characters keeps
-// its start and end with "…" between them.
-std::string ShownText(const std::string& text, TextUse use, std::size_t longest);
-
 namespace shown_text_detail {
 
 // True for the code points that must not reach the box or a terminal as they are.
@@ -74,6 +67,11 @@ inline std::size_t Decode(const std::string& text, std::size_t i, char32_t& c) {
 
 }  // namespace shown_text_detail
 
+// The UTF-8 text `text` as it may be shown: control characters (C0, DEL, C1), line and paragraph separators and
+// the bidirectional controls (marks, embeddings, overrides, isolates) become visible escapes ("\x1b",
+// "\u202e"), and so does every byte that is not part of valid UTF-8 ("\xff"); so a name can neither reorder
+// the text around it nor move a terminal's cursor. For the box, a text of more than `longest` characters keeps
+// its start and end with "…" between them.
 inline std::string ShownText(const std::string& text, TextUse use, std::size_t longest = kLongestBoxName) {
   using namespace shown_text_detail;
   // The text as a list of shown characters, each one code point as it is or one escape.
