@@ -4,13 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "bevel.h"
-#include "bit_btn.h"
-#include "edit.h"
 #include "form.h"
-#include "image.h"
-#include "label.h"
-#include "panel.h"
 
 namespace pellarin {
 
@@ -19,20 +13,6 @@ class TAboutBox : public forms::TForm {
 
  public:
   explicit TAboutBox(QWidget* parent = nullptr);
-
-  forms::TPanel* Panel1;
-  forms::TLabel* ProductName;
-  forms::TLabel* Version;
-  forms::TLabel* Copyright;
-  forms::TImage* Image1;
-  forms::TBevel* Bevel1;
-  forms::TBitBtn* BitBtn1;
-  forms::TLabel* Label1;
-  forms::TEdit* Edit1;
-  forms::TLabel* Label2;
-  forms::TEdit* Edit2;
-  forms::TBevel* Bevel2;
-  forms::TLabel* Label3;
 
   void BitBtn1Click(QObject* Sender);
 };

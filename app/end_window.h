@@ -4,10 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "bevel.h"
-#include "bit_btn.h"
 #include "form.h"
-#include "image.h"
 #include "label.h"
 
 namespace pellarin {
@@ -18,14 +15,10 @@ class TWin : public forms::TForm {
  public:
   explicit TWin(QWidget* parent = nullptr);
 
+  // The labels WinInit rewrites: the headline, the line below it, the final score. The others are ui::kWin's rows.
   forms::TLabel* Label1;
   forms::TLabel* Label2;
-  forms::TLabel* Label3;
-  forms::TBevel* Bevel1;
   forms::TLabel* Label4;
-  forms::TBevel* Bevel2;
-  forms::TBitBtn* BitBtn1;
-  forms::TImage* Image1;
 
   void BitBtn1Click(QObject* Sender);
   // Shows the final score and the message for a won (63) or a lost game; every text is rewritten.

@@ -25,13 +25,9 @@ THelp::THelp(QWidget* parent) : TForm(parent) {
   const QIcon icon(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/help-icon.png"))));
   if (!icon.isNull()) SetIcon(icon);
 
-  // Stacking order, lowest first, as ui::kHelp lists the controls.
-  Bevel1 = MakeControl<forms::TBevel>(this, ui::kHelp, "Bevel1");
-  BitBtn1 = MakeControl<forms::TBitBtn>(this, ui::kHelp, "BitBtn1");
-  BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
-  Memo1 = MakeControl<forms::TMemo>(this, ui::kHelp, "Memo1");
-  Memo1->SetLines(HelpText());
-  Memo1->setAccessibleName(ToQString(ui::kHelp.Find("Memo1").accessible_name));
+  const TableControls controls(*this, ui::kHelp);
+  controls.Get<forms::TBitBtn>("BitBtn1")->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
+  controls.Get<forms::TMemo>("Memo1")->SetLines(HelpText());
 }
 
 // Help is the one instance of this class, so hiding this window hides Help.

@@ -5,10 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "bevel.h"
-#include "bit_btn.h"
 #include "form.h"
-#include "memo.h"
 
 namespace pellarin {
 
@@ -17,10 +14,6 @@ class THelp : public forms::TForm {
 
  public:
   explicit THelp(QWidget* parent = nullptr);
-
-  forms::TBitBtn* BitBtn1;
-  forms::TMemo* Memo1;
-  forms::TBevel* Bevel1;
 
   void BitBtn1Click(QObject* Sender);
 

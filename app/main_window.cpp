@@ -5,7 +5,6 @@
 #include <QString>
 #include <cassert>
 
-#include "bitmap.h"
 #include "png.h"
 #include "end_window.h"
 #include "help_window.h"
@@ -30,8 +29,6 @@ TForm1::TForm1()
   ApplyWindowSettings(*this, ui::kForm1);
   SetIcon(ProgramIcon());
   CreateControls();
-  ArrangeStacking();
-  DescribeForAssistiveTechnology();
   SetOnWindowStep([this](const ScreenStep& step) { ShowWindowStep(step); });
   // The digits play from the keyboard, whatever has the focus in the window (the board's keys).
   SetOnKeyPress([this](QObject*, char key) { return PlayKey(key); });
@@ -39,72 +36,24 @@ TForm1::TForm1()
   Show();
 }
 
-// Each control as its row of ui::kForm1 says; the picture, the glyph, the hint and the handlers are the window's.
+// Each control as its row of ui::kForm1 says, in its order (the graphic controls first, then the windowed ones
+// above them all); the board's panel is the board's own. The handlers are the window's.
 void TForm1::CreateControls() {
-  ApplyRow(Panel1, ui::kForm1.Find("Panel1"), ui::kForm1);
+  const TableControls controls(*this, ui::kForm1, {{"Panel1", &Panel1}});
   Panel1.setFocusPolicy(Qt::NoFocus);
-
-  Bevel1 = MakeControl<forms::TBevel>(this, ui::kForm1, "Bevel1");
-
-  BitBtn1 = MakeControl<forms::TBitBtn>(this, ui::kForm1, "BitBtn1");
-  BitBtn1->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
-
   // The score: left-aligned and sized to its text, so it widens to the right.
-  Label1 = MakeControl<forms::TLabel>(this, ui::kForm1, "Label1");
+  Label1 = controls.Get<forms::TLabel>("Label1");
+  controls.Get<forms::TBitBtn>("BitBtn1")->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
+  controls.Get<forms::TBitBtn>("BitBtn3")->SetOnClick([this](QObject* sender) { BitBtn3Click(sender); });
+  auto* about = controls.Get<forms::TImage>("Image65");
+  about->SetCursor(forms::crHandPoint);
+  about->SetOnClick([this](QObject* sender) { Image65Click(sender); });
 
-  BitBtn2 = MakeControl<forms::TBitBtn>(this, ui::kForm1, "BitBtn2");
-  Bevel2 = MakeControl<forms::TBevel>(this, ui::kForm1, "Bevel2");
-  Label2 = MakeControl<forms::TLabel>(this, ui::kForm1, "Label2");
-  Bevel3 = MakeControl<forms::TBevel>(this, ui::kForm1, "Bevel3");
-  Bevel4 = MakeControl<forms::TBevel>(this, ui::kForm1, "Bevel4");
-
-  Image65 = MakeControl<forms::TImage>(this, ui::kForm1, "Image65");
-  forms::TBitmap about;
-  about.SetImage(forms::ReadPng(QStringLiteral(":/art/") + ToQString(ui::kForm1.Find("Image65").picture)));
-  Image65->SetPicture(about);
-  Image65->SetCursor(forms::crHandPoint);
-  Image65->SetHint(ToQString(ui::kForm1.Find("Image65").hint));
-  Image65->SetShowHint(true);
-  Image65->SetOnClick([this](QObject* sender) { Image65Click(sender); });
-
-  // The title: word wrap keeps it within its width; the height follows the lines.
-  Label3 = MakeControl<forms::TLabel>(this, ui::kForm1, "Label3");
-
-  BitBtn3 = MakeControl<forms::TBitBtn>(this, ui::kForm1, "BitBtn3");
-  // The glyph's strip, and its drawing for screens that scale the window by a fraction.
-  const QString glyph = QStringLiteral(":/art/") + ToQString(ui::kForm1.Find("BitBtn3").picture);
-  BitBtn3->SetGlyph(QPixmap::fromImage(forms::ReadPng(glyph)), 2,
-                    glyph.left(glyph.size() - 4) + QStringLiteral(".svg"));
-  BitBtn3->SetOnClick([this](QObject* sender) { BitBtn3Click(sender); });
-}
-
-// Lowest first: the graphic controls in their order, then the windowed ones above all of them.
-void TForm1::ArrangeStacking() { StackAsTheTableSays(*this, ui::kForm1); }
-
-// What a screen reader announces beyond the captions: the buttons' names come from their captions.
-// The names and descriptions are the table's rows'.
-void TForm1::DescribeForAssistiveTechnology() {
-  const auto name = [](std::string_view control) { return ToQString(ui::kForm1.Find(control).accessible_name); };
-  const auto description = [](std::string_view control) {
-    return ToQString(ui::kForm1.Find(control).accessible_description);
-  };
-  Panel1.setAccessibleName(name("Panel1"));
-  Label1->setAccessibleName(name("Label1") + Label1->Caption());
-  BitBtn1->setAccessibleDescription(description("BitBtn1"));
-  BitBtn2->setAccessibleDescription(description("BitBtn2"));
-  BitBtn3->setAccessibleDescription(description("BitBtn3"));
-  Image65->SetAccessibleName([name] { return name("Image65"); });
-  Image65->setAccessibleDescription(description("Image65"));
   Animate1.setAccessibleName(ToQString(texts::kKnightName));
-  // At the end of a game the turn's announcement carries the end-of-game message too: a screen reader
-  // reads the end-of-game dialog's longer lines only, not a one-word headline.
+  // At the end of a game the turn's announcement carries the end-of-game message too.
   Board().SetTurnAnnouncement([this] {
-    std::string text = TurnAnnouncement(Game());
-    if (Game().IsOver()) {
-      const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Game().Score()));
-      text += " " + std::string(message.headline) + " " + std::string(message.line);
-    }
-    return QString::fromStdString(text);
+    return QString::fromStdString(
+        texts::TurnAnnouncementWithEnd(TurnAnnouncement(Game()), Game().IsOver(), IsWinningScore(Game().Score())));
   });
 }
 

@@ -6,11 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bevel.h"
-#include "bit_btn.h"
 #include "board_game.h"
 #include "form.h"
-#include "image.h"
 #include "label.h"
 
 namespace pellarin {
@@ -30,20 +27,11 @@ class TForm1 : public forms::TForm, public BoardGame {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Controls, by their names. The board's own live in its view: Image1 … Image64 are Board().Image(k).
+  // The controls the window's behaviour needs; the others are ui::kForm1's rows, made from them. The board's own
+  // live in its view: Image1 … Image64 are Board().Image(k).
   forms::TPanel& Panel1;
-  forms::TBevel* Bevel1;
   forms::TAnimate& Animate1;
-  forms::TBitBtn* BitBtn1;  // Help
   forms::TLabel* Label1;    // the score
-  forms::TBitBtn* BitBtn2;  // Close
-  forms::TBevel* Bevel2;
-  forms::TLabel* Label2;    // "Score:"
-  forms::TBevel* Bevel3;
-  forms::TBevel* Bevel4;
-  forms::TImage* Image65;   // the About picture
-  forms::TLabel* Label3;    // the title
-  forms::TBitBtn* BitBtn3;  // Play
 
   // Handlers; the sender is not used.
   void BitBtn1Click(QObject* Sender);  // Help: shows the help window
@@ -54,8 +42,6 @@ class TForm1 : public forms::TForm, public BoardGame {
   // A turn's step that is the window's: the score label's caption, the end-of-game window opened and filled.
   void ShowWindowStep(const ScreenStep& step);
   void CreateControls();
-  void ArrangeStacking();
-  void DescribeForAssistiveTechnology();
 };
 
 extern TForm1* Form1;

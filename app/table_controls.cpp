@@ -1,7 +1,11 @@
 // Turning the rows of the windows' layout tables into the forms' settings.
 #include "table_controls.h"
 
+#include <QPixmap>
 #include <cassert>
+
+#include "bitmap.h"
+#include "png.h"
 
 namespace pellarin {
 namespace {
@@ -26,7 +30,83 @@ forms::TBitBtnKind KindOf(ui::ButtonKind kind) {
   }
 }
 
+QString ArtFile(std::string_view picture) { return QStringLiteral(":/art/") + ToQString(picture); }
+
+// What a row says beyond ApplyRow's: the picture, the tooltip, the names a screen reader says.
+void SetUpFromRow(QWidget& control, const ui::Control& row) {
+  if (auto* image = dynamic_cast<forms::TImage*>(&control)) {
+    if (!row.picture.empty()) {
+      QImage picture = forms::ReadPng(ArtFile(row.picture));
+      if (!picture.isNull()) {
+        forms::TBitmap bitmap;
+        bitmap.SetImage(std::move(picture));
+        image->SetPicture(bitmap);
+      }
+    }
+    if (!row.hint.empty()) {
+      image->SetHint(ToQString(row.hint));
+      image->SetShowHint(true);
+    }
+    if (!row.accessible_name.empty())
+      image->SetAccessibleName([name = ToQString(row.accessible_name)] { return name; });
+  } else if (auto* button = dynamic_cast<forms::TBitBtn*>(&control)) {
+    // A button of a kind has its kind's glyph; a custom one the strip of its picture (normal and greyed), and its
+    // drawing for screens that scale the window by a fraction.
+    if (row.kind == ui::ButtonKind::kCustom && !row.picture.empty()) {
+      const QString glyph = ArtFile(row.picture);
+      button->SetGlyph(QPixmap::fromImage(forms::ReadPng(glyph)), 2,
+                       glyph.left(glyph.size() - 4) + QStringLiteral(".svg"));
+    }
+  } else if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
+    if (!row.accessible_name.empty()) label->setAccessibleName(ToQString(row.accessible_name) + label->Caption());
+  } else if (!row.accessible_name.empty()) {
+    control.setAccessibleName(ToQString(row.accessible_name));
+  }
+  if (!row.accessible_description.empty()) control.setAccessibleDescription(ToQString(row.accessible_description));
+}
+
+template <class Control>
+QWidget* Made(QWidget* parent, const ui::Control& row, const ui::Window& window) {
+  auto* control = new Control(parent);
+  ApplyRow(*control, row, window);
+  return control;
+}
+
+QWidget* MakeFromRow(QWidget* parent, const ui::Control& row, const ui::Window& window) {
+  switch (row.type) {
+    case ui::kLabel: return Made<forms::TLabel>(parent, row, window);
+    case ui::kBevel: return Made<forms::TBevel>(parent, row, window);
+    case ui::kImage: return Made<forms::TImage>(parent, row, window);
+    case ui::kPanel: return Made<forms::TPanel>(parent, row, window);
+    case ui::kBitBtn: return Made<forms::TBitBtn>(parent, row, window);
+    case ui::kMemo: return Made<forms::TMemo>(parent, row, window);
+    case ui::kEdit: return Made<forms::TEdit>(parent, row, window);
+  }
+  assert(false && "a row of no known kind");
+  return nullptr;
+}
+
 }  // namespace
+
+TableControls::TableControls(forms::TForm& form, const ui::Window& window,
+                             std::initializer_list<std::pair<std::string_view, QWidget*>> held) {
+  for (const ui::Control& row : window.controls) {
+    QWidget* parent = row.parent.empty() ? static_cast<QWidget*>(&form) : Get<forms::TPanel>(row.parent);
+    QWidget* control = nullptr;
+    for (const auto& [name, widget] : held)
+      if (name == row.name) control = widget;
+    if (control != nullptr) {
+      auto* panel = dynamic_cast<forms::TPanel*>(control);
+      assert(panel != nullptr && "only a panel is held by its window before its controls are made");
+      ApplyRow(*panel, row, window);
+    } else {
+      control = MakeFromRow(parent, row, window);
+    }
+    SetUpFromRow(*control, row);
+    controls_.emplace_back(row.name, control);
+  }
+  StackAsTheTableSays(form, window);
+}
 
 void ApplyWindowSettings(forms::TForm& form, const ui::Window& window) {
   form.setObjectName(ToQString(window.name));

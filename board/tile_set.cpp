@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "load_errors.h"
+#include "error_texts.h"
 
 namespace pellarin {
 
@@ -19,7 +20,7 @@ void TileSet::Load(const std::string& file) {
   } catch (forms::Exception& error) {
     // The list refuses a strip smaller than one tile; say which file, where and how large it is.
     if (error.Detail().empty())
-      error.AboutFile(file, media::SmallPictureReason(std::filesystem::path(file).filename().string(),
+      error.AboutFile(file, pellarin::ui::errors::SmallPictureReason(std::filesystem::path(file).filename().string(),
                                                       TileBuffer->Width(), TileBuffer->Height(), ImageList1.Width(),
                                                       ImageList1.Height()));
     throw;

@@ -85,19 +85,19 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 QString TApplication::StartupErrorText(const std::exception& error, const std::string& folder_reason,
-                                       TextUse use) const {
+                                       pellarin::ui::TextUse use) const {
   const std::string program = ProgramName().toStdString();
-  const auto shown = [use](const std::string& text, std::size_t longest = 3 * media::kLongestBoxName) {
-    return media::ShownText(text, use, longest);
+  const auto shown = [use](const std::string& text, std::size_t longest = 3 * pellarin::ui::kLongestBoxName) {
+    return pellarin::ui::ShownText(text, use, longest);
   };
-  std::string text = media::StartupErrorHeadline(program, ErrorKind(error).toStdString(), shown(error.what()));
+  std::string text = pellarin::ui::errors::StartupErrorHeadline(program, ErrorKind(error).toStdString(), shown(error.what()));
   const auto* own = dynamic_cast<const Exception*>(&error);
   if (own && !own->Folder().empty()) {
-    text += "\n\n" + media::FolderDetail(shown(own->Folder(), media::kLongestBoxName), shown(own->FileReason()));
+    text += "\n\n" + pellarin::ui::errors::FolderDetail(shown(own->Folder(), pellarin::ui::kLongestBoxName), shown(own->FileReason()));
   } else if (own && !own->Detail().empty()) {
     text += "\n\n" + shown(own->Detail());
   }
-  if (own && !own->Detail().empty()) text += "\n\n" + media::FolderReasonLine(program, shown(folder_reason));
+  if (own && !own->Detail().empty()) text += "\n\n" + pellarin::ui::errors::FolderReasonLine(program, shown(folder_reason));
   return QString::fromStdString(text);
 }
 
@@ -105,9 +105,9 @@ void TApplication::ShowStartupError(const std::exception& error, const std::stri
   const QString title = QString::fromUtf8(pellarin::ui::errors::kStartupErrorTitle.data());
   // The same words for a terminal or a log, before the box waits for the player: names whole, escaped.
   std::fprintf(stderr, "%s\n%s\n", qPrintable(title),
-               StartupErrorText(error, folder_reason, TextUse::kTerminal).toStdString().c_str());
+               StartupErrorText(error, folder_reason, pellarin::ui::TextUse::kTerminal).toStdString().c_str());
   std::fflush(stderr);
-  Report(title, StartupErrorText(error, folder_reason, TextUse::kBox));
+  Report(title, StartupErrorText(error, folder_reason, pellarin::ui::TextUse::kBox));
 }
 
 void TApplication::Report(const QString& title, const QString& text) {

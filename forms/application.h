@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 #include "form.h"
 
 namespace forms {
 
-using media::TextUse;
+using pellarin::ui::TextUse;
 
 // Shows an error to the user: a box with this title and text.
 using TErrorReporter = std::function<void(const QString& title, const QString& text)>;
@@ -59,12 +60,12 @@ class TApplication : public QApplication {
   // naming the error's kind and giving its message, then, for an error with a detail, a line with the
   // folder of the file that failed and the reason, and a line saying why that folder was read
   // (`folder_reason`, the words of the command that started the program; empty: the folder it was
-  // started in). The title and text also go to standard error. Names are escaped (error_text.h); the box
+  // started in). The title and text also go to standard error. Names are escaped (ui/shown_text.h); the box
   // shortens long ones, standard error gives them whole. The caller then ends the program with exit code 1.
   void ShowStartupError(const std::exception& error, const std::string& folder_reason = {});
   // That box's text, or with kTerminal the text for standard error.
   QString StartupErrorText(const std::exception& error, const std::string& folder_reason = {},
-                           TextUse use = TextUse::kBox) const;
+                           pellarin::ui::TextUse use = pellarin::ui::TextUse::kBox) const;
 
   // Replaces the message box (used by tests); an empty reporter restores the box.
   void SetErrorReporter(TErrorReporter reporter) { reporter_ = std::move(reporter); }

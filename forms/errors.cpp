@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "load_errors.h"
+#include "error_texts.h"
 
 namespace forms {
 
@@ -22,13 +23,13 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string FileDetail(const std::string& path, const std::string& reason) {
-  return media::FolderDetail(FolderOf(path), reason);
+  return pellarin::ui::errors::FolderDetail(FolderOf(path), reason);
 }
 
 Exception& Exception::AboutFile(const std::string& path, const std::string& reason) {
   folder_ = FolderOf(path);
   reason_ = reason;
-  detail_ = media::FolderDetail(folder_, reason_);
+  detail_ = pellarin::ui::errors::FolderDetail(folder_, reason_);
   return *this;
 }
 

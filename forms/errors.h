@@ -38,7 +38,7 @@ class Exception : public std::runtime_error {
 };
 
 // The detail for a file that failed: "In the folder <full path of the folder holding path>: <reason>"
-// (media::FolderDetail, the detail's form, over the folder's full path).
+// (pellarin::ui::errors::FolderDetail, the detail's form, over the folder's full path).
 std::string FileDetail(const std::string& path, const std::string& reason);
 
 // The kinds' names and messages live in ui/error_texts.h, which the page shows too.

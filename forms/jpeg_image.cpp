@@ -48,7 +48,7 @@ void AddFileDetail(Exception& error, const std::string& name) {
   const std::string reason = error.Detail().empty() ? error.Message() : error.Detail();
   const std::string file = std::filesystem::path(name).filename().string();
   const bool unread = dynamic_cast<const EFOpenError*>(&error) != nullptr;
-  error.AboutFile(name, unread ? media::UnreadPictureReason(file, reason) : media::UndecodedPictureReason(file, reason));
+  error.AboutFile(name, unread ? pellarin::ui::errors::UnreadPictureReason(file, reason) : pellarin::ui::errors::UndecodedPictureReason(file, reason));
 }
 
 // ---- libjpeg glue ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "avi.h"
 #include "load_errors.h"
 #include "regular_file.h"
+#include "error_texts.h"
 
 namespace media {
 
@@ -13,12 +14,12 @@ Clip ReadClipFile(const std::string& path, int max_frames_to_decode, const ClipL
   try {
     bytes = ReadRegularFile(path, limits.max_file_bytes);
   } catch (const FileReadError& e) {
-    throw ClipError(UnreadClipReason(path, e.what()));
+    throw ClipError(pellarin::ui::errors::UnreadClipReason(path, e.what()));
   }
   try {
     return ReadClip(bytes, max_frames_to_decode, limits);
   } catch (const ClipError& e) {
-    throw ClipError(UndecodedClipReason(path, e.what()));
+    throw ClipError(pellarin::ui::errors::UndecodedClipReason(path, e.what()));
   }
 }
 

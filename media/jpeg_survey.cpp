@@ -292,7 +292,7 @@ std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, cons
   namespace errors = pellarin::ui::errors;
   if (bytes.size() > limits.max_file_bytes)
     return LoadError{errors::kFileOpenError, errors::CannotOpenFile(file),
-                     UnreadPictureReason(file, FileTooLargeReason(limits.max_file_bytes))};
+                     pellarin::ui::errors::UnreadPictureReason(file, pellarin::ui::errors::FileTooLargeReason(limits.max_file_bytes))};
   const JpegSurvey survey = SurveyJpeg(bytes, limits, false, true);
   std::string message;
   switch (survey.verdict) {
@@ -311,7 +311,7 @@ std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, cons
       message = errors::JpegTooManyBlocks(limits.max_scan_blocks);
       break;
   }
-  return LoadError{errors::kJpegError, message, UndecodedPictureReason(file, message)};
+  return LoadError{errors::kJpegError, message, pellarin::ui::errors::UndecodedPictureReason(file, message)};
 }
 
 }  // namespace media

@@ -26,7 +26,7 @@ void CheckJpeg(std::span<const std::uint8_t> bytes, PhotoCheck& check) {
     return;
   }
   if (survey.arithmetic) {
-    check.refusal = ArithmeticCodingReason();
+    check.refusal = pellarin::ui::errors::ArithmeticCodingReason();
     return;
   }
   constexpr std::int64_t kCoefficientBytes = 64 * 2;  // one block's DCT coefficients
@@ -36,20 +36,20 @@ void CheckJpeg(std::span<const std::uint8_t> bytes, PhotoCheck& check) {
   check.decode_height = (survey.height + denominator - 1) / denominator;
   const std::int64_t max_pixels = std::min(kPhotoLimits.max_pixels, kMaxPictureBytes / 4);
   if (decoder_bytes > kMaxDecoderBytes) {
-    check.refusal = DecoderMemoryReason(survey.width, survey.height, decoder_bytes);
+    check.refusal = pellarin::ui::errors::DecoderMemoryReason(survey.width, survey.height, decoder_bytes, kMaxDecoderBytes);
   } else if (survey.image_blocks > kPhotoLimits.max_scan_blocks) {
-    check.refusal = DecodingWorkReason(survey.width, survey.height, survey.image_blocks, kPhotoLimits.max_scan_blocks);
+    check.refusal = pellarin::ui::errors::DecodingWorkReason(survey.width, survey.height, survey.image_blocks, kPhotoLimits.max_scan_blocks);
   } else if (check.decode_width * check.decode_height > max_pixels) {
-    check.refusal = PictureMemoryReason(survey.width, survey.height, max_pixels * 4);
+    check.refusal = pellarin::ui::errors::PictureMemoryReason(survey.width, survey.height, max_pixels * 4);
   } else if (survey.verdict == JpegSurvey::Verdict::kTooManyScans) {
-    check.refusal = TooManyScansReason(kPhotoLimits.max_scans);
+    check.refusal = pellarin::ui::errors::TooManyScansReason(kPhotoLimits.max_scans);
   } else if (survey.verdict == JpegSurvey::Verdict::kTooManyBlocks) {
-    check.refusal = ScanWorkReason(survey.width, survey.height, survey.work.scans, survey.work.scan_blocks,
+    check.refusal = pellarin::ui::errors::ScanWorkReason(survey.width, survey.height, survey.work.scans, survey.work.scan_blocks,
                                    kPhotoLimits.max_scan_blocks);
   } else if (survey.verdict == JpegSurvey::Verdict::kLibraryError) {
     check.refusal = library();
   } else if (survey.bytes_walked > bytes.size()) {
-    check.refusal = CutShortJpegReason();
+    check.refusal = pellarin::ui::errors::CutShortJpegReason();
   }
 }
 
@@ -68,7 +68,7 @@ void CheckPng(std::span<const std::uint8_t> bytes, PhotoCheck& check) {
   const int bits = PngDecodedBits(walk.header.colour_type, walk.header.bit_depth, walk.transparency);
   if (PaddedRowBytes(width, std::max(bits, 32)) * height > kMaxPictureBytes ||
       PngPeakBytes(width, height, bits) > kMaxPictureBytes) {
-    check.refusal = PictureMemoryReason(width, height, kMaxPictureBytes);
+    check.refusal = pellarin::ui::errors::PictureMemoryReason(width, height, kMaxPictureBytes);
     return;
   }
   check.decode_width = width;

@@ -1,5 +1,5 @@
-// The bounds a player's photo is read and decoded within, and the words of its size refusals: plain C++, so that
-// pellarin-picture and the page's core keep the same (photo_check.h judges a photo by them).
+// The bounds a player's photo is read and decoded within: plain C++, so that pellarin-picture and the page's core
+// keep the same (photo_check.h judges a photo by them; the words of its refusals are ui/error_texts.h's).
 #pragma once
 
 #include <cstddef>
@@ -38,16 +38,6 @@ inline constexpr std::int64_t kMaxPictureBytes = std::int64_t{128} << 20;
 // Pixels kept on the short side of a JPEG decoded at reduced size: twice the hidden picture's side.
 inline constexpr int kKeptSide = 640;
 
-// "at W x H pixels", the way every size refusal names the picture's size.
-inline std::string AtSize(long long width, long long height) {
-  return "at " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
-}
-
-// "N megabytes", rounded up, the way every size refusal names a bound.
-inline std::string Megabytes(std::int64_t bytes) {
-  return std::to_string((bytes + (std::int64_t{1} << 20) - 1) >> 20) + " megabytes";
-}
-
 // Bytes of one row of an image `width` pixels wide at `bits` a pixel, padded to 32 bits as Qt pads its rows.
 std::int64_t PaddedRowBytes(std::int64_t width, int bits);
 
@@ -66,20 +56,5 @@ int PngDecodedBits(int colour_type, int bit_depth, bool transparency);
 
 // The largest of 8, 4, 2 that keeps at least kept_side pixels on the shorter side at 1 / denominator, else 1.
 int ScaleDenominator(std::int64_t width, std::int64_t height, int kept_side = kKeptSide);
-
-// The reasons a photo is refused for its size, each beginning "at W x H pixels".
-std::string DecoderMemoryReason(std::int64_t width, std::int64_t height, std::int64_t decoder_bytes);
-std::string DecodingWorkReason(std::int64_t width, std::int64_t height, std::int64_t blocks, std::int64_t max_blocks);
-std::string PictureMemoryReason(std::int64_t width, std::int64_t height, std::int64_t max_bytes);
-
-// The reasons a JPEG photo is refused for its scans: more of them than max_scans, or more blocks over them (as
-// the scan that passed the bound began) than max_blocks.
-std::string TooManyScansReason(int max_scans);
-std::string ScanWorkReason(std::int64_t width, std::int64_t height, int scans, std::int64_t blocks,
-                           std::int64_t max_blocks);
-// A JPEG whose data ends before its end-of-image marker.
-std::string CutShortJpegReason();
-// A JPEG coded with arithmetic coding, which the page's browser cannot decode: refused by both for the same verdict.
-std::string ArithmeticCodingReason();
 
 }  // namespace media

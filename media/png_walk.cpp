@@ -8,6 +8,7 @@
 #include <string>
 
 #include "photo_limits.h"
+#include "error_texts.h"
 
 namespace media {
 namespace {
@@ -50,7 +51,7 @@ PngHeader ReadHeader(std::span<const std::uint8_t> data) {
   header.colour_type = data[9];
   if (header.width == 0 || header.height == 0) BadHeader("the picture has no pixels");
   if (header.width > kMaxPngSide || header.height > kMaxPngSide)
-    throw PngRefused(AtSize(header.width, header.height) + " the PNG is wider or taller than the " +
+    throw PngRefused(pellarin::ui::errors::AtSize(header.width, header.height) + " the PNG is wider or taller than the " +
                   std::to_string(kMaxPngSide) + " pixels a PNG may have");
   const int depth = header.bit_depth;
   bool depth_fits = false;

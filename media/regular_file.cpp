@@ -2,6 +2,7 @@
 #include "regular_file.h"
 
 #include "load_errors.h"
+#include "error_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,7 +67,7 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t m
   if (S_ISDIR(st.st_mode)) throw FileReadError(ReasonForErrno(EISDIR));
   if (!S_ISREG(st.st_mode)) throw FileReadError("not a regular file");
   if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > max_bytes)
-    throw FileReadError(FileTooLargeReason(max_bytes));
+    throw FileReadError(pellarin::ui::errors::FileTooLargeReason(max_bytes));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {

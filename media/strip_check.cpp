@@ -18,7 +18,7 @@ std::optional<LoadError> CheckStrip(std::span<const std::uint8_t> bytes, const s
   if (work) *work = survey.work;
   if (survey.width < pellarin::kTilePixels || survey.height < pellarin::kTilePixels)
     return LoadError{pellarin::ui::errors::kInvalidOperation, std::string(pellarin::ui::errors::kInvalidImageSize),
-                     SmallPictureReason(file, survey.width, survey.height, pellarin::kTilePixels, pellarin::kTilePixels)};
+                     pellarin::ui::errors::SmallPictureReason(file, survey.width, survey.height, pellarin::kTilePixels, pellarin::kTilePixels)};
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "button_kinds.h"
@@ -51,6 +52,20 @@ struct Control {
   // The caption the control shows when it is created.
   constexpr std::string_view Caption() const { return kind != ButtonKind::kNone && text.empty() ? KindCaption(kind) : text; }
 };
+
+// A caption as a person reads it, without the "&" that marks its key: "Play" for "&Play".
+inline std::string ReadCaption(std::string_view caption) {
+  std::string text(caption);
+  if (const auto amp = text.find('&'); amp != std::string::npos) text.erase(amp, 1);
+  return text;
+}
+// The key a caption's "&" marks, as a capital letter: 'P' for "&Play"; 0 for a caption without one.
+constexpr char CaptionKey(std::string_view caption) {
+  const auto amp = caption.find('&');
+  if (amp == std::string_view::npos || amp + 1 >= caption.size()) return 0;
+  const char c = caption[amp + 1];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 enum class Border { kSingle, kDialog };
 

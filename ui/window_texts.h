@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace pellarin::texts {
@@ -58,6 +59,15 @@ inline constexpr EndMessage kLostMessage{"No more moves...", "Try playing again.
 constexpr const EndMessage& EndMessageFor(bool won) { return won ? kWonMessage : kLostMessage; }
 // A score is no answer to "won?": ask the game's rule (IsWinningScore) first.
 const EndMessage& EndMessageFor(int score) = delete;
+
+// What a screen reader says after a turn (`turn`: the score and the reachable cells), on the desktop and on the
+// page: once the game is over, the end-of-game message follows, since a screen reader reads the end-of-game
+// dialog's longer lines only, not its one-word headline.
+inline std::string TurnAnnouncementWithEnd(std::string turn, bool over, bool won) {
+  if (!over) return turn;
+  const EndMessage& message = EndMessageFor(won);
+  return turn + " " + std::string(message.headline) + " " + std::string(message.line);
+}
 
 // What a screen reader calls the piece on the board.
 inline constexpr std::string_view kKnightName = "The knight";

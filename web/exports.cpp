@@ -83,9 +83,11 @@ EMSCRIPTEN_KEEPALIVE const char* pellarin_cell_description(std::int32_t cell) {
   return text.c_str();
 }
 
-// What a screen reader speaks after a turn or a new game: "Score: 1. 1: Cell 3, row 1, column 3. 2: Cell 12, …".
+// What a screen reader speaks after a turn or a new game: "Score: 1. 1: Cell 3, row 1, column 3. 2: Cell 12, …",
+// with the end-of-game message after it once the game is over, as the desktop says it.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_turn_announcement() {
-  text = pellarin::TurnAnnouncement(game);
+  text = texts::TurnAnnouncementWithEnd(pellarin::TurnAnnouncement(game), game.IsOver(),
+                                        pellarin::IsWinningScore(game.Score()));
   return text.c_str();
 }
 

@@ -49,9 +49,9 @@ std::string UnavailableReason(std::int32_t http_status) {
 void RefuseUnread(std::int32_t file, const std::string& why) {
   if (file == kStrip) {
     error = {errors::kFileOpenError, errors::CannotOpenFile(pellarin::kStripFile),
-             media::UnreadPictureReason(pellarin::kStripFile, why)};
+             pellarin::ui::errors::UnreadPictureReason(pellarin::kStripFile, why)};
   } else {
-    error = {errors::kException, std::string(errors::kCannotOpenClip), media::UnreadClipReason(pellarin::kClipFile, why)};
+    error = {errors::kException, std::string(errors::kCannotOpenClip), pellarin::ui::errors::UnreadClipReason(pellarin::kClipFile, why)};
   }
 }
 
@@ -81,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_unavailable(std::int32_t file, std::in
 
 // The refusal of a file over pellarin_max_file_bytes.
 EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_large(std::int32_t file) {
-  RefuseUnread(file, media::FileTooLargeReason(static_cast<std::size_t>(pellarin_max_file_bytes(file))));
+  RefuseUnread(file, pellarin::ui::errors::FileTooLargeReason(static_cast<std::size_t>(pellarin_max_file_bytes(file))));
 }
 
 // The refusal of a file whose body came too slowly: at fewer than `min_bytes_per_second` once `grace_seconds` had
@@ -89,8 +89,8 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_large(std::int32_t file) {
 EMSCRIPTEN_KEEPALIVE void pellarin_refuse_too_slow(std::int32_t file, std::int32_t min_bytes_per_second,
                                                    std::int32_t grace_seconds, std::int32_t stall_seconds,
                                                    std::int32_t stalled) {
-  RefuseUnread(file, stalled ? media::StalledReason(stall_seconds)
-                             : media::TooSlowReason(min_bytes_per_second, grace_seconds));
+  RefuseUnread(file, stalled ? pellarin::ui::errors::StalledReason(stall_seconds)
+                             : pellarin::ui::errors::TooSlowReason(min_bytes_per_second, grace_seconds));
 }
 
 // Checks the strip in the input buffer before the browser decodes it: 1 when the desktop would go on to decode
@@ -109,13 +109,13 @@ EMSCRIPTEN_KEEPALIVE double pellarin_strip_blocks() { return static_cast<double>
 // known here, 0 stands for it.
 EMSCRIPTEN_KEEPALIVE void pellarin_refuse_undecodable_strip() {
   const std::string message = errors::JpegError(0);
-  error = {errors::kJpegError, message, media::UndecodedPictureReason(pellarin::kStripFile, message)};
+  error = {errors::kJpegError, message, pellarin::ui::errors::UndecodedPictureReason(pellarin::kStripFile, message)};
 }
 
 // The refusal of a decoded strip smaller than one tile.
 EMSCRIPTEN_KEEPALIVE void pellarin_refuse_small_strip(std::int32_t width, std::int32_t height) {
   error = {errors::kInvalidOperation, std::string(errors::kInvalidImageSize),
-           media::SmallPictureReason(pellarin::kStripFile, width, height, pellarin::kTilePixels,
+           pellarin::ui::errors::SmallPictureReason(pellarin::kStripFile, width, height, pellarin::kTilePixels,
                                      pellarin::kTilePixels)};
 }
 
@@ -129,7 +129,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_open_clip() {
   } catch (const media::ClipError& e) {
     overlay = {};
     error = {errors::kException, std::string(errors::kCannotOpenClip),
-             media::UndecodedClipReason(pellarin::kClipFile, e.what())};
+             pellarin::ui::errors::UndecodedClipReason(pellarin::kClipFile, e.what())};
     return 0;
   }
   return 1;
@@ -149,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE double pellarin_clip_budgeted_bytes() { return static_cast<
 EMSCRIPTEN_KEEPALIVE const char* pellarin_error_kind() { return Text(error.kind); }
 EMSCRIPTEN_KEEPALIVE const char* pellarin_error_message() { return Text(error.message); }
 EMSCRIPTEN_KEEPALIVE const char* pellarin_error_detail(const char* folder) {
-  return Text(media::FolderDetail(folder, error.reason));
+  return Text(pellarin::ui::errors::FolderDetail(folder, error.reason));
 }
 
 }  // extern "C"

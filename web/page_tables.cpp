@@ -6,7 +6,8 @@
 
 #include "board_art.h"
 #include "colours.h"
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 #include "error_texts.h"
 #include "jump_keys.h"
 #include "page_steps.h"
@@ -224,7 +225,7 @@ std::string PageTablesJson() {
   json.Key("errors").Open('{');
   json.Key("startupTitle").String(errors::kStartupErrorTitle);
   // The box's first line as the desktop words it, with {kind} and {message} for the page to fill in.
-  json.Key("headline").String(media::StartupErrorHeadline(std::string(texts::kProductName), "{kind}", "{message}"));
+  json.Key("headline").String(pellarin::ui::errors::StartupErrorHeadline(std::string(texts::kProductName), "{kind}", "{message}"));
   json.Key("exception").String(errors::kException);
   json.Key("fileOpenError").String(errors::kFileOpenError);
   json.Key("jpegError").String(errors::kJpegError);

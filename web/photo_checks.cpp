@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 #include "load_errors.h"
 #include "photo_check.h"
 #include "photo_limits.h"
@@ -45,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_check_photo(double file_bytes) {
   check = {};
   reason.clear();
   if (file_bytes > static_cast<double>(media::kPhotoLimits.max_file_bytes))
-    return Refuse(media::FileTooLargeReason(media::kPhotoLimits.max_file_bytes));
+    return Refuse(pellarin::ui::errors::FileTooLargeReason(media::kPhotoLimits.max_file_bytes));
   check = media::CheckPhoto(InputBytes());
   if (check.refusal) return Refuse(*check.refusal);
   return kDecode;
@@ -61,7 +62,7 @@ EMSCRIPTEN_KEEPALIVE void pellarin_refuse_undecodable_photo() { reason = kBrowse
 // pellarin-picture's message for the refused photo named by the C string `name`: "cannot read 'name': <reason>",
 // the name escaped as the game shows names.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_photo_refusal(const char* name) {
-  text = "cannot read '" + media::ShownText(name, media::TextUse::kTerminal) + "': " + reason;
+  text = "cannot read '" + pellarin::ui::ShownText(name, pellarin::ui::TextUse::kTerminal) + "': " + reason;
   return text.c_str();
 }
 

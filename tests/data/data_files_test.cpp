@@ -19,6 +19,7 @@
 #include "jpeg_decode.h"
 #include "test_files.h"
 #include "row_name.h"
+#include "window_layouts.h"
 
 namespace pellarin::data_test {
 namespace {
@@ -324,6 +325,27 @@ TEST(DataResourceList, ArtQrcListsEveryPictureInDataArt) {
                                            "ok.png", "help.png", "close.png", "finished.png", "help-icon.png",
                                            "play.svg", "ok.svg", "help.svg", "close.svg"}));
   EXPECT_TRUE(qrc.contains("prefix=\"/art\""));
+}
+
+// The pages a player reads (the README, the packaged read-me, the manual page) name each of the main window's
+// buttons as its caption reads and its key as its caption's "&" marks it: a new caption or key in the table
+// fails here until the pages say it too. (Readme.txt is written from the table by pellarin-data.)
+TEST(PlayerPages, NameEachButtonAndItsKeyAsTheTableDoes) {
+  for (const char* page : {"README.md", "packaging/README", "packaging/pellarin.6"}) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(SourceDir() / page);
+    ASSERT_FALSE(bytes.empty()) << page;
+    const std::string text(bytes.begin(), bytes.end());
+    int buttons = 0;
+    for (const ui::Control& row : ui::kForm1.controls) {
+      if (row.type != ui::kBitBtn) continue;
+      ++buttons;
+      const std::string caption = ui::ReadCaption(row.Caption());
+      const std::string key = std::string("Alt+") + ui::CaptionKey(row.Caption());
+      EXPECT_NE(text.find(caption), std::string::npos) << page << " does not name the button " << caption;
+      EXPECT_NE(text.find(key), std::string::npos) << page << " does not give " << caption << "'s key " << key;
+    }
+    EXPECT_EQ(buttons, 3);
+  }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child_process.h"
 #include "scratch_dir.h"
 #include "x_session.h"
+#include "window_layouts.h"
 
 namespace e2e {
 
@@ -28,10 +30,15 @@ inline constexpr int kBoardLeft = 40, kBoardTop = 32;
 struct Point {
   int x, y;
 };
-inline constexpr Point kHelpButton{398 + 32, 224 + 16};
-inline constexpr Point kPlayButton{398 + 32, 272 + 16};
-inline constexpr Point kCloseButton{398 + 32, 320 + 16};
-inline constexpr Point kAboutPicture{402 + 25, 65 + 25};
+// The middle of the control of the main window's row `name`.
+constexpr Point MiddleOf(std::string_view name) {
+  const pellarin::ui::Control& row = pellarin::ui::kForm1.Find(name);
+  return {row.left + row.width / 2, row.top + row.height / 2};
+}
+inline constexpr Point kHelpButton = MiddleOf("BitBtn1");
+inline constexpr Point kPlayButton = MiddleOf("BitBtn3");
+inline constexpr Point kCloseButton = MiddleOf("BitBtn2");
+inline constexpr Point kAboutPicture = MiddleOf("Image65");
 inline Point CellCentre(int cell) {
   return {kBoardLeft + 40 * ((cell - 1) % 8) + 20, kBoardTop + 40 * ((cell - 1) / 8) + 20};
 }

@@ -238,7 +238,7 @@ def spoken_cell_names(utterances):
     return [m.group(0) for u in utterances for m in re.finditer(r"[1-8]: Cell \d+, row \d, column \d\b", u)]
 
 
-def play(program, run, session, speech, texts, tour, shortest):
+def play(program, run, session, speech, texts, tour, shortest, play_caption):
     import pyatspi
 
     desktop = pyatspi.Registry.getDesktop(0)
@@ -281,7 +281,8 @@ def play(program, run, session, speech, texts, tour, shortest):
                     "the end-of-game window's title and role when a Press action ends the game")
 
     # Play: the new game is announced, the score 0 and the two squares cell 1 reaches.
-    play_button = atspi.find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == "Play", "Play")
+    play_button = atspi.find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == play_caption,
+                             play_caption)
     mark = speech.mark()
     atspi.press(play_button)
     speech.wait_for(mark, lambda u: re.search(r"\bScore:? 0\b", u), "the score 0 after Play")
@@ -364,7 +365,8 @@ def in_session(work, mark, program, data_dir, texts_printer, tour_printer):
     def body(session, run):
         speech = start_orca(session, work, mark, start_speech(session, work))
         tour = atspi.printed_game(tour_printer)
-        play(program, run, session, speech, window_texts(texts_printer), tour[1:], atspi.printed_game(tour_printer, "--shortest"))
+        play(program, run, session, speech, window_texts(texts_printer), tour[1:], atspi.printed_game(tour_printer, "--shortest"),
+             atspi.button_caption(texts_printer, "BitBtn3"))
     return atspi.run_in_session("orca_play", work, data_dir, body)
 
 

@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "row_name.h"
+#include "window_layouts.h"
 
 namespace e2e {
 namespace {
@@ -115,7 +116,10 @@ TEST_P(PlayAgainTest, GivesTheStartStateAgain) {
   if (how == "click") {
     ClickAt(kPlayButton);
   } else {
-    ASSERT_TRUE(session_->Key(main, how)) << "the window never became active for the keys";
+    // The key the Play button's caption marks, bare or with Alt, as xdotool names it.
+    const char key = static_cast<char>(pellarin::ui::CaptionKey(pellarin::ui::kForm1.Find("BitBtn3").Caption()) - 'A' + 'a');
+    const std::string keys = (how == "alt" ? "alt+" : "") + std::string(1, key);
+    ASSERT_TRUE(session_->Key(main, keys)) << "the window never became active for the keys";
   }
   ExpectBoard(BoardModel{});
   // The new game plays on as the first one did.
@@ -123,9 +127,9 @@ TEST_P(PlayAgainTest, GivesTheStartStateAgain) {
   ExpectBoard(BoardModel{{1, 18}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, PlayAgainTest, ::testing::Values("click", "alt+p", "p"), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Play, PlayAgainTest, ::testing::Values("click", "alt", "bare"), [](const auto& info) {
   const std::string how = info.param;
-  return how == "click" ? std::string("Click") : how == "p" ? std::string("BareP") : std::string("AltP");
+  return how == "click" ? std::string("Click") : how == "bare" ? std::string("BareP") : std::string("AltP");
 });
 
 }  // namespace

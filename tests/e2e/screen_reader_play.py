@@ -9,11 +9,13 @@ reachable ones, reads the score back, plays a short game to its end, reads the e
 presses Play and opens the About window with the About picture. Once the X session has ended it
 fails if anything it started, the X server and window manager included, is left running.
 
-Usage: screen_reader_play.py PROGRAM DATA_DIR TOUR
-  TOUR  the program that prints the games game/knights_tour.h holds (tests/web's web_tour)
+Usage: screen_reader_play.py PROGRAM DATA_DIR TEXTS TOUR
+  TEXTS  the program that prints the windows' texts and tables (tests/web's web_texts)
+  TOUR   the program that prints the games game/knights_tour.h holds (tests/web's web_tour)
 """
 
 import ctypes
+import json
 import os
 import shutil
 import signal
@@ -56,6 +58,15 @@ def printed_game(tour_printer, *options):
     "--shortest" the seven jumps from cell 1 that leave the piece on cell 57 with no cell left to reach."""
     out = subprocess.run([tour_printer, *options], capture_output=True, text=True, check=True).stdout
     return [int(n) for n in out.split()]
+
+
+def button_caption(texts_printer, name):
+    """The main window's button of the row `name` as its caption reads (without the "&" of its key), from the
+    layout table (tests/web's web_texts --tables)."""
+    out = subprocess.run([texts_printer, "--tables"], capture_output=True, text=True, check=True).stdout
+    [form] = [w for w in json.loads(out)["windows"] if w["name"] == "Form1"]
+    [row] = [c for c in form["controls"] if c["name"] == name]
+    return row["text"].replace("&", "", 1)
 
 
 def pump_events():
@@ -195,7 +206,7 @@ def action_count(accessible):
         return 0
 
 
-def play(start_program, short_game):
+def play(start_program, short_game, play_caption):
     """Listens as a screen reader does, then starts the program with start_program() and plays through the bus,
     the game short_game first."""
     import pyatspi
@@ -310,7 +321,8 @@ def play(start_program, short_game):
           "a cell is still reachable after the end of the game")
 
     # Play: a new game from cell 1, the end-of-game window left open.
-    play_button = find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and name_of(a) == "Play", "Play")
+    play_button = find(main, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and name_of(a) == play_caption,
+                       play_caption)
     press(play_button)
     expect_score(0)
     expect_state(18, "reachable")
@@ -396,32 +408,32 @@ def run_x_session(name, script, args, left_out=()):
     return 0
 
 
-def in_session(work, program, data_dir, tour_printer):
+def in_session(work, program, data_dir, texts_printer, tour_printer):
     """Inside the X session: the program started, played through the bus."""
     def body(session, run):
         started = []
         play(lambda: started.append(session.start("pellarin", [program], cwd=run)),
-             printed_game(tour_printer, "--shortest"))
+             printed_game(tour_printer, "--shortest"), button_caption(texts_printer, "BitBtn3"))
         pellarin = started[0]
         check(pellarin.poll() is None, f"the program ended with exit code {pellarin.poll()}")
     return run_in_session("screen_reader_play", work, data_dir, body)
 
 
 def main():
-    if len(sys.argv) == 7 and sys.argv[1] == "--in-session":
-        work, _mark, program, data_dir, tour_printer = sys.argv[2:]
-        return in_session(work, program, data_dir, tour_printer)
-    if len(sys.argv) != 4:
+    if len(sys.argv) == 8 and sys.argv[1] == "--in-session":
+        work, _mark, program, data_dir, texts_printer, tour_printer = sys.argv[2:]
+        return in_session(work, program, data_dir, texts_printer, tour_printer)
+    if len(sys.argv) != 5:
         print(__doc__, file=sys.stderr)
         return 2
-    program, data_dir, tour_printer = (os.path.abspath(a) for a in sys.argv[1:4])
+    program, data_dir, texts_printer, tour_printer = (os.path.abspath(a) for a in sys.argv[1:5])
     if shutil.which("dbus-daemon") is None:
         print("screen_reader_play: dbus-daemon is missing (scripts/install-deps)", file=sys.stderr)
         return 1
     if not os.access(BUS_LAUNCHER, os.X_OK):
         print(f"screen_reader_play: {BUS_LAUNCHER} is missing (at-spi2-core; scripts/install-deps)", file=sys.stderr)
         return 1
-    if run_x_session("screen_reader_play", __file__, [program, data_dir, tour_printer]) != 0:
+    if run_x_session("screen_reader_play", __file__, [program, data_dir, texts_printer, tour_printer]) != 0:
         return 1
     print("screen_reader_play: played through the accessibility bus: short game, end-of-game window, Play, About")
     return 0

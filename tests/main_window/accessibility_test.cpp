@@ -13,6 +13,9 @@
 #include "image_list.h"
 #include "knights_tour.h"
 #include "program_fixture.h"
+#include "table_controls.h"
+#include "qt_text.h"
+#include "window_layouts.h"
 
 namespace pellarin::testing {
 namespace {
@@ -60,7 +63,7 @@ TEST_F(AccessibilityTest, CellsTellTheirNumberPlaceAndStateAsTheGameGoes) {
                            {1, "Cell 1, row 1, column 1, uncovered", false}});
               EXPECT_EQ(NameOf(Form1->Label1), "Score: 1");
 
-              Click(Form1->BitBtn3);
+              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
               ExpectCells({{18, "Cell 18, row 3, column 2, reachable", true}});
               EXPECT_EQ(NameOf(Form1->Label1), "Score: 0");
             }),
@@ -70,15 +73,18 @@ TEST_F(AccessibilityTest, CellsTellTheirNumberPlaceAndStateAsTheGameGoes) {
 TEST_F(AccessibilityTest, ButtonsAndTheAboutPictureTellTheirPurpose) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              const std::vector<std::pair<QObject*, QString>> named = {
-                  {Form1->BitBtn1, "Help"}, {Form1->BitBtn3, "Play"}, {Form1->BitBtn2, "Close"}};
+              // Each button is named by its caption as it reads, without the "&" of its key.
+              std::vector<std::pair<QObject*, QString>> named;
+              for (const char* row : {"BitBtn1", "BitBtn3", "BitBtn2"})
+                named.emplace_back(FindControl<forms::TBitBtn>(*Form1, row),
+                                   test_support::Q(ui::ReadCaption(ui::kForm1.Find(row).Caption())));
               for (const auto& [button, name] : named) {
                 EXPECT_EQ(NameOf(button), name);
                 EXPECT_EQ(Accessible(button)->role(), QAccessible::Button) << name.toStdString();
                 EXPECT_FALSE(Accessible(button)->text(QAccessible::Description).isEmpty()) << name.toStdString();
               }
-              EXPECT_EQ(NameOf(Form1->Image65), "About Pellarin");
-              EXPECT_EQ(Accessible(Form1->Image65)->role(), QAccessible::Button);
+              EXPECT_EQ(NameOf(FindControl<forms::TImage>(*Form1, "Image65")), "About Pellarin");
+              EXPECT_EQ(Accessible(FindControl<forms::TImage>(*Form1, "Image65"))->role(), QAccessible::Button);
               EXPECT_EQ(NameOf(&Form1->Panel1), "Board");
             }),
             0);
@@ -145,7 +151,7 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
               for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&Form1->Board().Image(cell)).isEmpty());
 
               Win->Hide();
-              Click(Form1->BitBtn3);
+              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
               for (int k : kShortestGame) {
                 ClickCell(k);
                 clicked.push_back(Snapshot());
@@ -167,9 +173,9 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
 TEST_F(AccessibilityTest, PressOnTheAboutPictureOpensTheAboutWindow) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              EXPECT_EQ(ActionsOf(Form1->Image65), QStringList{QAccessibleActionInterface::pressAction()});
+              EXPECT_EQ(ActionsOf(FindControl<forms::TImage>(*Form1, "Image65")), QStringList{QAccessibleActionInterface::pressAction()});
               ASSERT_FALSE(AboutBox->isVisible());
-              Press(Form1->Image65);
+              Press(FindControl<forms::TImage>(*Form1, "Image65"));
               EXPECT_TRUE(AboutBox->isVisible());
               EXPECT_EQ(Accessible(AboutBox)->role(), QAccessible::Dialog);
               EXPECT_EQ(NameOf(AboutBox), "About");
@@ -245,9 +251,9 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
               EXPECT_EQ(Form1->Board().Notice().Text(),
                         "Score: 7. No cell is reachable. No more moves... Try playing again...");
               // Play at once after start-up changes no cell's name, and the new game is announced all the same.
-              Click(Form1->BitBtn3);
+              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
               ExpectTurnAnnounced(0);
-              Click(Form1->BitBtn3);
+              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
               ExpectTurnAnnounced(0);
             }),
             0);
@@ -259,9 +265,9 @@ TEST_F(AccessibilityTest, TheSecondaryWindowsAreDialogsAndTheHelpTextIsNamed) {
               EXPECT_EQ(Accessible(Form1)->role(), QAccessible::Window);
               for (QObject* window : std::initializer_list<QObject*>{Win, Help, AboutBox})
                 EXPECT_EQ(Accessible(window)->role(), QAccessible::Dialog) << NameOf(window).toStdString();
-              EXPECT_EQ(NameOf(Help->Memo1), "Help text");
-              EXPECT_EQ(NameOf(AboutBox->Edit1), "email:");
-              EXPECT_EQ(NameOf(AboutBox->Edit2), "web:");
+              EXPECT_EQ(NameOf(FindControl<forms::TMemo>(*Help, "Memo1")), "Help text");
+              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*AboutBox, "Edit1")), "email:");
+              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*AboutBox, "Edit2")), "web:");
             }),
             0);
 }

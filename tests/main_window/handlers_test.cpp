@@ -9,6 +9,7 @@
 #include "about_window.h"
 #include "knights_tour.h"
 #include "row_name.h"
+#include "table_controls.h"
 
 namespace pellarin::testing {
 namespace {
@@ -60,16 +61,16 @@ TEST_P(OpenerTest, ShowsOneWindowAndBringsItBackInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, OpenerTest,
-    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return Form1->BitBtn1; },
+    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return FindControl<forms::TBitBtn>(*Form1, "BitBtn1"); },
                              []() -> forms::TForm* { return Help; }},
-                      Opener{"AboutPicture", []() -> QWidget* { return Form1->Image65; },
+                      Opener{"AboutPicture", []() -> QWidget* { return FindControl<forms::TImage>(*Form1, "Image65"); },
                              []() -> forms::TForm* { return AboutBox; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandlersTest, AboutPictureTakesOnlyLeftClicks) {
   ProvideData();
   RunProgram([] {
-    const QPoint centre = Form1->Image65->geometry().center();
+    const QPoint centre = FindControl<forms::TImage>(*Form1, "Image65")->geometry().center();
     ClickAt(Form1, centre, Qt::RightButton);
     ClickAt(Form1, centre, Qt::MiddleButton);
     EXPECT_FALSE(AboutBox->isVisible());
@@ -84,11 +85,11 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
     for (int cell : {18, 35, 52, 62}) ClickCell(cell);
     ASSERT_EQ(Form1->Game().Score(), 4);
     ASSERT_EQ(Form1->Label1->Caption(), "4");
-    Click(Form1->BitBtn3);
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
     ExpectStartState();
     for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Game().Visited()[k], 0) << "cell " << k;
     // And again: the same start each time.
-    Click(Form1->BitBtn3);
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
     ExpectStartState();
   });
 }
@@ -123,7 +124,7 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     EXPECT_EQ(Win->Label1->Caption(), "Congratulations!");
     EXPECT_EQ(Win->Label2->Caption(), "You have won the game...");
     // Then a lost game: the window says so, nothing of the won one is left.
-    Click(Form1->BitBtn3);
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
     EXPECT_TRUE(Win->isVisible());
     for (int cell : kShortestGame) ClickCell(cell);
     EXPECT_EQ(Win->Label4->Caption(), "7");
@@ -138,8 +139,8 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
   const int code = RunProgram([&] {
     forms::Application->SetErrorReporter(
         [&](const QString& title, const QString& text) { boxes.emplace_back(title, text); });
-    Form1->BitBtn1->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
-    Click(Form1->BitBtn1);
+    FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Pellarin");
     EXPECT_EQ(boxes[0].second, "Cannot open file Readme.txt");
@@ -155,11 +156,11 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
   ProvideData();
   RunProgram([] {
     for (int cell : kShortestGame) ClickCell(cell);
-    Click(Form1->BitBtn1);
-    Click(Form1->Image65);
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
+    Click(FindControl<forms::TImage>(*Form1, "Image65"));
     ASSERT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
     // Play leaves the end-of-game window open and the new game takes clicks.
-    Click(Form1->BitBtn3);
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
     EXPECT_TRUE(Win->isVisible());
     ExpectStartState();
     ClickCell(11);
@@ -167,7 +168,7 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
     EXPECT_EQ(Form1->Label1->Caption(), "1");
     EXPECT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
     // Close ends the program with all of them open.
-    Click(Form1->BitBtn2);
+    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn2"));
     EXPECT_TRUE(forms::Application->Terminated());
   });
 }

@@ -16,6 +16,7 @@
 #include "program_fixture.h"
 #include "window_texts.h"
 #include "row_name.h"
+#include "table_controls.h"
 
 namespace pellarin::testing {
 namespace {
@@ -76,7 +77,7 @@ TEST_P(JumpKeyTest, KeyHasItsEffect) {
     RunQueued();
     ASSERT_EQ(Form1->Game().Score(), 1);
     ASSERT_FALSE(Form1->Board().KeyMarksShown());
-    QWidget* focus[] = {Form1, Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3};
+    QWidget* focus[] = {Form1, FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")};
     focus[c.focus]->setFocus(Qt::TabFocusReason);
     if (c.focus == 0) Form1->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), focus[c.focus]);
@@ -262,7 +263,7 @@ TEST_F(ProgramTest, TheKeysDigitsShowAfterAKeyFollowTheGameAndGoWithAClick) {
               ASSERT_EQ(Form1->Game().CurrentCell(), 33);
               EXPECT_EQ(CellsDiffering(true), Cells{});
               // Play with the mouse is no click on the board: the new game shows its digits.
-              Click(Form1->BitBtn3);
+              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
               ASSERT_EQ(Form1->Game().Score(), 0);
               EXPECT_TRUE(Form1->Board().KeyMarksShown());
               EXPECT_EQ(MarkedCells(), 2);

@@ -5,6 +5,7 @@
 #include "program_fixture.h"
 #include "help_window.h"
 #include "row_name.h"
+#include "table_controls.h"
 
 namespace pellarin::testing {
 namespace {
@@ -27,7 +28,7 @@ TEST_P(KeyboardTest, KeyHasItsEffect) {
   const KeyCase c = GetParam();
   const int code = RunProgram([&] {
     ASSERT_TRUE(WaitActive(Form1));
-    forms::TBitBtn* buttons[] = {nullptr, Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3};
+    forms::TBitBtn* buttons[] = {nullptr, FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")};
     buttons[c.focus]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), buttons[c.focus]);
     // One jump first, so that a new game shows.
@@ -47,6 +48,9 @@ TEST_P(KeyboardTest, KeyHasItsEffect) {
   EXPECT_EQ(code, 0);
 }
 
+// The key the caption of the main window's button in row `name` marks with its "&".
+Qt::Key KeyOfButton(std::string_view name) { return static_cast<Qt::Key>(ui::CaptionKey(ui::kForm1.Find(name).Caption())); }
+
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, KeyboardTest,
     ::testing::Values(KeyCase{"ReturnOnHelp", 1, Qt::Key_Return, Qt::NoModifier, Effect::kHelpShown},
@@ -55,17 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ReturnOnPlay", 3, Qt::Key_Return, Qt::NoModifier, Effect::kNewGame},
                       KeyCase{"SpaceOnPlay", 3, Qt::Key_Space, Qt::NoModifier, Effect::kNewGame},
                       KeyCase{"ReturnOnClose", 2, Qt::Key_Return, Qt::NoModifier, Effect::kProgramEnds},
-                      KeyCase{"BareH", 3, Qt::Key_H, Qt::NoModifier, Effect::kHelpShown},
-                      KeyCase{"AltH", 2, Qt::Key_H, Qt::AltModifier, Effect::kHelpShown},
-                      KeyCase{"BareP", 1, Qt::Key_P, Qt::NoModifier, Effect::kNewGame},
-                      KeyCase{"AltP", 1, Qt::Key_P, Qt::AltModifier, Effect::kNewGame},
-                      KeyCase{"BareC", 1, Qt::Key_C, Qt::NoModifier, Effect::kProgramEnds},
-                      KeyCase{"AltC", 3, Qt::Key_C, Qt::AltModifier, Effect::kProgramEnds},
+                      KeyCase{"BareH", 3, KeyOfButton("BitBtn1"), Qt::NoModifier, Effect::kHelpShown},
+                      KeyCase{"AltH", 2, KeyOfButton("BitBtn1"), Qt::AltModifier, Effect::kHelpShown},
+                      KeyCase{"BareP", 1, KeyOfButton("BitBtn3"), Qt::NoModifier, Effect::kNewGame},
+                      KeyCase{"AltP", 1, KeyOfButton("BitBtn3"), Qt::AltModifier, Effect::kNewGame},
+                      KeyCase{"BareC", 1, KeyOfButton("BitBtn2"), Qt::NoModifier, Effect::kProgramEnds},
+                      KeyCase{"AltC", 3, KeyOfButton("BitBtn2"), Qt::AltModifier, Effect::kProgramEnds},
                       KeyCase{"Escape", 1, Qt::Key_Escape, Qt::NoModifier, Effect::kNothing},
                       KeyCase{"ShiftReturn", 1, Qt::Key_Return, Qt::ShiftModifier, Effect::kNothing},
                       KeyCase{"CtrlReturn", 1, Qt::Key_Return, Qt::ControlModifier, Effect::kNothing},
                       KeyCase{"LetterWithoutButton", 1, Qt::Key_X, Qt::NoModifier, Effect::kNothing},
-                      KeyCase{"CtrlP", 1, Qt::Key_P, Qt::ControlModifier, Effect::kNothing}),
+                      KeyCase{"CtrlP", 1, KeyOfButton("BitBtn3"), Qt::ControlModifier, Effect::kNothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

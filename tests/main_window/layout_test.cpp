@@ -11,6 +11,7 @@
 #include "qt_text.h"
 #include "knights_tour.h"
 #include "window_layouts.h"
+#include "table_controls.h"
 
 namespace pellarin::testing {
 namespace {
@@ -43,10 +44,10 @@ TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
       EXPECT_NEAR(w->height(), height, slack);
       EXPECT_TRUE(w->isVisible());
     }
-    // The members are the controls the table names.
+    // The controls the window keeps are the ones the table names; the Play row made a bitmap button.
     EXPECT_EQ(ControlOf(ui::kForm1.Find("Label1")), Form1->Label1);
     EXPECT_EQ(ControlOf(ui::kForm1.Find("Panel1")), &Form1->Panel1);
-    EXPECT_EQ(ControlOf(ui::kForm1.Find("BitBtn3")), Form1->BitBtn3);
+    EXPECT_EQ(ControlOf(ui::kForm1.Find("BitBtn3")), FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
   });
 }
 
@@ -85,13 +86,13 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
                               : QColor(int(font.color & 0xFF), int(font.color >> 8 & 0xFF), int(font.color >> 16 & 0xFF));
       EXPECT_EQ(w->palette().color(QPalette::WindowText), want);
     }
-    EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
-    EXPECT_EQ(Form1->Label2->Alignment(), forms::taCenter);
+    EXPECT_EQ(FindControl<forms::TLabel>(*Form1, "Label3")->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
+    EXPECT_EQ(FindControl<forms::TLabel>(*Form1, "Label2")->Alignment(), forms::taCenter);
     EXPECT_EQ(Form1->Label1->Alignment(), forms::taLeftJustify);
-    EXPECT_TRUE(Form1->Label3->WordWrap());
+    EXPECT_TRUE(FindControl<forms::TLabel>(*Form1, "Label3")->WordWrap());
     // The title and the score are drawn on the window's own colour.
     const QColor face = Form1->palette().color(QPalette::Window);
-    EXPECT_EQ(Form1->Label3->palette().color(QPalette::Window), face);
+    EXPECT_EQ(FindControl<forms::TLabel>(*Form1, "Label3")->palette().color(QPalette::Window), face);
     EXPECT_EQ(Form1->Label1->palette().color(QPalette::Window), face);
   });
 }
@@ -99,36 +100,36 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
 TEST_F(LayoutTest, ButtonsReadHelpPlayCloseWithTheirAccelerators) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(Form1->BitBtn1->Caption(), "&Help");
-    EXPECT_EQ(Form1->BitBtn2->Caption(), "&Close");
-    EXPECT_EQ(Form1->BitBtn3->Caption(), "&Play");
-    EXPECT_EQ(Form1->BitBtn1->Kind(), forms::bkHelp);
-    EXPECT_EQ(Form1->BitBtn2->Kind(), forms::bkClose);
-    EXPECT_EQ(Form1->BitBtn3->Kind(), forms::bkCustom);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->Caption(), "&Help");
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn2")->Caption(), "&Close");
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->Caption(), "&Play");
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->Kind(), forms::bkHelp);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn2")->Kind(), forms::bkClose);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->Kind(), forms::bkCustom);
     // Top to bottom: Help, Play, Close.
-    EXPECT_LT(Form1->BitBtn1->y(), Form1->BitBtn3->y());
-    EXPECT_LT(Form1->BitBtn3->y(), Form1->BitBtn2->y());
+    EXPECT_LT(FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->y(), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->y());
+    EXPECT_LT(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->y(), FindControl<forms::TBitBtn>(*Form1, "BitBtn2")->y());
     // The Play glyph: a 60 × 17 strip of two images.
-    EXPECT_EQ(Form1->BitBtn3->Glyph().size(), QSize(60, 17));
-    EXPECT_EQ(Form1->BitBtn3->NumGlyphs(), 2);
-    EXPECT_EQ(Form1->BitBtn3->iconSize(), QSize(30, 17));
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->Glyph().size(), QSize(60, 17));
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->NumGlyphs(), 2);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->iconSize(), QSize(30, 17));
     // No button of the main window is its default button.
-    for (const forms::TBitBtn* b : {Form1->BitBtn1, Form1->BitBtn2, Form1->BitBtn3}) EXPECT_FALSE(b->Default());
+    for (const forms::TBitBtn* b : {FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")}) EXPECT_FALSE(b->Default());
   });
 }
 
 TEST_F(LayoutTest, AboutPictureIsAFiftyPixelBitmapWithHandAndTooltip) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(Form1->Image65->Picture().Width(), 50);
-    EXPECT_EQ(Form1->Image65->Picture().Height(), 50);
-    EXPECT_EQ(Form1->Image65->Cursor(), forms::crHandPoint);
-    EXPECT_EQ(Form1->Image65->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(Form1->Image65->Hint(), "About");
-    EXPECT_EQ(Form1->Image65->toolTip(), "About");
+    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Picture().Width(), 50);
+    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Picture().Height(), 50);
+    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Cursor(), forms::crHandPoint);
+    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Hint(), "About");
+    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->toolTip(), "About");
     // No other control of the window has a tooltip.
     for (QWidget* w : Form1->findChildren<QWidget*>()) {
-      if (w != Form1->Image65) {
+      if (w != FindControl<forms::TImage>(*Form1, "Image65")) {
         EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
       }
     }
@@ -150,7 +151,7 @@ TEST_F(LayoutTest, GraphicControlsLieBelowThePanelAndTheButtons) {
       EXPECT_LT(at(lowest_first[i - 1]), at(lowest_first[i])) << "stacking at position " << i;
     }
     // What the mouse finds: the About picture above its frame, the panel above the board's frame.
-    EXPECT_EQ(Form1->childAt(427, 90), Form1->Image65);
+    EXPECT_EQ(Form1->childAt(427, 90), FindControl<forms::TImage>(*Form1, "Image65"));
     EXPECT_EQ(Form1->childAt(452, 116), nullptr);  // the frame's corner outside the picture: nothing takes it
     EXPECT_EQ(Form1->childAt(45, 37)->parentWidget(), &Form1->Panel1);
   });
@@ -173,7 +174,7 @@ TEST_F(LayoutTest, WindowHasAFixedFrameWithoutMaximise) {
 TEST_F(LayoutTest, TitleWrapsAtBlanksWithinItsWidth) {
   ProvideData();
   RunProgram([] {
-    forms::TLabel* title = Form1->Label3;
+    forms::TLabel* title = FindControl<forms::TLabel>(*Form1, "Label3");
     const QFontMetrics metrics(title->font());
     EXPECT_EQ(title->height(), metrics.height()) << "\"Pellarin\" fits on one line";
     title->SetCaption(QStringLiteral("Pellarin Pellarin"));
@@ -195,7 +196,7 @@ TEST_F(LayoutTest, TwoDigitScoreWidensToTheRightInsideItsFrame) {
     ASSERT_EQ(Form1->Label1->Caption(), "12");
     EXPECT_EQ(Form1->Label1->x(), 419);
     EXPECT_GT(Form1->Label1->width(), one_digit);
-    const QRect frame = Form1->Bevel2->geometry();
+    const QRect frame = FindControl<forms::TBevel>(*Form1, "Bevel2")->geometry();
     EXPECT_LT(Form1->Label1->geometry().right(), frame.right());
     EXPECT_GT(Form1->Label1->geometry().bottom(), frame.top());
     EXPECT_LT(Form1->Label1->geometry().top(), frame.bottom());

@@ -10,6 +10,7 @@
 #include "about_window.h"
 #include "knights_tour.h"
 #include "row_name.h"
+#include "table_controls.h"
 
 namespace pellarin::testing {
 namespace {
@@ -57,8 +58,8 @@ TEST_F(StartStateTest, FocusStartsOnHelpAndTabGoesHelpClosePlay) {
   ProvideData();
   const int code = RunProgram([] {
     ASSERT_TRUE(WaitActive(Form1));
-    EXPECT_EQ(QApplication::focusWidget(), Form1->BitBtn1);
-    const std::vector<QWidget*> expected{Form1->BitBtn2, Form1->BitBtn3, Form1->BitBtn1, Form1->BitBtn2};
+    EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
+    const std::vector<QWidget*> expected{FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3"), FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2")};
     for (QWidget* next : expected) {
       QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
       EXPECT_EQ(QApplication::focusWidget(), next);
@@ -96,8 +97,8 @@ TEST_P(CloseWithWindowsTest, ExitCodeIsZero) {
   const OpenWindows open = GetParam();
   bool closed_here = false;
   const int code = RunProgram([&] {
-    if (open.help) Click(Form1->BitBtn1);
-    if (open.about) Click(Form1->Image65);
+    if (open.help) Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
+    if (open.about) Click(FindControl<forms::TImage>(*Form1, "Image65"));
     if (open.end) {
       for (int cell : kShortestGame) ClickCell(cell);
     }

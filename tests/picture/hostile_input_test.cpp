@@ -362,7 +362,7 @@ TEST(PhotoCheck, AgreesWithTheDecoder) {
   const Bytes arithmetic = fixtures::EncodeJpeg(300, 200, [](int x, int y) { return 0xFF000000u | std::uint32_t(x << 8 | y); },
                                                 {.arithmetic = true});
   EXPECT_EQ(DecodePicture(arithmetic).width(), 300);
-  EXPECT_EQ(media::CheckPhoto(arithmetic).refusal, media::ArithmeticCodingReason());
+  EXPECT_EQ(media::CheckPhoto(arithmetic).refusal, pellarin::ui::errors::ArithmeticCodingReason());
 }
 
 // Qt's own default bound on an image differs between its versions (128 MiB in 6.4, 256 MiB from 6.5 on), and a

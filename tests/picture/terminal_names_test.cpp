@@ -12,7 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 #include "player_files.h"
 #include "run.h"
 #include "support.h"
@@ -22,7 +23,7 @@ namespace {
 
 // A name that would colour the terminal, ring its bell and start a line of its own, with a byte that is not UTF-8.
 const std::string kHostileName = "evil\x1b[31m\a\nname\xff";
-const std::string kShownName = media::ShownText(kHostileName, media::TextUse::kTerminal);
+const std::string kShownName = pellarin::ui::ShownText(kHostileName, pellarin::ui::TextUse::kTerminal);
 
 // Runs the tool in-process in a scratch folder (the working directory) holding photo.png, notes.txt and the game's
 // installed faces and clip in share/.

@@ -17,6 +17,7 @@
 #include "process_stats.h"
 #include "main_window.h"
 #include "end_window.h"
+#include "table_controls.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
   long resident_after_100 = 0;
   long longest = 0, won = 0;
   for (long game = 1; game <= games; ++game) {
-    ClickThroughWindow(*Form1->BitBtn3);
+    ClickThroughWindow(*FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
     ASSERT_EQ(Form1->Game().Score(), 0) << "game " << game << ": Play did not start a new game";
     std::array<bool, 65> visited{};
     visited[1] = true;

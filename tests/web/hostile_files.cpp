@@ -26,6 +26,7 @@
 #include "photo_reader.h"
 #include "strip_limits.h"
 #include "tile_set.h"
+#include "error_texts.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ Verdict DesktopVerdict(const Hostile& h) {
       animate.SetActive(true);
     }
   } catch (const forms::Exception& e) {
-    const std::string folder = media::FolderDetail(fs::current_path().string(), "");
+    const std::string folder = pellarin::ui::errors::FolderDetail(fs::current_path().string(), "");
     const std::string& detail = e.Detail();
     return {e.ClassName(), e.what(), detail.starts_with(folder) ? detail.substr(folder.size()) : detail};
   }

@@ -7,7 +7,7 @@ import sys
 sys.dont_write_bytecode = True  # no byte-code cache in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_fixture  # noqa: E402
-from page_fixture import replay_board, printed_game, header_texts, page_tables  # noqa: E402
+from page_fixture import replay_board, printed_game, header_texts, page_tables, caption_key  # noqa: E402
 
 
 class BoardTest(page_fixture.PageTest):
@@ -96,11 +96,12 @@ class BoardTest(page_fixture.PageTest):
         self.assert_matches_replay([])
 
     def test_play(self):
+        play_key = caption_key("Form1", "BitBtn3")
         cases = [
             # name, jumps before, how Play is pressed
             ("button in the middle of a game", [18, 33], lambda: self.driver.find_element("id", "BitBtn3").click()),
-            ("Alt+P after the end", printed_game("--shortest"), lambda: self.keys("p", alt=True)),
-            ("P with the focus on Help, twice", [11], lambda: (self.keys("p"), self.keys("p"))),
+            ("Alt+P after the end", printed_game("--shortest"), lambda: self.keys(play_key, alt=True)),
+            ("P with the focus on Help, twice", [11], lambda: (self.keys(play_key), self.keys(play_key))),
         ]
         for name, jumps, press in cases:
             with self.subTest(name):

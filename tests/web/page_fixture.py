@@ -178,6 +178,13 @@ def page_tables():
     return json.loads(subprocess.run([ARGS.texts, "--tables"], capture_output=True, text=True, check=True).stdout)
 
 
+def caption_key(window, name):
+    """The key the caption of control `name` in `window` marks with its "&", as the page's key events give it ("p")."""
+    [form] = [w for w in page_tables()["windows"] if w["name"] == window]
+    [row] = [c for c in form["controls"] if c["name"] == name]
+    return row["text"][row["text"].index("&") + 1].lower()
+
+
 def header_texts():
     """The windows' texts as the program's header holds them: name -> texts in order, from web_texts."""
     out = subprocess.run([ARGS.texts], capture_output=True, text=True, check=True).stdout

@@ -72,6 +72,9 @@ class KeysTest(page_fixture.PageTest):
                     self.assertIn(f"{key}: Cell {k}, row {(k - 1) // 8 + 1}, column {(k - 1) % 8 + 1}.", spoken)
                 focused = self.focused_node(tree)
                 if over:
+                    # The last jump's announcement ends with the end-of-game message, as the desktop's does.
+                    headline, line = texts["lost"]
+                    self.assertEqual(spoken, f"Score: {number}. No cell is reachable. {headline} {line}")
                     continue
                 # The focus follows the piece onto its square, and every square stays a button that is not
                 # disabled, named as it is now: a screen reader's list of the board's buttons stays true.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "windows_fixture.h"
+#include "table_controls.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ class WinInitTest : public WindowsTest {
     // The score widens to the right from x = 120 and stays inside its frame Bevel1.
     EXPECT_EQ(win->Label4->x(), 120);
     EXPECT_EQ(win->Label4->width(), QFontMetrics(win->Label4->font()).horizontalAdvance(win->Label4->Caption()));
-    EXPECT_LT(win->Label4->geometry().right(), win->Bevel1->geometry().right());
-    EXPECT_LE(win->Label4->geometry().bottom(), win->Bevel1->geometry().bottom());
+    EXPECT_LT(win->Label4->geometry().right(), FindControl<forms::TBevel>(*win, "Bevel1")->geometry().right());
+    EXPECT_LE(win->Label4->geometry().bottom(), FindControl<forms::TBevel>(*win, "Bevel1")->geometry().bottom());
     // The texts' labels follow their text too.
     EXPECT_EQ(win->Label1->width(), QFontMetrics(win->Label1->font()).horizontalAdvance(win->Label1->Caption()));
   }
@@ -89,7 +90,7 @@ class WinClosing : public WindowsTest, public testing::WithParamInterface<CloseB
 TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
   ASSERT_TRUE(ShowActive(win.get()));
   win->WinInit(41);
-  EXPECT_EQ(QApplication::focusWidget(), win->BitBtn1);  // the only control that takes the focus
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*win, "BitBtn1"));  // the only control that takes the focus
   const QPoint moved = win->pos() + QPoint(31, -17);
   win->move(moved);
   switch (GetParam()) {
@@ -136,8 +137,8 @@ TEST_F(WindowsTest, ShowingAnOpenWindowAgainKeepsOneWindowInItsPlace) {
 }
 
 TEST_F(WindowsTest, EndOfGamePictureIsCentredInItsPlace) {
-  EXPECT_EQ(win->Image1->Picture().Width(), 105);
-  EXPECT_EQ(win->Image1->Picture().Height(), 130);
+  EXPECT_EQ(FindControl<forms::TImage>(*win, "Image1")->Picture().Width(), 105);
+  EXPECT_EQ(FindControl<forms::TImage>(*win, "Image1")->Picture().Height(), 130);
 }
 
 }  // namespace

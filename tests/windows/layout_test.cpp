@@ -10,6 +10,7 @@
 #include "window_layouts.h"
 #include "qt_text.h"
 #include "windows_fixture.h"
+#include "table_controls.h"
 
 namespace {
 
@@ -143,29 +144,29 @@ TEST_F(LayoutTest, LabelFontsColoursAndTexts) {
 }
 
 TEST_F(LayoutTest, FixedTextsAndKinds) {
-  EXPECT_EQ(win->Label3->Caption(), QStringLiteral("Score:"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*win, "Label3")->Caption(), QStringLiteral("Score:"));
   EXPECT_EQ(win->Label4->Caption(), QStringLiteral("0"));
   EXPECT_EQ(win->Label1->Caption(), QStringLiteral("No more moves..."));
   EXPECT_EQ(win->Label2->Caption(), QStringLiteral("Try playing again..."));
-  EXPECT_TRUE(win->Image1->Center());
-  EXPECT_FALSE(about->Image1->Center());
-  EXPECT_EQ(about->ProductName->Caption(), QStringLiteral("Pellarin"));
-  EXPECT_EQ(about->Version->Caption(), QStringLiteral("Version 1.0"));
-  EXPECT_EQ(about->Label1->Caption(), QStringLiteral("email:"));
-  EXPECT_EQ(about->Label2->Caption(), QStringLiteral("web:"));
-  EXPECT_EQ(about->Label3->Caption(), QStringLiteral("Refer to 'Readme.TXT' for more info..."));
-  EXPECT_TRUE(about->Copyright->Caption().contains(QStringLiteral("Pellarin")));
-  EXPECT_LE(about->Copyright->width(), 110);  // fits its place
-  EXPECT_TRUE(about->Edit1->Text().contains(QLatin1Char('@')));
-  EXPECT_TRUE(about->Edit2->Text().startsWith(QStringLiteral("https://")));
-  for (forms::TEdit* edit : {about->Edit1, about->Edit2}) {
+  EXPECT_TRUE(FindControl<forms::TImage>(*win, "Image1")->Center());
+  EXPECT_FALSE(FindControl<forms::TImage>(*about, "Image1")->Center());
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "ProductName")->Caption(), QStringLiteral("Pellarin"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Version")->Caption(), QStringLiteral("Version 1.0"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label1")->Caption(), QStringLiteral("email:"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label2")->Caption(), QStringLiteral("web:"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label3")->Caption(), QStringLiteral("Refer to 'Readme.TXT' for more info..."));
+  EXPECT_TRUE(FindControl<forms::TLabel>(*about, "Copyright")->Caption().contains(QStringLiteral("Pellarin")));
+  EXPECT_LE(FindControl<forms::TLabel>(*about, "Copyright")->width(), 110);  // fits its place
+  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "Edit1")->Text().contains(QLatin1Char('@')));
+  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "Edit2")->Text().startsWith(QStringLiteral("https://")));
+  for (forms::TEdit* edit : {FindControl<forms::TEdit>(*about, "Edit1"), FindControl<forms::TEdit>(*about, "Edit2")}) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(edit->AutoSelect());
   }
-  EXPECT_EQ(about->Panel1->BevelOuter(), forms::bvLowered);
-  EXPECT_EQ(about->Panel1->BevelInner(), forms::bvRaised);
-  EXPECT_EQ(about->Panel1->Caption(), "");
-  for (forms::TBitBtn* ok : {win->BitBtn1, help->BitBtn1, about->BitBtn1}) {
+  EXPECT_EQ(FindControl<forms::TPanel>(*about, "Panel1")->BevelOuter(), forms::bvLowered);
+  EXPECT_EQ(FindControl<forms::TPanel>(*about, "Panel1")->BevelInner(), forms::bvRaised);
+  EXPECT_EQ(FindControl<forms::TPanel>(*about, "Panel1")->Caption(), "");
+  for (forms::TBitBtn* ok : {FindControl<forms::TBitBtn>(*win, "BitBtn1"), FindControl<forms::TBitBtn>(*help, "BitBtn1"), FindControl<forms::TBitBtn>(*about, "BitBtn1")}) {
     EXPECT_EQ(ok->Kind(), forms::bkOK);
     EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
     EXPECT_TRUE(ok->Default());

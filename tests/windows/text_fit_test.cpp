@@ -12,6 +12,7 @@
 #include "qt_text.h"
 #include "window_layouts.h"
 #include "windows_fixture.h"
+#include "table_controls.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::vector<QStringList> LaidOutRows(forms::TMemo* memo) {
 TEST_F(WindowsTest, HelpTextIsLaidOutOneRowForEachGivenLine) {
   help->Show();
   QApplication::processEvents();
-  forms::TMemo* memo = help->Memo1;
+  forms::TMemo* memo = FindControl<forms::TMemo>(*help, "Memo1");
   const QStringList lines = pellarin::THelp::HelpText();
   const std::vector<QStringList> rows = LaidOutRows(memo);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(lines.size()));
@@ -71,8 +72,8 @@ int LowestInk(const QImage& image, const QRect& rect) {
 TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
   about->Show();
   QApplication::processEvents();
-  const std::pair<forms::TLabel*, forms::TEdit*> pairs[] = {{about->Label1, about->Edit1},
-                                                           {about->Label2, about->Edit2}};
+  const std::pair<forms::TLabel*, forms::TEdit*> pairs[] = {{FindControl<forms::TLabel>(*about, "Label1"), FindControl<forms::TEdit>(*about, "Edit1")},
+                                                           {FindControl<forms::TLabel>(*about, "Label2"), FindControl<forms::TEdit>(*about, "Edit2")}};
   for (const auto& [label, edit] : pairs) {
     SCOPED_TRACE(label->Caption().toStdString());
     EXPECT_EQ(label->FocusControl(), edit);
@@ -81,7 +82,7 @@ TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
     // their lowest rows of ink are their baselines.
     const QString address = edit->Text();
     edit->SetText(label->Caption());
-    const QImage panel = about->Panel1->grab().toImage();
+    const QImage panel = FindControl<forms::TPanel>(*about, "Panel1")->grab().toImage();
     edit->SetText(address);
     const int in_label = LowestInk(panel, label->geometry());
     const int in_box = LowestInk(panel, edit->geometry().adjusted(3, 3, -3, -3));  // within the sunken frame
@@ -91,10 +92,10 @@ TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
               edit->y() + edit->TextBaseline());
   }
   // Moving the box keeps the label on its baseline; the label itself stays where it is.
-  about->Edit1->SetTop(about->Edit1->Top() + 2);
-  EXPECT_EQ(about->Label1->y(), 90);
-  EXPECT_EQ(about->Label1->y() + about->Label1->contentsMargins().top() + QFontMetrics(about->Label1->font()).ascent(),
-            about->Edit1->y() + about->Edit1->TextBaseline());
+  FindControl<forms::TEdit>(*about, "Edit1")->SetTop(FindControl<forms::TEdit>(*about, "Edit1")->Top() + 2);
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label1")->y(), 90);
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label1")->y() + FindControl<forms::TLabel>(*about, "Label1")->contentsMargins().top() + QFontMetrics(FindControl<forms::TLabel>(*about, "Label1")->font()).ascent(),
+            FindControl<forms::TEdit>(*about, "Edit1")->y() + FindControl<forms::TEdit>(*about, "Edit1")->TextBaseline());
 }
 
 struct StretchRow {
@@ -110,12 +111,12 @@ TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
   const StretchRow rows[] = {
       {"Win.Label1 (Arial)", CONTROL(t.Win()->Label1), 100},
       {"Win.Label2 (Arial)", CONTROL(t.Win()->Label2), 100},
-      {"Win.Label3", CONTROL(t.Win()->Label3), forms::kNarrowSansStretch},
+      {"Win.Label3", CONTROL(FindControl<forms::TLabel>(*t.Win(), "Label3")), forms::kNarrowSansStretch},
       {"Win.Label4", CONTROL(t.Win()->Label4), forms::kNarrowSansStretch},
-      {"Help.Memo1", CONTROL(t.Help()->Memo1), forms::kNarrowSansStretch},
-      {"About.ProductName", CONTROL(t.About()->ProductName), forms::kNarrowSansStretch},
-      {"About.Label3", CONTROL(t.About()->Label3), forms::kNarrowSansStretch},
-      {"About.Edit1", CONTROL(t.About()->Edit1), forms::kNarrowSansStretch},
+      {"Help.Memo1", CONTROL(FindControl<forms::TMemo>(*t.Help(), "Memo1")), forms::kNarrowSansStretch},
+      {"About.ProductName", CONTROL(FindControl<forms::TLabel>(*t.About(), "ProductName")), forms::kNarrowSansStretch},
+      {"About.Label3", CONTROL(FindControl<forms::TLabel>(*t.About(), "Label3")), forms::kNarrowSansStretch},
+      {"About.Edit1", CONTROL(FindControl<forms::TEdit>(*t.About(), "Edit1")), forms::kNarrowSansStretch},
   };
   for (const StretchRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 
 namespace pellarin::picture {
 
@@ -16,9 +17,9 @@ class Failure : public std::runtime_error {
 };
 
 // A file's name as every message shows it: 'name', its control characters and bytes that are not UTF-8 escaped
-// as the game shows names (media::ShownText), so that a name cannot move the terminal's cursor or ring its bell.
+// as the game shows names (pellarin::ui::ShownText), so that a name cannot move the terminal's cursor or ring its bell.
 inline std::string Quoted(const std::filesystem::path& path) {
-  return "'" + media::ShownText(path.string(), media::TextUse::kTerminal) + "'";
+  return "'" + pellarin::ui::ShownText(path.string(), pellarin::ui::TextUse::kTerminal) + "'";
 }
 
 }  // namespace pellarin::picture

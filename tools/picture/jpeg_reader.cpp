@@ -21,6 +21,7 @@
 #include "exif.h"
 #include "failure.h"
 #include "scan_work.h"
+#include "error_texts.h"
 
 namespace pellarin::picture {
 namespace {
@@ -154,16 +155,16 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const medi
     icc = QByteArray(reinterpret_cast<const char*>(outcome.icc), static_cast<qsizetype>(outcome.icc_size));
     std::free(outcome.icc);
   }
-  const std::string size = media::AtSize(c.width, c.height);
+  const std::string size = pellarin::ui::errors::AtSize(c.width, c.height);
   switch (outcome.too_large) {
     case TooLarge::kNo:
       break;
     case TooLarge::kDecoderMemory:
-      throw Failure(media::DecoderMemoryReason(c.width, c.height, c.decoder_bytes));
+      throw Failure(pellarin::ui::errors::DecoderMemoryReason(c.width, c.height, c.decoder_bytes, media::kMaxDecoderBytes));
     case TooLarge::kWork:
-      throw Failure(media::DecodingWorkReason(c.width, c.height, c.blocks, limits.max_scan_blocks));
+      throw Failure(pellarin::ui::errors::DecodingWorkReason(c.width, c.height, c.blocks, limits.max_scan_blocks));
     case TooLarge::kOutput:
-      throw Failure(media::PictureMemoryReason(c.width, c.height, limits.max_pixels * 4));
+      throw Failure(pellarin::ui::errors::PictureMemoryReason(c.width, c.height, limits.max_pixels * 4));
   }
   const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
   switch (outcome.stop) {
@@ -171,15 +172,15 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const medi
       break;
     case jpeg::Stop::kLibrary:
       if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
-        throw Failure(size + " the JPEG needs more than the " + media::Megabytes(media::kMaxDecoderBytes) +
+        throw Failure(size + " the JPEG needs more than the " + pellarin::ui::errors::Megabytes(media::kMaxDecoderBytes) +
                       " allowed to decode");
       throw Failure("the JPEG cannot be decoded" + library);
     case jpeg::Stop::kDataLost:
-      throw Failure(media::CutShortJpegReason() + library);
+      throw Failure(pellarin::ui::errors::CutShortJpegReason() + library);
     case jpeg::Stop::kTooManyScans:
-      throw Failure(media::TooManyScansReason(limits.max_scans));
+      throw Failure(pellarin::ui::errors::TooManyScansReason(limits.max_scans));
     case jpeg::Stop::kTooManyBlocks:
-      throw Failure(media::ScanWorkReason(c.width, c.height, c.scans, c.scan_blocks, limits.max_scan_blocks));
+      throw Failure(pellarin::ui::errors::ScanWorkReason(c.width, c.height, c.scans, c.scan_blocks, limits.max_scan_blocks));
   }
   if (!icc.isEmpty()) {
     const QColorSpace space = QColorSpace::fromIccProfile(icc);

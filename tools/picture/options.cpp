@@ -1,7 +1,8 @@
 // Parsing pellarin-picture's command line.
 #include "options.h"
 
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 
 namespace pellarin::picture {
 
@@ -45,7 +46,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return parsed;
       }
     } else {
-      parsed.error = "unknown option " + media::ShownText(arg, media::TextUse::kTerminal);
+      parsed.error = "unknown option " + pellarin::ui::ShownText(arg, pellarin::ui::TextUse::kTerminal);
       return parsed;
     }
   }

@@ -18,6 +18,7 @@
 #include "photo_check.h"
 #include "picture.h"
 #include "regular_file.h"
+#include "error_texts.h"
 
 namespace pellarin::picture {
 namespace {
@@ -78,7 +79,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
   const QColorTransform to_srgb = convert ? image.colorSpace().transformationToColorSpace(srgb) : QColorTransform();
   const int width = image.width(), height = image.height(), f = reduction;
   QImage out((width + f - 1) / f, (height + f - 1) / f, QImage::Format_RGB32);
-  if (out.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+  if (out.isNull()) throw Failure(pellarin::ui::errors::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
   counts.reduced_bytes = out.sizeInBytes();
   const int band_output_rows = media::PngBandOutputRows(width, f, image.depth());
   std::vector<std::uint64_t> sums(std::size_t(out.width()) * 3);
@@ -89,7 +90,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
     QImage band = rows.convertToFormat(band_format);
     counts.band_bytes = std::max<std::int64_t>(counts.band_bytes,
                                  rows.sizeInBytes() + (rows.format() == band_format ? 0 : band.sizeInBytes()));
-    if (band.isNull()) throw Failure(media::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+    if (band.isNull()) throw Failure(pellarin::ui::errors::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
     if (convert) band.applyColorTransform(to_srgb);
     for (int y = 0; y < band_rows; y += f) {
       std::fill(sums.begin(), sums.end(), 0);
@@ -137,7 +138,7 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   // Qt's reader holds the decoded picture to the limit as though it took at least 32 bits a pixel.
   const std::int64_t qt_reckons = media::PaddedRowBytes(width, std::max(counts.qt_bits_per_pixel, 32)) * height;
   if (limit > 0 && (qt_reckons > limit || counts.peak_bytes > limit))
-    throw Failure(media::PictureMemoryReason(width, height, limit));
+    throw Failure(pellarin::ui::errors::PictureMemoryReason(width, height, limit));
 
   CheckPngImageData(png, counts);
   counts.decoded = true;

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "avi.h"
-#include "error_text.h"
+#include "error_texts.h"
+#include "shown_text.h"
 #include "board_art.h"
 #include "files.h"
 #include "jpeg_writer.h"
@@ -291,7 +292,7 @@ int Run(const std::vector<std::string>& args, const Places& places, std::ostream
            "  -h, --help        show this text\n"
            "      --version     show the version\n";
     if (!places.player_folder.empty())
-      out << "Your own Pellarin folder: " << media::ShownText(places.player_folder.string(), media::TextUse::kTerminal)
+      out << "Your own Pellarin folder: " << pellarin::ui::ShownText(places.player_folder.string(), pellarin::ui::TextUse::kTerminal)
           << "\n";
     return kExitOk;
   }

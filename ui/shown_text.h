@@ -1,25 +1,26 @@
-// The start-up error box's sentences, and names from outside escaped (controls, bidirectional controls, bad UTF-8) and shortened for the box.
-#include "error_text.h"
+// How a text from outside the program (a folder's name, the launcher's reason) is shown in the start-up error box and
+// on standard error: escaped, and shortened for the box. Plain C++.
+#pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
-namespace media {
+namespace pellarin::ui {
 
-std::string StartupErrorHeadline(const std::string& program, const std::string& kind, const std::string& message) {
-  return program + " could not start: " + message + " (error kind " + kind + ").";
-}
+// Where a text from outside the program (a folder's name, a reason) is shown.
+enum class TextUse {
+  kBox,       // the error box: escaped, and shortened in the middle beyond kLongestBoxName characters
+  kTerminal,  // standard error: escaped, whole
+};
+inline constexpr std::size_t kLongestBoxName = 72;
 
-std::string FolderReasonLine(const std::string& program, const std::string& reason) {
-  if (reason.empty()) return program + " reads its files from the folder it was started in.";
-  return program + " played this folder because " + reason + ".";
-}
-
-namespace {
+namespace shown_text_detail {
 
 // True for the code points that must not reach the box or a terminal as they are.
-bool MustEscape(char32_t c) {
+inline bool MustEscape(char32_t c) {
   if (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f)) return true;  // C0, DEL, C1
   if (c == 0x061c || c == 0x200e || c == 0x200f) return true;           // Arabic letter mark, LRM, RLM
   if (c >= 0x202a && c <= 0x202e) return true;                          // embeddings and overrides
@@ -27,14 +28,14 @@ bool MustEscape(char32_t c) {
   return c == 0x2028 || c == 0x2029;                                    // line and paragraph separators
 }
 
-std::string Escape(const char* format, unsigned value) {
+inline std::string Escape(const char* format, unsigned value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, format, value);
   return buffer;
 }
 
 // Decodes one UTF-8 sequence at text[i]; returns its length, or 0 for a byte that starts none.
-std::size_t Decode(const std::string& text, std::size_t i, char32_t& c) {
+inline std::size_t Decode(const std::string& text, std::size_t i, char32_t& c) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned b0 = byte(i);
   std::size_t n = 0;
@@ -64,9 +65,15 @@ std::size_t Decode(const std::string& text, std::size_t i, char32_t& c) {
   return n;
 }
 
-}  // namespace
+}  // namespace shown_text_detail
 
-std::string ShownText(const std::string& text, TextUse use, std::size_t longest) {
+// The UTF-8 text `text` as it may be shown: control characters (C0, DEL, C1), line and paragraph separators and
+// the bidirectional controls (marks, embeddings, overrides, isolates) become visible escapes ("\x1b",
+// "\u202e"), and so does every byte that is not part of valid UTF-8 ("\xff"); so a name can neither reorder
+// the text around it nor move a terminal's cursor. For the box, a text of more than `longest` characters keeps
+// its start and end with "…" between them.
+inline std::string ShownText(const std::string& text, TextUse use, std::size_t longest = kLongestBoxName) {
+  using namespace shown_text_detail;
   // The text as a list of shown characters, each one code point as it is or one escape.
   std::vector<std::string> shown;
   for (std::size_t i = 0; i < text.size();) {
@@ -95,4 +102,4 @@ std::string ShownText(const std::string& text, TextUse use, std::size_t longest)
   return out;
 }
 
-}  // namespace media
+}  // namespace pellarin::ui
