@@ -9,11 +9,14 @@
 #include "avi_format.h"
 #include "avi_headers.h"
 #include "bitmap_formats.h"
+#include "file_detail_texts.h"
 #include "frame_index.h"
 #include "rle8.h"
 
 namespace media {
 namespace {
+
+namespace details = pellarin::ui::file_details;
 
 struct Layout {
   Chunk hdrl, movi;
@@ -21,21 +24,20 @@ struct Layout {
 };
 
 Layout ReadLayout(std::span<const std::uint8_t> file) {
-  if (file.size() < 12 || ReadU32(file, 0, "the RIFF header") != FourCC("RIFF") ||
-      ReadU32(file, 8, "the RIFF header") != FourCC("AVI "))
-    throw ClipError("not an AVI file");
-  const std::uint32_t riff_size = ReadU32(file, 4, "the RIFF header");
+  if (file.size() < 12 || ReadU32(file, 0, details::kRiffHeader) != FourCC("RIFF") ||
+      ReadU32(file, 8, details::kRiffHeader) != FourCC("AVI "))
+    throw ClipError(details::kNotAvi);
+  const std::uint32_t riff_size = ReadU32(file, 4, details::kRiffHeader);
   if (riff_size < 4 || riff_size > file.size() - 8)
-    throw ClipError("the file is truncated: its RIFF header claims " + std::to_string(riff_size) + " bytes, " +
-                    std::to_string(file.size() - 8) + " follow");
+    throw ClipError(details::TruncatedRiff(riff_size, file.size() - 8));
   std::optional<Chunk> hdrl, movi, idx1;
   ForEachChunk(file, 12, 8 + static_cast<std::size_t>(riff_size), [&](const Chunk& c) {
     if (c.IsList(FourCC("hdrl")) && !hdrl) hdrl = c;
     if (c.IsList(FourCC("movi")) && !movi) movi = c;
     if (c.id == FourCC("idx1") && !idx1) idx1 = c;
   });
-  if (!hdrl) throw ClipError("the clip has no header list");
-  if (!movi) throw ClipError("the clip has no movi list");
+  if (!hdrl) throw ClipError(details::kNoHeaderList);
+  if (!movi) throw ClipError(details::kNoMoviList);
   return {*hdrl, *movi, idx1};
 }
 
@@ -44,7 +46,7 @@ std::vector<FrameRef> FindFrames(std::span<const std::uint8_t> file, const Layou
   if (layout.idx1)
     if (auto frames = FramesFromIndex(file, layout.movi, *layout.idx1, stream, max_frames)) return *frames;
   auto frames = FramesFromMovi(file, layout.movi, stream, max_frames);
-  if (frames.empty()) throw ClipError("the clip has no frames");
+  if (frames.empty()) throw ClipError(details::kNoFrames);
   return frames;
 }
 
@@ -62,9 +64,7 @@ Clip Decode(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const
   const std::size_t frame_bytes = pixels * sizeof(std::uint32_t);
   if (scratch > limits.max_decoded_bytes ||
       (count > 0 && frame_bytes > (limits.max_decoded_bytes - scratch) / count / copies))
-    throw ClipError("decoding " + std::to_string(count) + " frames of " + std::to_string(format.width) + " x " +
-                    std::to_string(format.height) + (copies > 1 ? ", kept " + std::to_string(copies) + " times," : "") +
-                    " would take more than " + std::to_string(limits.max_decoded_bytes) + " bytes");
+    throw ClipError(details::DecodingTooLarge(count, format.width, format.height, copies, limits.max_decoded_bytes));
 
   Clip clip;
   clip.budgeted_bytes = count * frame_bytes * copies + scratch;
@@ -90,7 +90,7 @@ Clip Decode(std::span<const std::uint8_t> bytes, int max_frames_to_decode, const
         DecodeRgbFrame(format, data, frame);
       }
     } catch (const ClipError& e) {
-      throw ClipError("frame " + std::to_string(i + 1) + ": " + e.what());
+      throw ClipError(details::InFrame(i + 1, e.what()));
     }
     clip.frames.push_back(std::move(frame));
   }
@@ -103,9 +103,9 @@ Clip ReadClip(std::span<const std::uint8_t> bytes, int max_frames_to_decode, con
   try {
     return Decode(bytes, max_frames_to_decode, limits);
   } catch (const std::bad_alloc&) {  // only with limits far above the defaults
-    throw ClipError("not enough memory for the clip");
+    throw ClipError(details::kNoMemoryForClip);
   } catch (const std::length_error&) {
-    throw ClipError("not enough memory for the clip");
+    throw ClipError(details::kNoMemoryForClip);
   }
 }
 

@@ -6,10 +6,13 @@
 #include "avi.h"
 #include "avi_format.h"
 #include "byte_writer.h"
+#include "file_detail_texts.h"
 #include "rle8.h"
 
 namespace media {
 namespace {
+
+namespace details = pellarin::ui::file_details;
 
 constexpr int kMaxWriteSide = 32767;  // the stream header's frame rectangle holds 16-bit sides
 
@@ -20,14 +23,13 @@ struct CodedFrame {
 
 void CheckClip(const Rle8Clip& clip) {
   if (clip.width < 1 || clip.height < 1 || clip.width > kMaxWriteSide || clip.height > kMaxWriteSide)
-    throw ClipError("cannot write a clip of " + std::to_string(clip.width) + " x " + std::to_string(clip.height));
-  if (clip.frames.empty()) throw ClipError("cannot write a clip without frames");
-  if (clip.micro_sec_per_frame == 0) throw ClipError("cannot write a clip with a frame duration of 0");
+    throw ClipError(details::CannotWriteSize(clip.width, clip.height));
+  if (clip.frames.empty()) throw ClipError(details::kCannotWriteWithoutFrames);
+  if (clip.micro_sec_per_frame == 0) throw ClipError(details::kCannotWriteZeroDuration);
   const std::size_t pixels = static_cast<std::size_t>(clip.width) * clip.height;
   for (std::size_t i = 0; i < clip.frames.size(); ++i)
     if (clip.frames[i].size() != pixels)
-      throw ClipError("frame " + std::to_string(i) + " holds " + std::to_string(clip.frames[i].size()) +
-                      " pixels, not " + std::to_string(pixels));
+      throw ClipError(details::WrongFramePixels(i, clip.frames[i].size(), pixels));
 }
 
 std::vector<CodedFrame> CodeFrames(const Rle8Clip& clip) {

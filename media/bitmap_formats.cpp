@@ -5,6 +5,7 @@
 #include <string>
 
 #include "avi_format.h"
+#include "file_detail_texts.h"
 
 namespace media {
 namespace {
@@ -22,9 +23,7 @@ std::size_t RgbFrameStride(const VideoFormat& format, std::size_t data_size) {
   // Compared by division: the product of a large picture's sides could overflow.
   if (data_size / padded >= height) return padded;
   if (data_size % tight == 0 && data_size / tight == height) return tight;  // written without row padding
-  throw ClipError("an uncompressed frame holds " + std::to_string(data_size) + " bytes, too few for " +
-                  std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
-                  std::to_string(format.bits_per_pixel) + " bits");
+  throw ClipError(pellarin::ui::file_details::ShortUncompressedFrame(data_size, width, height, format.bits_per_pixel));
 }
 
 void DecodeRgbFrame(const VideoFormat& format, std::span<const std::uint8_t> data, std::span<std::uint32_t> pixels) {

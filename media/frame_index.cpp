@@ -5,9 +5,12 @@
 #include <string>
 
 #include "avi.h"
+#include "file_detail_texts.h"
 
 namespace media {
 namespace {
+
+namespace details = pellarin::ui::file_details;
 
 constexpr std::size_t kIndexEntrySize = 16;
 constexpr int kMaxListDepth = 8;  // lists nested deeper inside movi are skipped
@@ -17,7 +20,7 @@ struct IndexEntry {
 };
 
 void TooMany(std::size_t max_frames) {
-  throw ClipError("the clip holds more than " + std::to_string(max_frames) + " frames");
+  throw ClipError(details::TooManyFrames(max_frames));
 }
 
 // Whether any two chunks share a byte: an index that lists one chunk twice, or chunks inside one another.
@@ -38,7 +41,7 @@ std::optional<std::vector<FrameRef>> Resolve(std::span<const std::uint8_t> file,
     const std::uint64_t at = static_cast<std::uint64_t>(base) + e.offset;
     if (at < movi.data_begin || at > movi.data_end || movi.data_end - at < 8) return std::nullopt;
     const auto where = static_cast<std::size_t>(at);
-    if (ReadU32(file, where, "an indexed chunk") != e.id || ReadU32(file, where + 4, "an indexed chunk") != e.size)
+    if (ReadU32(file, where, details::kIndexedChunk) != e.id || ReadU32(file, where + 4, details::kIndexedChunk) != e.size)
       return std::nullopt;
     if (e.size > movi.data_end - where - 8) return std::nullopt;
     frames.push_back({where + 8, where + 8 + e.size});
@@ -73,10 +76,10 @@ std::optional<std::vector<FrameRef>> FramesFromIndex(std::span<const std::uint8_
   std::vector<IndexEntry> entries;
   const auto d = idx1.Data(file);
   for (std::size_t at = 0; d.size() - at >= kIndexEntrySize; at += kIndexEntrySize) {
-    const std::uint32_t id = ReadU32(d, at, "idx1");
+    const std::uint32_t id = ReadU32(d, at, details::kIndexChunk);
     if (!IsFrameChunk(id, stream)) continue;  // other streams, palette changes
     if (entries.size() >= max_frames) TooMany(max_frames);
-    entries.push_back({id, ReadU32(d, at + 8, "idx1"), ReadU32(d, at + 12, "idx1")});
+    entries.push_back({id, ReadU32(d, at + 8, details::kIndexChunk), ReadU32(d, at + 12, details::kIndexChunk)});
   }
   if (entries.empty()) return std::nullopt;
   const std::size_t movi_type_at = movi.data_begin - 4;

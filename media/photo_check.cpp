@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "error_texts.h"
+#include "file_detail_texts.h"
 #include "load_errors.h"
 #include "photo_limits.h"
 #include "png_walk.h"
@@ -20,7 +21,7 @@ void CheckJpeg(std::span<const std::uint8_t> bytes, PhotoCheck& check) {
   limits.max_pixels = std::numeric_limits<std::int64_t>::max();  // the decoded pixels are bounded at their scale
   const JpegSurvey survey = SurveyJpeg(bytes, limits);
   check.jpeg = survey;
-  const auto library = [&] { return "the JPEG cannot be decoded (" + pellarin::ui::errors::JpegError(survey.library_code) + ")"; };
+  const auto library = [&] { return pellarin::ui::file_details::JpegUndecodable(survey.library_code); };
   if (!survey.header_read) {
     check.refusal = library();
     return;
@@ -96,7 +97,7 @@ PhotoCheck CheckPhoto(std::span<const std::uint8_t> bytes) {
       CheckPng(bytes, check);
       break;
     case PhotoFormat::kOther:
-      check.refusal = bytes.empty() ? "the file is empty" : "not a JPEG or PNG picture";
+      check.refusal = bytes.empty() ? pellarin::ui::file_details::kEmptyFile : pellarin::ui::file_details::kNotJpegOrPng;
       break;
   }
   return check;

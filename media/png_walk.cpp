@@ -8,10 +8,12 @@
 #include <string>
 
 #include "photo_limits.h"
-#include "error_texts.h"
+#include "file_detail_texts.h"
 
 namespace media {
 namespace {
+
+namespace details = pellarin::ui::file_details;
 
 constexpr std::size_t kSignatureBytes = 8;
 constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFFu;  // PNG's own limit on a chunk's length
@@ -26,10 +28,11 @@ bool Letters(const std::uint8_t* type) {
   return std::all_of(type, type + 4, [](std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
-std::string TypeName(const std::uint8_t* type) { return "'" + std::string(type, type + 4) + "'"; }
+// A chunk's type as its four letters.
+std::string TypeName(const std::uint8_t* type) { return std::string(type, type + 4); }
 
-[[noreturn]] void CutShort() { throw PngRefused("the PNG is cut short or damaged"); }
-[[noreturn]] void BadHeader(const std::string& why) { throw PngRefused("the PNG's header is damaged: " + why); }
+[[noreturn]] void CutShort() { throw PngRefused(details::kPngCutShort); }
+[[noreturn]] void BadHeader(const std::string& why) { throw PngRefused(details::PngBadHeader(why)); }
 
 int Channels(int colour_type) {
   switch (colour_type) {
@@ -43,16 +46,15 @@ int Channels(int colour_type) {
 }
 
 PngHeader ReadHeader(std::span<const std::uint8_t> data) {
-  if (data.size() != 13) BadHeader("IHDR holds " + std::to_string(data.size()) + " bytes, not 13");
+  if (data.size() != 13) BadHeader(details::PngHeaderSize(data.size()));
   PngHeader header;
   header.width = BigEndian32(&data[0]);
   header.height = BigEndian32(&data[4]);
   header.bit_depth = data[8];
   header.colour_type = data[9];
-  if (header.width == 0 || header.height == 0) BadHeader("the picture has no pixels");
+  if (header.width == 0 || header.height == 0) BadHeader(details::kNoPixels);
   if (header.width > kMaxPngSide || header.height > kMaxPngSide)
-    throw PngRefused(pellarin::ui::errors::AtSize(header.width, header.height) + " the PNG is wider or taller than the " +
-                  std::to_string(kMaxPngSide) + " pixels a PNG may have");
+    throw PngRefused(details::PngTooLarge(header.width, header.height, kMaxPngSide));
   const int depth = header.bit_depth;
   bool depth_fits = false;
   switch (header.colour_type) {
@@ -61,13 +63,13 @@ PngHeader ReadHeader(std::span<const std::uint8_t> data) {
     case 2:
     case 4:
     case 6: depth_fits = depth == 8 || depth == 16; break;
-    default: BadHeader("colour type " + std::to_string(header.colour_type) + " is none of PNG's");
+    default: BadHeader(details::UnknownColourType(header.colour_type));
   }
   if (!depth_fits)
-    BadHeader(std::to_string(depth) + " bits are not allowed for colour type " + std::to_string(header.colour_type));
-  if (data[10] != 0) BadHeader("compression method " + std::to_string(data[10]));
-  if (data[11] != 0) BadHeader("filter method " + std::to_string(data[11]));
-  if (data[12] > 1) BadHeader("interlace method " + std::to_string(data[12]));
+    BadHeader(details::DepthNotAllowed(depth, header.colour_type));
+  if (data[10] != 0) BadHeader(details::CompressionMethod(data[10]));
+  if (data[11] != 0) BadHeader(details::FilterMethod(data[11]));
+  if (data[12] > 1) BadHeader(details::InterlaceMethod(data[12]));
   header.interlaced = data[12] == 1;
   return header;
 }
@@ -126,20 +128,19 @@ PngPieces WalkPng(std::span<const std::uint8_t> bytes, PngWalk& walk, const PngP
     if (bytes.size() - at < 12) CutShort();
     const std::uint32_t length = BigEndian32(&bytes[at]);
     const std::uint8_t* type = &bytes[at + 4];
-    if (length > kMaxChunkLength) throw PngRefused("the PNG is damaged: a chunk claims more than 2^31 bytes");
+    if (length > kMaxChunkLength) throw PngRefused(details::kChunkTooLong);
     if (length > bytes.size() - at - 12) CutShort();
-    if (!Letters(type)) throw PngRefused("the PNG is damaged: a chunk's type is not four letters");
+    if (!Letters(type)) throw PngRefused(details::kChunkTypeNotLetters);
     const std::span<const std::uint8_t> chunk = bytes.subspan(at, 12 + std::size_t{length});
     const std::span<const std::uint8_t> data = chunk.subspan(8, length);
     const std::uint32_t crc = BigEndian32(&chunk[8 + length]);
     if (PngCrc(chunk.subspan(4, 4 + std::size_t{length})) != crc)
-      throw PngRefused("the PNG is damaged: its chunk " + TypeName(type) + " fails its CRC check");
+      throw PngRefused(details::ChunkFailsCrc(TypeName(type)));
     at += chunk.size();
     ++walk.chunks;
     const bool first = walk.chunks == 1;
     if (first != IsType(type, "IHDR"))
-      throw PngRefused(first ? "the PNG is damaged: it does not begin with its header (IHDR)"
-                          : "the PNG is damaged: it holds a second header (IHDR)");
+      throw PngRefused(first ? details::kHeaderNotFirst : details::kSecondHeader);
     const bool seen_image_data = !png.image_data.empty();
     if (IsType(type, "IHDR")) {
       walk.header = ReadHeader(data);
@@ -147,27 +148,27 @@ PngPieces WalkPng(std::span<const std::uint8_t> bytes, PngWalk& walk, const PngP
       for (const PngPass& pass : PngPasses(walk.header)) walk.row_bytes += pass.rows * pass.row_bytes;
       keep(chunk);
     } else if (IsType(type, "PLTE")) {
-      if (palette || seen_image_data) throw PngRefused("the PNG is damaged: its palette (PLTE) is repeated or late");
+      if (palette || seen_image_data) throw PngRefused(details::kPaletteRepeatedOrLate);
       if (walk.header.colour_type != 3) {
         ++walk.dropped;  // a suggested palette for a picture of direct colours: of no use here
       } else {
         if (length == 0 || length > 3 * 256 || length % 3 != 0)
-          throw PngRefused("the PNG is damaged: its palette holds " + std::to_string(length) + " bytes");
+          throw PngRefused(details::PaletteBytes(length));
         palette = true;
         keep(chunk);
       }
     } else if (IsType(type, "IDAT")) {
-      if (image_data_done) throw PngRefused("the PNG is damaged: its image data (IDAT) is split by other chunks");
+      if (image_data_done) throw PngRefused(details::kImageDataSplit);
       if (walk.header.colour_type == 3 && !palette)
-        throw PngRefused("the PNG is damaged: a palette picture without its palette (PLTE)");
+        throw PngRefused(details::kPaletteMissing);
       png.image_data.push_back(data);
       keep(chunk);
     } else if (IsType(type, "IEND")) {
-      if (!seen_image_data) throw PngRefused("the PNG holds no image data (IDAT)");
+      if (!seen_image_data) throw PngRefused(details::kNoImageData);
       keep(chunk);
       ended = true;
     } else if (!(type[0] & 0x20)) {
-      throw PngRefused("the PNG holds a critical chunk " + TypeName(type) + " that no PNG reader knows");
+      throw PngRefused(details::UnknownCriticalChunk(TypeName(type)));
     } else {
       const std::string name(type, type + 4);
       const bool colour = name == "tRNS" || name == "gAMA" || name == "cHRM" || name == "sRGB" || name == "iCCP";

@@ -3,6 +3,7 @@
 
 #include "load_errors.h"
 #include "error_texts.h"
+#include "file_detail_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,8 @@
 
 namespace media {
 namespace {
+
+namespace details = pellarin::ui::file_details;
 
 class Fd {
  public:
@@ -36,18 +39,18 @@ class Fd {
 std::string ReasonForErrno(int error) {
   switch (error) {
     case ENOENT:
-      return "not found";
+      return details::kNotFound;
     case EACCES:
     case EPERM:
-      return "permission denied";
+      return details::kPermissionDenied;
     case EISDIR:
-      return "a folder, not a file";
+      return details::kFolderNotFile;
     case ELOOP:
-      return "too many symbolic links";
+      return details::kTooManySymbolicLinks;
     case ENOTDIR:
-      return "a part of the path is not a folder";
+      return details::kPathPartNotFolder;
     case ENAMETOOLONG:
-      return "the name is too long";
+      return details::kNameTooLong;
     default: {
       std::string words = std::strerror(error);
       if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
@@ -57,15 +60,15 @@ std::string ReasonForErrno(int error) {
 }
 
 std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::size_t max_bytes) {
-  if (path.empty()) throw FileReadError("no file name");
-  if (path.find('\0') != std::string::npos) throw FileReadError("the name holds a NUL byte");
+  if (path.empty()) throw FileReadError(details::kNoFileName);
+  if (path.find('\0') != std::string::npos) throw FileReadError(details::kNameHoldsNul);
   // O_NONBLOCK keeps open from waiting on a FIFO without a writer; only regular files are read.
   const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) FailWithErrno();
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) FailWithErrno();
   if (S_ISDIR(st.st_mode)) throw FileReadError(ReasonForErrno(EISDIR));
-  if (!S_ISREG(st.st_mode)) throw FileReadError("not a regular file");
+  if (!S_ISREG(st.st_mode)) throw FileReadError(details::kNotRegularFile);
   if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > max_bytes)
     throw FileReadError(pellarin::ui::errors::FileTooLargeReason(max_bytes));
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));

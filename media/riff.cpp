@@ -2,13 +2,16 @@
 #include "riff.h"
 
 #include "avi.h"
+#include "file_detail_texts.h"
 
 namespace media {
 namespace {
 
+namespace details = pellarin::ui::file_details;
+
 void Need(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t n, const char* what) {
   if (at > bytes.size() || bytes.size() - at < n)
-    throw ClipError(std::string("clip ends inside ") + what + " at offset " + std::to_string(at));
+    throw ClipError(details::ClipEndsInside(what, at));
 }
 
 }  // namespace
@@ -37,19 +40,18 @@ void ForEachChunk(std::span<const std::uint8_t> file, std::size_t begin, std::si
                   const std::function<void(const Chunk&)>& visit) {
   std::size_t at = begin;
   while (at < end) {  // every turn moves on by at least one chunk header
-    if (end - at < 8) throw ClipError("clip ends inside a chunk header at offset " + std::to_string(at));
+    if (end - at < 8) throw ClipError(details::ClipEndsInside(details::kChunkHeader, at));
     Chunk c;
-    c.id = ReadU32(file, at, "a chunk header");
-    const std::uint32_t size = ReadU32(file, at + 4, "a chunk header");
+    c.id = ReadU32(file, at, details::kChunkHeader);
+    const std::uint32_t size = ReadU32(file, at + 4, details::kChunkHeader);
     if (size > end - at - 8)
-      throw ClipError("chunk '" + FourCCText(c.id) + "' at offset " + std::to_string(at) + " claims " +
-                      std::to_string(size) + " bytes, only " + std::to_string(end - at - 8) + " follow");
+      throw ClipError(details::ChunkOverruns(FourCCText(c.id), at, size, end - at - 8));
     c.header_at = at;
     c.data_begin = at + 8;
     c.data_end = at + 8 + size;
     if (c.id == FourCC("LIST") || c.id == FourCC("RIFF")) {
-      if (size < 4) throw ClipError("list at offset " + std::to_string(at) + " has no type");
-      c.list_type = ReadU32(file, at + 8, "a list type");
+      if (size < 4) throw ClipError(details::ListWithoutType(at));
+      c.list_type = ReadU32(file, at + 8, details::kListType);
       c.data_begin += 4;
     }
     at = c.data_end + (size & 1u);

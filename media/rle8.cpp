@@ -6,9 +6,12 @@
 #include <cstddef>
 
 #include "avi.h"
+#include "file_detail_texts.h"
 
 namespace media {
 namespace {
+
+namespace details = pellarin::ui::file_details;
 
 constexpr int kMaxCount = 255;   // longest run or absolute group one code can carry
 constexpr int kMinAbsolute = 3;  // counts 0 … 2 after an escape mean end of line, end of bitmap and skip
@@ -138,7 +141,7 @@ void DecodeRle8(std::span<const std::uint8_t> data, int width, int height, std::
   std::size_t at = 0;
   int x = 0, line = 0;
   auto next = [&](const char* what) {
-    if (at >= data.size()) throw ClipError(std::string("RLE8 data ends inside ") + what);
+    if (at >= data.size()) throw ClipError(details::Rle8EndsInside(what));
     return data[at++];
   };
   auto put = [&](std::uint8_t index) {
@@ -147,24 +150,24 @@ void DecodeRle8(std::span<const std::uint8_t> data, int width, int height, std::
   while (at < data.size() && line < height) {
     const std::uint8_t count = data[at++];
     if (count != 0) {
-      const std::uint8_t index = next("a run");
+      const std::uint8_t index = next(details::kRun);
       for (int i = 0; i < count && x < width; ++i) put(index);
       continue;
     }
-    const std::uint8_t code = next("an escape");
+    const std::uint8_t code = next(details::kEscape);
     if (code == 0) {  // end of line
       x = 0;
       ++line;
     } else if (code == 1) {  // end of bitmap
       return;
     } else if (code == 2) {  // skip right and up
-      const int dx = next("a skip"), dy = next("a skip");
-      if (x + dx > width || line + dy >= height) throw ClipError("RLE8 skip leaves the picture");
+      const int dx = next(details::kSkip), dy = next(details::kSkip);
+      if (x + dx > width || line + dy >= height) throw ClipError(details::kRle8SkipLeaves);
       x += dx;
       line += dy;
     } else {  // absolute group, padded to a word
       const std::size_t padded = code + (code & 1u);
-      if (data.size() - at < code) throw ClipError("RLE8 data ends inside an absolute group");
+      if (data.size() - at < code) throw ClipError(details::Rle8EndsInside(details::kAbsoluteGroup));
       for (int i = 0; i < code; ++i) put(data[at + i]);
       at += std::min(padded, data.size() - at);
     }

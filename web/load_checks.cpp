@@ -11,6 +11,7 @@
 #include "avi.h"
 #include "board_art.h"
 #include "error_texts.h"
+#include "file_detail_texts.h"
 #include "jpeg_survey.h"
 #include "load_errors.h"
 #include "overlay_frames.h"
@@ -41,7 +42,7 @@ const char* Text(const std::string& value) {
 std::string UnavailableReason(std::int32_t http_status) {
   if (http_status == 404 || http_status == 410 || http_status == 0) return media::ReasonForErrno(ENOENT);
   if (http_status == 401 || http_status == 403) return media::ReasonForErrno(EACCES);
-  return "the server answered " + std::to_string(http_status);
+  return pellarin::ui::file_details::ServerAnswered(http_status);
 }
 
 // A file refused unread, as the desktop refuses its file: the strip by TJPEGImage::LoadFromFile, the clip by

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "avi.h"
+#include "file_detail_texts.h"
 
 namespace pellarin::web {
 
@@ -35,10 +36,10 @@ OverlayFrames PrepareOverlay(std::span<const std::uint8_t> clip_bytes, const med
   const media::Clip clip = media::ReadClip(clip_bytes, kOverlayFrames, limits);
   if (bytes_read) *bytes_read = clip.frame_bytes_read;
   if (budgeted) *budgeted = clip.budgeted_bytes;
-  if (clip.frames.empty() || clip.width <= 0 || clip.height <= 0) throw media::ClipError("clip without frames");
+  if (clip.frames.empty() || clip.width <= 0 || clip.height <= 0) throw media::ClipError(pellarin::ui::file_details::kClipWithoutFrames);
   const std::size_t pixels = static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height);
   for (const auto& frame : clip.frames)
-    if (frame.size() != pixels) throw media::ClipError("frame of the wrong size");
+    if (frame.size() != pixels) throw media::ClipError(pellarin::ui::file_details::kFrameOfWrongSize);
 
   OverlayFrames out;
   out.frame_ms = FrameMs(clip.micro_sec_per_frame);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "error_texts.h"
+#include "file_detail_texts.h"
 #include "shown_text.h"
 #include "load_errors.h"
 #include "photo_check.h"
@@ -19,9 +20,6 @@ std::vector<std::uint8_t>& InputBytes();  // load_checks.cpp
 namespace {
 
 enum PhotoVerdict : std::int32_t { kRefused = 0, kDecode = 1 };
-
-// The page's own words for a photo that passed the check and that the browser still could not decode.
-constexpr const char* kBrowserCannotDecode = "the browser cannot decode it";
 
 std::string reason;  // why the last photo was refused, without its name
 std::string text;
@@ -57,12 +55,12 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_photo_height() { return static_cast<s
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_photo_scans() { return check.jpeg.work.scans; }
 
 // The refusal of a photo that passed the check but that the browser could not decode.
-EMSCRIPTEN_KEEPALIVE void pellarin_refuse_undecodable_photo() { reason = kBrowserCannotDecode; }
+EMSCRIPTEN_KEEPALIVE void pellarin_refuse_undecodable_photo() { reason = pellarin::ui::file_details::kBrowserCannotDecode; }
 
 // pellarin-picture's message for the refused photo named by the C string `name`: "cannot read 'name': <reason>",
 // the name escaped as the game shows names.
 EMSCRIPTEN_KEEPALIVE const char* pellarin_photo_refusal(const char* name) {
-  text = "cannot read '" + pellarin::ui::ShownText(name, pellarin::ui::TextUse::kTerminal) + "': " + reason;
+  text = pellarin::ui::file_details::CannotReadPhoto("'" + pellarin::ui::ShownText(name, pellarin::ui::TextUse::kTerminal) + "'", reason);
   return text.c_str();
 }
 

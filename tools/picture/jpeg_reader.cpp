@@ -22,6 +22,7 @@
 #include "failure.h"
 #include "scan_work.h"
 #include "error_texts.h"
+#include "file_detail_texts.h"
 
 namespace pellarin::picture {
 namespace {
@@ -155,7 +156,6 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const medi
     icc = QByteArray(reinterpret_cast<const char*>(outcome.icc), static_cast<qsizetype>(outcome.icc_size));
     std::free(outcome.icc);
   }
-  const std::string size = pellarin::ui::errors::AtSize(c.width, c.height);
   switch (outcome.too_large) {
     case TooLarge::kNo:
       break;
@@ -166,15 +166,14 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, int kept_side, const medi
     case TooLarge::kOutput:
       throw Failure(pellarin::ui::errors::PictureMemoryReason(c.width, c.height, limits.max_pixels * 4));
   }
-  const std::string library = std::string(" (libjpeg: ") + outcome.message + ")";
+  const std::string library = pellarin::ui::file_details::LibjpegSaid(outcome.message);
   switch (outcome.stop) {
     case jpeg::Stop::kNone:
       break;
     case jpeg::Stop::kLibrary:
       if (outcome.code == JERR_NO_BACKING_STORE || outcome.code == JERR_OUT_OF_MEMORY)
-        throw Failure(size + " the JPEG needs more than the " + pellarin::ui::errors::Megabytes(media::kMaxDecoderBytes) +
-                      " allowed to decode");
-      throw Failure("the JPEG cannot be decoded" + library);
+        throw Failure(pellarin::ui::file_details::JpegNeedsMoreMemory(c.width, c.height, media::kMaxDecoderBytes));
+      throw Failure(pellarin::ui::file_details::JpegUndecodable(library));
     case jpeg::Stop::kDataLost:
       throw Failure(pellarin::ui::errors::CutShortJpegReason() + library);
     case jpeg::Stop::kTooManyScans:

@@ -19,6 +19,7 @@
 #include "picture.h"
 #include "regular_file.h"
 #include "error_texts.h"
+#include "file_detail_texts.h"
 
 namespace pellarin::picture {
 namespace {
@@ -165,7 +166,7 @@ QImage DecodePicture(std::span<const std::uint8_t> bytes, JpegCounts* jpeg_count
       break;
     }
     case media::PhotoFormat::kOther:
-      throw Failure(bytes.empty() ? "the file is empty" : "not a JPEG or PNG picture");
+      throw Failure(bytes.empty() ? pellarin::ui::file_details::kEmptyFile : pellarin::ui::file_details::kNotJpegOrPng);
   }
   if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb)) {
     // Colour conversion works on 32-bit pixels; indexed and other packed formats are widened first.
@@ -181,14 +182,14 @@ QImage ReadPicture(const std::filesystem::path& path) {
   try {
     bytes = media::ReadRegularFile(path.string(), kMaxPictureFileBytes);
   } catch (const media::FileReadError& e) {
-    throw Failure("cannot read " + quoted + ": " + e.what());
+    throw Failure(pellarin::ui::file_details::CannotReadPhoto(quoted, e.what()));
   }
   if (const std::optional<std::string> refusal = media::CheckPhoto(bytes).refusal)
-    throw Failure("cannot read " + quoted + ": " + *refusal);
+    throw Failure(pellarin::ui::file_details::CannotReadPhoto(quoted, *refusal));
   try {
     return DecodePicture(bytes);
   } catch (const Failure& e) {
-    throw Failure("cannot read " + quoted + ": " + e.what());
+    throw Failure(pellarin::ui::file_details::CannotReadPhoto(quoted, e.what()));
   }
 }
 

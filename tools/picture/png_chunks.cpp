@@ -10,6 +10,7 @@
 #include <string>
 
 #include "failure.h"
+#include "file_detail_texts.h"
 
 namespace pellarin::picture {
 namespace {
@@ -57,7 +58,7 @@ void CheckPngImageData(const PngPieces& png, PngWalk& walk) {
   std::int64_t next_row = 0;  // where the next row's filter byte lies in the inflated data
   std::int64_t row_number = 0;
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw Failure("cannot check the PNG's image data: out of memory");
+  if (inflateInit(&z) != Z_OK) throw Failure(pellarin::ui::file_details::kNoMemoryForImageData);
   std::vector<std::uint8_t> out(kPngInflateBytes);
   std::string fault;
   int result = Z_OK;
@@ -77,12 +78,12 @@ void CheckPngImageData(const PngPieces& png, PngWalk& walk) {
       for (; fault.empty() && pass < passes.size() && next_row < walk.image_data_bytes;) {
         const std::uint8_t filter = out[std::size_t(next_row - start)];
         if (filter > 4)
-          fault = "row " + std::to_string(row_number) + " has filter type " + std::to_string(filter) + ", which PNG has not";
+          fault = pellarin::ui::file_details::UnknownRowFilter(row_number, filter);
         next_row += passes[pass].row_bytes;
         ++row_number;
         if (--rows_left == 0 && ++pass < passes.size()) rows_left = passes[pass].rows;
       }
-      if (walk.image_data_bytes > walk.row_bytes) fault = "its image data holds more bytes than its rows";
+      if (walk.image_data_bytes > walk.row_bytes) fault = pellarin::ui::file_details::kImageDataTooLong;
       if (result == Z_BUF_ERROR && z.avail_in > 0 && z.avail_out > 0) break;
     }
     if (result != Z_OK || !fault.empty()) break;
@@ -90,12 +91,11 @@ void CheckPngImageData(const PngPieces& png, PngWalk& walk) {
   const char* zlib_message = z.msg;
   const std::string zlib_words = zlib_message ? zlib_message : "";
   inflateEnd(&z);
-  if (!fault.empty()) throw Failure("the PNG's image data is damaged: " + fault);
+  if (!fault.empty()) throw Failure(pellarin::ui::file_details::ImageDataDamaged(fault));
   if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
-    throw Failure("the PNG's image data is damaged (zlib: " + (zlib_words.empty() ? "error" : zlib_words) + ")");
+    throw Failure(pellarin::ui::file_details::ImageDataInflateError(zlib_words));
   if (walk.image_data_bytes < walk.row_bytes || result != Z_STREAM_END)
-    throw Failure("the PNG is cut short or damaged: its image data holds " + std::to_string(walk.image_data_bytes) +
-                  " of the " + std::to_string(walk.row_bytes) + " bytes its rows need");
+    throw Failure(pellarin::ui::file_details::ImageDataCutShort(walk.image_data_bytes, walk.row_bytes));
 }
 
 }  // namespace pellarin::picture

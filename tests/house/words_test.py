@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""The file checks write no words of their own: every text a player can meet from media/ (a clip's, a PNG's, a
+photo's or a file read's fault) comes from ui/, so no string literal in media/'s sources, outside comments and
+asserts, is longer than a four-character chunk code ("avih", "AVI ", "tRNS"). Usage: words_test.py SOURCE_DIR"""
+import pathlib
+import re
+import sys
+
+# A literal the file checks may write: a RIFF or PNG chunk code, four characters.
+LONGEST = 4
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+INCLUDE = re.compile(r'^\s*#\s*include[^\n]*$', re.MULTILINE)
+ASSERT = re.compile(r'\b(?:static_)?assert\s*\((?:[^()]|\([^()]*\))*\)')
+
+
+def words(text):
+    """The string literals of C++ source `text` outside comments, #include lines and asserts."""
+    # Literals first, so that a "//" inside one is not taken for a comment.
+    kept = []
+    at = 0
+    for m in re.finditer(r'"(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*.*?\*/', text, re.DOTALL):
+        kept.append(text[at:m.start()])
+        kept.append(m.group(0) if m.group(0).startswith('"') else " ")
+        at = m.end()
+    kept.append(text[at:])
+    code = INCLUDE.sub("", "".join(kept))
+    code = ASSERT.sub("", code)
+    return LITERAL.findall(code)
+
+
+def main():
+    top = pathlib.Path(sys.argv[1])
+    faults = []
+    sources = sorted(p for p in (top / "media").iterdir() if p.suffix in (".h", ".cpp"))
+    if not sources:
+        faults.append(f"{top / 'media'} holds no source")
+    for path in sources:
+        for literal in words(path.read_text(encoding="utf-8")):
+            if len(literal) > LONGEST:
+                faults.append(f'{path.relative_to(top)} writes "{literal}": its words belong in ui/file_detail_texts.h')
+    for fault in faults:
+        print(fault)
+    print(f"{len(faults)} faults in {len(sources)} files")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
