@@ -28,21 +28,16 @@ def words(text):
     return LITERAL.findall(code)
 
 
-def main():
-    top = pathlib.Path(sys.argv[1])
-    faults = []
+def faults_in(top):
+    """One line for each literal of media/'s sources that is longer than a chunk code."""
     sources = sorted(p for p in (top / "media").iterdir() if p.suffix in (".h", ".cpp"))
     if not sources:
-        faults.append(f"{top / 'media'} holds no source")
-    for path in sources:
-        for literal in words(path.read_text(encoding="utf-8")):
-            if len(literal) > LONGEST:
-                faults.append(f'{path.relative_to(top)} writes "{literal}": its words belong in ui/file_detail_texts.h')
-    for fault in faults:
-        print(fault)
-    print(f"{len(faults)} faults in {len(sources)} files")
-    return 1 if faults else 0
+        return [f"{top / 'media'} holds no source"]
+    return [f'{path.relative_to(top)} writes "{literal}": its words belong in ui/file_detail_texts.h'
+            for path in sources for literal in words(path.read_text(encoding="utf-8")) if len(literal) > LONGEST]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    found = faults_in(pathlib.Path(sys.argv[1]))
+    print("\n".join(found + [f"{len(found)} faults"]))
+    sys.exit(1 if found else 0)
