@@ -12,6 +12,7 @@
 #include "avi.h"
 #include "errors.h"
 #include "error_texts.h"
+#include "file_detail_texts.h"
 
 namespace forms {
 
@@ -74,13 +75,13 @@ void TAnimate::Open() {
   } catch (const media::ClipError& e) {
     throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, e.what());
   }
-  const std::string clip_name = "clip '" + std::filesystem::path(file_name_).filename().string() + "'";
+  const std::string clip_name = std::filesystem::path(file_name_).filename().string();
   const int count = static_cast<int>(clip.frames.size());
   if (count == 0 || clip.width <= 0 || clip.height <= 0)
-    throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, clip_name + " has no frame to play");
+    throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, pellarin::ui::file_details::NoFrameToPlay(clip_name));
   for (const auto& frame : clip.frames)
     if (frame.size() != static_cast<std::size_t>(clip.width) * static_cast<std::size_t>(clip.height))
-      throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, clip_name + " has a frame of the wrong size");
+      throw Exception(std::string(pellarin::ui::errors::kCannotOpenClip)).AboutFile(file_name_, pellarin::ui::file_details::FrameOfWrongSizeIn(clip_name));
 
   // A clip shorter than asked for plays the frames it has.
   const int first = std::clamp(start_frame_, 1, count);

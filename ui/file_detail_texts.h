@@ -99,6 +99,11 @@ inline std::string ShortUncompressedFrame(std::size_t bytes, std::size_t width, 
 }
 inline std::string Rle8EndsInside(const char* part) { return std::string("RLE8 data ends inside ") + part; }
 inline constexpr char kRle8SkipLeaves[] = "RLE8 skip leaves the picture";
+// The desktop's player, given a clip that was read: "clip 'pellarin.vid' has no frame to play".
+inline std::string NoFrameToPlay(const std::string& clip_file) { return "clip '" + clip_file + "' has no frame to play"; }
+inline std::string FrameOfWrongSizeIn(const std::string& clip_file) {
+  return "clip '" + clip_file + "' has a frame of the wrong size";
+}
 // The page's overlay, made from a clip that was read.
 inline constexpr char kClipWithoutFrames[] = "clip without frames";
 inline constexpr char kFrameOfWrongSize[] = "frame of the wrong size";
@@ -125,6 +130,14 @@ inline std::string JpegUndecodable(int library_code) { return JpegUndecodable(" 
 inline std::string JpegNeedsMoreMemory(long long width, long long height, std::int64_t max_decoder_bytes) {
   return errors::AtSize(width, height) + " the JPEG needs more than the " + errors::Megabytes(max_decoder_bytes) +
          " allowed to decode";
+}
+// What pellarin-picture's JPEG decoder says in libjpeg's place when the rows stop coming.
+inline constexpr char kNoMoreRows[] = "no more rows";
+// pellarin-picture's words for a PNG its decoder gave up on: "the PNG cannot be decoded (<why>)".
+inline std::string PngUndecodable(const std::string& why) { return "the PNG cannot be decoded (" + why + ")"; }
+inline constexpr char kQtNamesNoFormat[] = "Qt names no format for it";
+inline std::string PngCannotBeReduced(long long width, long long height) {
+  return errors::AtSize(width, height) + " the PNG cannot be reduced: out of memory";
 }
 // The page's words for a photo the check passed and its browser still could not decode.
 inline constexpr char kBrowserCannotDecode[] = "the browser cannot decode it";

@@ -132,7 +132,7 @@ void DecodeWithLibjpeg(std::span<const std::uint8_t> bytes, int kept_side, const
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
       // Only a suspending data source returns short; ours holds the whole file.
       guard.stop = jpeg::Stop::kDataLost;
-      std::snprintf(outcome->message, sizeof outcome->message, "no more rows");
+      std::snprintf(outcome->message, sizeof outcome->message, "%s", pellarin::ui::file_details::kNoMoreRows);
       break;
     }
     if (cmyk) CmykToRgb(cmyk_row[0], cinfo.output_width, reinterpret_cast<QRgb*>(image->scanLine(y)));

@@ -80,7 +80,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
   const QColorTransform to_srgb = convert ? image.colorSpace().transformationToColorSpace(srgb) : QColorTransform();
   const int width = image.width(), height = image.height(), f = reduction;
   QImage out((width + f - 1) / f, (height + f - 1) / f, QImage::Format_RGB32);
-  if (out.isNull()) throw Failure(pellarin::ui::errors::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+  if (out.isNull()) throw Failure(pellarin::ui::file_details::PngCannotBeReduced(width, height));
   counts.reduced_bytes = out.sizeInBytes();
   const int band_output_rows = media::PngBandOutputRows(width, f, image.depth());
   std::vector<std::uint64_t> sums(std::size_t(out.width()) * 3);
@@ -91,7 +91,7 @@ QImage OpaqueReduced(const QImage& image, int reduction, PngCounts& counts) {
     QImage band = rows.convertToFormat(band_format);
     counts.band_bytes = std::max<std::int64_t>(counts.band_bytes,
                                  rows.sizeInBytes() + (rows.format() == band_format ? 0 : band.sizeInBytes()));
-    if (band.isNull()) throw Failure(pellarin::ui::errors::AtSize(width, height) + " the PNG cannot be reduced: out of memory");
+    if (band.isNull()) throw Failure(pellarin::ui::file_details::PngCannotBeReduced(width, height));
     if (convert) band.applyColorTransform(to_srgb);
     for (int y = 0; y < band_rows; y += f) {
       std::fill(sums.begin(), sums.end(), 0);
@@ -127,11 +127,11 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   reader.setAutoDetectImageFormat(false);  // Qt's PNG reader, and no other, whatever the bytes say
   const QSize size = reader.size();
   if (size != QSize(int(header.width), int(header.height)))
-    throw Failure("the PNG cannot be decoded (" + reader.errorString().toStdString() + ")");
+    throw Failure(pellarin::ui::file_details::PngUndecodable(reader.errorString().toStdString()));
 
   // The bytes the reading takes, at the bits a pixel Qt really decodes into.
   counts.qt_bits_per_pixel = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-  if (counts.qt_bits_per_pixel == 0) throw Failure("the PNG cannot be decoded (Qt names no format for it)");
+  if (counts.qt_bits_per_pixel == 0) throw Failure(pellarin::ui::file_details::PngUndecodable(pellarin::ui::file_details::kQtNamesNoFormat));
   const std::int64_t width = header.width, height = header.height;
   counts.reduction = media::PngReduction(width, height);
   counts.peak_bytes = media::PngPeakBytes(width, height, counts.qt_bits_per_pixel);
@@ -144,7 +144,7 @@ QImage DecodePng(std::span<const std::uint8_t> bytes, PngCounts& counts) {
   CheckPngImageData(png, counts);
   counts.decoded = true;
   QImage image = reader.read();
-  if (image.isNull()) throw Failure("the PNG cannot be decoded (" + reader.errorString().toStdString() + ")");
+  if (image.isNull()) throw Failure(pellarin::ui::file_details::PngUndecodable(reader.errorString().toStdString()));
   counts.decoded_bytes = image.sizeInBytes();
   return OpaqueReduced(image, counts.reduction, counts);
 }
