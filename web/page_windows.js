@@ -314,6 +314,10 @@ window.PellarinPageWindows = (page) => {
     const caption = form1.querySelector('.caption').offsetHeight;
     const width = root.clientWidth;
     const height = root.clientHeight - caption;
+    // The close box takes a finger's square in the window's top right corner, which passes the caption by `reach`:
+    // upright above the window (under the caption lie the board's top squares), sideways down into the corner of
+    // the client over the groups, which start that far down.
+    const reach = Math.max(0, kTouchPixels - caption);
     const wide = width > root.clientHeight;
     const widest = Math.max(...groups.map((g) => g.width));
     // The touch scale in whole device pixels where the widest group still fits the room it would have.
@@ -321,14 +325,17 @@ window.PellarinPageWindows = (page) => {
     let k = Math.ceil(needed * ratio - 1e-6) / ratio;
     if (widest * k > room) k = needed;
     // The board's scale: across the screen when upright, down it when sideways, leaving the groups their room.
+    // Upright the close box's reach above the window comes off the height; the board in its frame, no wider than the
+    // screen, fits any height left that is at least the screen's width, and below that the frame takes its margin.
     const photo = $('photo');
     const bandWidth = wide ? Math.max(room, widest * k) : width - 2 * kMargin;
     photo.style.setProperty('--photo-width', `${bandWidth}px`);
     const lines = Lines(groups, k, bandWidth);
     const linesHeight = lines.reduce((sum, line) => sum + line.height + kGap, 0);
     const photoHeight = photo.offsetHeight;
+    const down = height - reach - kMargin - linesHeight - photoHeight - kGap;
     const fit = wide ? Math.min((height - 2 * kMargin) / panel.height, (width - 2 * kMargin - kGap - widest * k) / panel.width)
-      : Math.min(width / panel.width, (height - kMargin - linesHeight - photoHeight - kGap) / panel.height);
+      : Math.min(width / panel.width, down >= width ? Infinity : down / (panel.height + 2 * (panel.left - frame.left)));
     const b = Whole(fit, ratio);
     const side = panel.height * b;
     // The frame round the board, as far out as the table has it where there is room.
@@ -342,7 +349,7 @@ window.PellarinPageWindows = (page) => {
     let y = side + 2 * inset + kGap;
     if (wide) {
       bandLeft = boardLeft + side + inset + kGap;
-      y = inset;
+      y = Math.max(inset, reach);
     }
     for (const line of lines) {
       let x = bandLeft + (bandWidth - line.width) / 2;
@@ -378,7 +385,11 @@ window.PellarinPageWindows = (page) => {
     form1.style.setProperty('--form-width', `${width}px`);
     form1.style.setProperty('--client-height', Device(clientHeight));
     form1.style.left = '0px';
-    form1.style.top = Device(Math.max(0, (root.clientHeight - caption - clientHeight) / 2));
+    const spare = root.clientHeight - caption - clientHeight;
+    const top = wide ? Math.max(0, spare / 2) : Math.max(0, Math.min(spare, Math.max(reach, spare / 2)));
+    form1.style.top = Device(top);
+    form1.style.setProperty('--close-above', Device(wide ? 0 : Math.min(reach, top)));
+    form1.style.setProperty('--close-below', Device(wide ? reach : 0));
     root.style.setProperty('--scale', String(b));
     scale = b;
     around = { k };

@@ -41,6 +41,47 @@ return {controls, cell, view: {width: v.width, height: v.height}, ratio: deviceP
         scale: parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--scale'))};
 """
 
+# The main window's close box against what lies round it: the first 44 px square, tried a quarter pixel apart, that
+# holds the box it draws and whose four corners a tap reaches it at; every control and square that a tap reaching the
+# close box lands on, tried a pixel apart round it; and each square whose corners and middle a tap does not reach (on
+# it or on the piece standing on it).
+READ_CLOSE_BOX = """
+const form = document.getElementById('Form1');
+const close = form.querySelector('.close-box');
+const reaches = (e, x, y) => { const hit = document.elementFromPoint(x, y); return Boolean(hit && (hit === e || e.contains(hit))); };
+const c = close.getBoundingClientRect();
+const side = arguments[0], edge = 0.1;
+let square = null;
+for (let left = c.right - side; !square && left <= c.left; left += 0.25) {
+  for (let top = c.bottom - side; !square && top <= c.top; top += 0.25) {
+    const [near, far] = [edge, side - edge];
+    if ([[near, near], [far, near], [near, far], [far, far]].every(([dx, dy]) => reaches(close, left + dx, top + dy))) {
+      square = {left, top, right: left + side, bottom: top + side};
+    }
+  }
+}
+const others = [...form.querySelectorAll('.client [data-control], .cell')].map((e) => [e, e.getBoundingClientRect()]);
+const under = new Set();
+for (let x = Math.floor(c.left - side); x <= c.right + side; ++x) {
+  for (let y = Math.floor(c.top - side); y <= c.bottom + side; ++y) {
+    if (x < 0 || y < 0 || x >= innerWidth || y >= innerHeight || !reaches(close, x, y)) continue;
+    for (const [e, r] of others) {
+      if (x > r.left && x < r.right && y > r.top && y < r.bottom) under.add(e.dataset.control || `square ${e.dataset.cell}`);
+    }
+  }
+}
+const piece = document.getElementById('Animate1');
+const missed = [];
+for (const [e, r] of others) {
+  if (!e.classList.contains('cell')) continue;
+  // Near each corner: a tap in the last pixel or two of a square scaled by a fraction may go to its neighbour.
+  const points = [[r.left + 3, r.top + 3], [r.right - 3, r.top + 3], [r.left + 3, r.bottom - 3],
+                  [r.right - 3, r.bottom - 3], [(r.left + r.right) / 2, (r.top + r.bottom) / 2]];
+  if (!points.every(([x, y]) => reaches(e, x, y) || (!piece.hidden && reaches(piece, x, y)))) missed.push(e.dataset.cell);
+}
+return {square, under: [...under].sort(), missed};
+"""
+
 # Every control with a caption in one window, and whether its caption stays inside it: the text's own box within the
 # control's (a label's across), on how many lines, clear of a button's glyph, nothing cut off by the control's box.
 READ_CAPTIONS = """
@@ -176,6 +217,7 @@ class PhoneTest(page_fixture.PageTest):
                         self.assertGreaterEqual(control["textPx"], TEXT_PX - 0.01, where)
                 self.assertGreaterEqual(shown["photoPx"], TEXT_PX)
                 self.assert_in_view("photo")
+                self.assert_close_box_takes_taps(name)
                 # The three buttons read in the table's order, top to bottom, now along the line.
                 buttons = sorted((c for c in rows if c["type"] == "bitbtn"), key=lambda c: c["top"])
                 placed = sorted(buttons, key=lambda c: (round(controls[c["name"]]["top"]), controls[c["name"]]["left"]))
@@ -197,6 +239,24 @@ class PhoneTest(page_fixture.PageTest):
                 self.assert_window_arranged(tables, "Win", f"{name}: Win after a won game")
                 self.tap(css="#Win .bitbtn.ok")
                 self.wait_for(lambda: not self.visible("Win"))
+
+    def assert_close_box_takes_taps(self, where):
+        """The main window's close box a finger's target in view that covers no control and no square."""
+        close = self.driver.execute_script(READ_CLOSE_BOX, TOUCH_PX)
+        self.assertIsNotNone(close["square"], f"{where}: the close box takes taps {TOUCH_PX} px square")
+        self.assertEqual(close["under"], [], f"{where}: a tap that closes the window lands on these")
+        self.assertEqual(close["missed"], [], f"{where}: squares a tap on their corners does not reach")
+
+    def test_close_box_on_a_low_screen(self):
+        """An upright screen too low for the board at its table size under the caption: the board drawn smaller, so
+        that the window and the close box's target above it fit the screen."""
+        with self.screen(360, 560, 3, True):
+            self.open_page()
+            self.assertLess(self.arrangement()["scale"], 1)
+            form = self.placement("Form1")
+            self.assertGreaterEqual(form["top"], -0.01)
+            self.assertLessEqual(form["bottom"], form["viewHeight"] + 0.01, "the window fits down")
+            self.assert_close_box_takes_taps("low screen")
 
     def assert_window_arranged(self, tables, window, where):
         """One of the other windows on a phone: whole on the screen with nothing to scroll but the help text, every
