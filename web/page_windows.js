@@ -258,19 +258,33 @@ window.PellarinPageWindows = (page) => {
       // margin round them and between them.
       const buttons = group.members.filter((c) => c.type === 'bitbtn').sort((a, b) => a.top - b.top);
       if (group.frame && buttons.length > 1 && buttons.every((b) => b.left === buttons[0].left)) {
-        const f = group.frame;
-        const margin = buttons[0].left - f.left;
-        let x = margin;
-        for (const b of buttons) {
-          group.at.set(b, { left: x, top: margin });
-          x += b.width + margin;
-        }
-        group.width = x;
-        group.height = 2 * margin + Math.max(...buttons.map((b) => b.height));
-        group.relaid = { width: group.width, height: group.height };
+        group.buttons = buttons;
+        group.margin = buttons[0].left - group.frame.left;
+        Relay(group, buttons.length);
       }
     }
     return groups.sort((a, b) => a.top - b.top);
+  }
+
+  // A frame's stack of buttons laid `across` a line, in their order, the lines under one another, the frame's
+  // margin round them and between them.
+  function Relay(group, across) {
+    const { buttons, margin } = group;
+    let width = 0;
+    let y = margin;
+    for (let i = 0; i < buttons.length; i += across) {
+      const line = buttons.slice(i, i + across);
+      let x = margin;
+      for (const b of line) {
+        group.at.set(b, { left: x, top: y });
+        x += b.width + margin;
+      }
+      width = Math.max(width, x);
+      y += Math.max(...line.map((b) => b.height)) + margin;
+    }
+    group.width = width;
+    group.height = y;
+    group.relaid = { width, height: y };
   }
 
   // The groups in lines no wider than `width` at scale `k`: each line's groups and its size in layout pixels.
@@ -319,9 +333,15 @@ window.PellarinPageWindows = (page) => {
     // the client over the groups, which start that far down.
     const reach = Math.max(0, kTouchPixels - caption);
     const wide = width > root.clientHeight;
-    const widest = Math.max(...groups.map((g) => g.width));
-    // The touch scale in whole device pixels where the widest group still fits the room it would have.
+    // The touch scale in whole device pixels where the widest group still fits the room it would have. A stack of
+    // buttons too long for the room even at the touch scale itself takes fewer buttons a line, as many as fit.
     const room = wide ? width - 2 * kMargin - kGap - panel.width : width - 2 * kMargin;
+    for (const stack of groups.filter((g) => g.buttons)) {
+      for (let across = stack.buttons.length - 1; across >= 1 && stack.width * needed > room; --across) {
+        Relay(stack, across);
+      }
+    }
+    const widest = Math.max(...groups.map((g) => g.width));
     let k = Math.ceil(needed * ratio - 1e-6) / ratio;
     if (widest * k > room) k = needed;
     // The board's scale: across the screen when upright, down it when sideways, leaving the groups their room.
