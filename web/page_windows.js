@@ -348,11 +348,11 @@ window.PellarinPageWindows = (page) => {
     // Upright the close box's reach above the window comes off the height; the board in its frame, no wider than the
     // screen, fits any height left that is at least the screen's width, and below that the frame takes its margin.
     const photo = $('photo');
-    const bandWidth = wide ? Math.max(room, widest * k) : width - 2 * kMargin;
+    let bandWidth = wide ? Math.max(room, widest * k) : width - 2 * kMargin;
     photo.style.setProperty('--photo-width', `${bandWidth}px`);
     const lines = Lines(groups, k, bandWidth);
     const linesHeight = lines.reduce((sum, line) => sum + line.height + kGap, 0);
-    const photoHeight = photo.offsetHeight;
+    let photoHeight = photo.offsetHeight;
     const down = height - reach - kMargin - linesHeight - photoHeight - kGap;
     const fit = wide ? Math.min((height - 2 * kMargin) / panel.height, (width - 2 * kMargin - kGap - widest * k) / panel.width)
       : Math.min(width / panel.width, down >= width ? Infinity : down / (panel.height + 2 * (panel.left - frame.left)));
@@ -370,6 +370,12 @@ window.PellarinPageWindows = (page) => {
     if (wide) {
       bandLeft = boardLeft + side + inset + kGap;
       y = Math.max(inset, reach);
+      // The frame round the board may take the room a narrower band leaves: the band then ends at the margin.
+      if (bandLeft + bandWidth > width) {
+        bandWidth = width - kMargin - bandLeft;
+        photo.style.setProperty('--photo-width', `${bandWidth}px`);
+        photoHeight = photo.offsetHeight;
+      }
     }
     for (const line of lines) {
       let x = bandLeft + (bandWidth - line.width) / 2;
