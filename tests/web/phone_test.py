@@ -3,6 +3,7 @@
 # view, taps that land, the same controls in the same order), each other window and the error box arranged for the
 # phone (fits, text and target sizes, crisp pictures, controls apart, the focus), the windows as on the desktop again
 # on a wide screen, and every caption inside its control in every window, on a phone and as on the desktop. Run with the page's tests' arguments; it uses their fixture, page_fixture.py.
+import json
 import os
 import sys
 
@@ -415,6 +416,79 @@ class PhoneTest(page_fixture.PageTest):
                         self.assertFalse(caption["overflow"], f"{where} is cut")
                         if not rows[caption["name"]]["wordWrap"]:
                             self.assertEqual(caption["lines"], 1, f"{where} breaks")
+
+    def longer_buttons_page(self, button, frame, caption):
+        """The built page with the main window's buttons at `button` (left and width) in a frame at `frame`, and the
+        new-game button's caption `caption`: its tables and its markup rewritten as a table with those rows builds
+        them."""
+        with open(os.path.join(page_fixture.ARGS.site, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        start = html.index(">", html.index('<script type="application/json" id="page-tables">')) + 1
+        end = html.index("</script>", start)
+        tables = json.loads(html[start:end])
+        rows = {c["name"]: c for c in tables["windows"][0]["controls"]}
+        buttons = [c for c in rows.values() if c["type"] == "bitbtn"]
+        [bevel] = [c for c in rows.values() if c["type"] == "bevel" and c["top"] < buttons[0]["top"]
+                   and c["top"] + c["height"] > buttons[0]["top"] and c["left"] < buttons[0]["left"]
+                   and c["left"] + c["width"] > buttons[0]["left"] + buttons[0]["width"]]
+        Style = lambda c: f'style="left: {c["left"]}px; top: {c["top"]}px; width: {c["width"]}px; height: {c["height"]}px"'
+        Text = lambda text: text.replace("&", "<u>", 1).replace("<u>" + text[text.index("&") + 1],
+                                                                "<u>" + text[text.index("&") + 1] + "</u>", 1)
+        edits = []
+        for c, place in [(b, button) for b in buttons] + [(bevel, frame)]:
+            old = Style(c)
+            c.update(place)
+            edits.append((f'id="{c["name"]}"', old, Style(c)))
+        play = next(c for c in buttons if c["kind"] == "custom")
+        edits.append((f'id="{play["name"]}"', f'<span class="text">{Text(play["text"])}</span>',
+                      f'<span class="text">{Text(caption)}</span>'))
+        play["text"] = caption
+        html = html[:start] + json.dumps(tables, separators=(",", ":")) + html[end:]
+        for tag, old, new in edits:
+            at = html.index(old, html.index(tag))
+            html = html[:at] + new + html[at + len(old):]
+        return html.encode("utf-8"), rows
+
+    def test_longer_button_captions(self):
+        """Buttons wider than the touch scale lets three of them lie in an upright phone's line (the new-game
+        button's caption "&New game", each button 97 px): the stack takes as many lines as it needs, and on every
+        phone 360 px wide or more the board keeps 40 px squares in whole device pixels, every control in view, off
+        the board and a finger's target, the buttons in the table's order and each caption on one line."""
+        html, rows = self.longer_buttons_page({"left": 384, "width": 97}, {"left": 376, "width": 113}, "&New game")
+        panel = next(c for c in rows.values() if c["type"] == "panel")
+        buttons = sorted((c for c in rows.values() if c["type"] == "bitbtn"), key=lambda c: c["top"])
+        for name, width, height, ratio in self.PHONES:
+            if min(width, height) < 360:
+                continue
+            with self.subTest(name), self.screen(width, height, ratio, True):
+                self.open_page("longer-buttons", replace={"index.html": html})
+                self.assertEqual(self.driver.find_element("id", "BitBtn3").text, "New game")
+                shown = self.arrangement()
+                controls = shown["controls"]
+                b = shown["scale"]
+                self.assertGreaterEqual(shown["cell"]["width"], 40 - 0.01, name)
+                self.assertEqual(b * ratio, round(b * ratio), f"{name}: whole device pixels per board pixel")
+                self.assert_in_view("Form1")
+                board = controls[panel["name"]]
+                for row in rows.values():
+                    control = controls[row["name"]]
+                    where = f"{name}: {row['name']}"
+                    self.assertGreaterEqual(min(control["left"], control["top"]), -0.01, where)
+                    self.assertLessEqual(control["right"], shown["view"]["width"] + 0.01, where)
+                    self.assertLessEqual(control["bottom"], shown["view"]["height"] + 0.01, where)
+                    if row["type"] == "bitbtn":
+                        self.assertTrue(control["hit"], f"{where}: a tap on it reaches it")
+                        self.assertGreaterEqual(min(control["width"], control["height"]), TOUCH_PX - 0.01, where)
+                        self.assertFalse(control["left"] < board["right"] and control["right"] > board["left"]
+                                         and control["top"] < board["bottom"] and control["bottom"] > board["top"],
+                                         f"{where} lies over the board")
+                placed = sorted(buttons, key=lambda c: (round(controls[c["name"]]["top"]), controls[c["name"]]["left"]))
+                self.assertEqual([c["name"] for c in placed], [c["name"] for c in buttons], name)
+                for caption in self.driver.execute_script(READ_CAPTIONS, "Form1"):
+                    if caption["name"] in (c["name"] for c in buttons):
+                        self.assertEqual(caption["lines"], 1, f"{name}: {caption['text']!r} breaks")
+                        self.assertTrue(caption["inside"], f"{name}: {caption['text']!r} reaches out of its button")
+                self.assert_close_box_takes_taps(name)
 
 
 if __name__ == "__main__":
