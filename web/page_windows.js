@@ -211,8 +211,8 @@ window.PellarinPageWindows = (page) => {
   // the touch scale: the scale at which the smallest control that takes clicks is a finger's 44 px high and no
   // text is under 14 px. A group is a frame (a bevel) with what lies in it and the label just above it, or a control
   // in no frame; the groups go in lines in the table's order, top to bottom, and a frame's stack of buttons lies
-  // along the line, in the same order, with its frame's margin between them. The other windows are arranged by
-  // ArrangeWindow, below.
+  // along the line, in the same order, with its frame's margin between them (in as many lines as it takes where the
+  // whole stack is wider than the room at the touch scale). The other windows are arranged by ArrangeWindow, below.
 
   const kTouchPixels = 44;
   const kTextPixels = 14;
