@@ -7,28 +7,28 @@
 
 namespace pellarin {
 
-TAboutBox* AboutBox = nullptr;
+AboutWindow* about_window = nullptr;
 
-TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
-  ApplyWindowSettings(*this, ui::kAboutBox);
-  const TableControls controls(*this, ui::kAboutBox);
+AboutWindow::AboutWindow(QWidget* parent) : TForm(parent) {
+  ApplyWindowSettings(*this, ui::kAboutWindow);
+  const TableControls controls(*this, ui::kAboutWindow);
 
-  auto* panel = controls.Get<forms::TPanel>("Panel1");
+  auto* panel = controls.Get<forms::TPanel>("InfoPanel");
   panel->SetBevelOuter(forms::bvLowered);
   panel->SetBevelInner(forms::bvRaised);
   panel->SetCaption("");
 
   // Each address is named by the label beside it, whose text sits on the address's baseline.
-  for (const auto& [label, address] : {std::pair{"Label1", "Edit1"}, std::pair{"Label2", "Edit2"}}) {
+  for (const auto& [label, address] : {std::pair{"EmailCaption", "EmailField"}, std::pair{"WebCaption", "WebField"}}) {
     auto* edit = controls.Get<forms::TEdit>(address);
     edit->SetAutoSelect(false);
     controls.Get<forms::TLabel>(label)->SetFocusControl(edit);
   }
 
-  controls.Get<forms::TBitBtn>("BitBtn1")->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
+  controls.Get<forms::TBitBtn>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
 }
 
-// AboutBox is the one instance of this class, so hiding this window hides AboutBox.
-void TAboutBox::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
+// The one instance of this class: hiding this window hides it.
+void AboutWindow::OnOkClicked(QObject* /*sender*/) { Hide(); }
 
 }  // namespace pellarin

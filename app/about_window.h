@@ -1,4 +1,4 @@
-// TAboutBox, the About window with the program's name, version, makers and their addresses, reached through AboutBox.
+// AboutWindow, the About window with the program's name, version, makers and their addresses, reached through about_window.
 #pragma once
 
 #include <QObject>
@@ -8,15 +8,15 @@
 
 namespace pellarin {
 
-class TAboutBox : public forms::TForm {
+class AboutWindow : public forms::TForm {
   Q_OBJECT
 
  public:
-  explicit TAboutBox(QWidget* parent = nullptr);
+  explicit AboutWindow(QWidget* parent = nullptr);
 
-  void BitBtn1Click(QObject* Sender);
+  void OnOkClicked(QObject* sender);
 };
 
-extern TAboutBox* AboutBox;
+extern AboutWindow* about_window;
 
 }  // namespace pellarin

@@ -9,26 +9,26 @@
 
 namespace pellarin {
 
-TWin* Win = nullptr;
+EndWindow* end_window = nullptr;
 
-TWin::TWin(QWidget* parent) : TForm(parent) {
-  ApplyWindowSettings(*this, ui::kWin);
+EndWindow::EndWindow(QWidget* parent) : TForm(parent) {
+  ApplyWindowSettings(*this, ui::kEndWindow);
 
-  const TableControls controls(*this, ui::kWin);
-  Label1 = controls.Get<forms::TLabel>("Label1");
-  Label2 = controls.Get<forms::TLabel>("Label2");
-  Label4 = controls.Get<forms::TLabel>("Label4");
-  controls.Get<forms::TBitBtn>("BitBtn1")->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
+  const TableControls controls(*this, ui::kEndWindow);
+  HeadlineLabel = controls.Get<forms::TLabel>("HeadlineLabel");
+  MessageLabel = controls.Get<forms::TLabel>("MessageLabel");
+  FinalScoreLabel = controls.Get<forms::TLabel>("FinalScoreLabel");
+  controls.Get<forms::TBitBtn>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
 }
 
-// Win is the one instance of this class, so hiding this window hides Win.
-void TWin::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
+// The one instance of this class: hiding this window hides it.
+void EndWindow::OnOkClicked(QObject* /*sender*/) { Hide(); }
 
-void TWin::WinInit(int score) {
-  Label4->SetCaption(QString::number(score));
+void EndWindow::ShowResult(int score) {
+  FinalScoreLabel->SetCaption(QString::number(score));
   const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(score));
-  Label1->SetCaption(ToQString(message.headline));
-  Label2->SetCaption(ToQString(message.line));
+  HeadlineLabel->SetCaption(ToQString(message.headline));
+  MessageLabel->SetCaption(ToQString(message.line));
 }
 
 }  // namespace pellarin

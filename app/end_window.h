@@ -1,4 +1,4 @@
-// TWin, the end-of-game window with the final score and the won or lost message, reached through Win.
+// EndWindow, the end-of-game window with the final score and the won or lost message, reached through end_window.
 #pragma once
 
 #include <QObject>
@@ -9,22 +9,22 @@
 
 namespace pellarin {
 
-class TWin : public forms::TForm {
+class EndWindow : public forms::TForm {
   Q_OBJECT
 
  public:
-  explicit TWin(QWidget* parent = nullptr);
+  explicit EndWindow(QWidget* parent = nullptr);
 
-  // The labels WinInit rewrites: the headline, the line below it, the final score. The others are ui::kWin's rows.
-  forms::TLabel* Label1;
-  forms::TLabel* Label2;
-  forms::TLabel* Label4;
+  // The labels ShowResult rewrites: the headline, the line below it, the final score. The others are ui::kEndWindow's rows.
+  forms::TLabel* HeadlineLabel;
+  forms::TLabel* MessageLabel;
+  forms::TLabel* FinalScoreLabel;
 
-  void BitBtn1Click(QObject* Sender);
+  void OnOkClicked(QObject* sender);
   // Shows the final score and the message for a won (63) or a lost game; every text is rewritten.
-  void WinInit(int score);
+  void ShowResult(int score);
 };
 
-extern TWin* Win;
+extern EndWindow* end_window;
 
 }  // namespace pellarin

@@ -12,25 +12,25 @@
 
 namespace pellarin {
 
-THelp* Help = nullptr;
+HelpWindow* help_window = nullptr;
 
-QStringList THelp::HelpText() {
+QStringList HelpWindow::HelpText() {
   QStringList lines;
   for (const std::string_view line : texts::kHelpLines) lines.append(ToQString(line));
   return lines;
 }
 
-THelp::THelp(QWidget* parent) : TForm(parent) {
-  ApplyWindowSettings(*this, ui::kHelp);
+HelpWindow::HelpWindow(QWidget* parent) : TForm(parent) {
+  ApplyWindowSettings(*this, ui::kHelpWindow);
   const QIcon icon(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/help-icon.png"))));
   if (!icon.isNull()) SetIcon(icon);
 
-  const TableControls controls(*this, ui::kHelp);
-  controls.Get<forms::TBitBtn>("BitBtn1")->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
-  controls.Get<forms::TMemo>("Memo1")->SetLines(HelpText());
+  const TableControls controls(*this, ui::kHelpWindow);
+  controls.Get<forms::TBitBtn>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
+  controls.Get<forms::TMemo>("TextBox")->SetLines(HelpText());
 }
 
-// Help is the one instance of this class, so hiding this window hides Help.
-void THelp::BitBtn1Click(QObject* /*Sender*/) { Hide(); }
+// The one instance of this class: hiding this window hides it.
+void HelpWindow::OnOkClicked(QObject* /*sender*/) { Hide(); }
 
 }  // namespace pellarin

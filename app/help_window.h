@@ -1,4 +1,4 @@
-// THelp, the help window with the game's help text in a read-only box, reached through Help.
+// HelpWindow, the help window with the game's help text in a read-only box, reached through help_window.
 #pragma once
 
 #include <QObject>
@@ -9,18 +9,18 @@
 
 namespace pellarin {
 
-class THelp : public forms::TForm {
+class HelpWindow : public forms::TForm {
   Q_OBJECT
 
  public:
-  explicit THelp(QWidget* parent = nullptr);
+  explicit HelpWindow(QWidget* parent = nullptr);
 
-  void BitBtn1Click(QObject* Sender);
+  void OnOkClicked(QObject* sender);
 
   // The help text, line by line, blanks at either end included.
   static QStringList HelpText();
 };
 
-extern THelp* Help;
+extern HelpWindow* help_window;
 
 }  // namespace pellarin

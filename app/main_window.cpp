@@ -15,7 +15,7 @@
 
 namespace pellarin {
 
-TForm1* Form1 = nullptr;
+MainWindow* main_window = nullptr;
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -24,9 +24,9 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-TForm1::TForm1()
-    : TForm(nullptr), BoardGame(this), Panel1(Board().Panel1()), Animate1(Board().Animate1()) {
-  ApplyWindowSettings(*this, ui::kForm1);
+MainWindow::MainWindow()
+    : TForm(nullptr), BoardGame(this), BoardPanel(Board().BoardPanel()), Overlay(Board().Overlay()) {
+  ApplyWindowSettings(*this, ui::kMainWindow);
   SetIcon(ProgramIcon());
   CreateControls();
   SetOnWindowStep([this](const ScreenStep& step) { ShowWindowStep(step); });
@@ -36,20 +36,20 @@ TForm1::TForm1()
   Show();
 }
 
-// Each control as its row of ui::kForm1 says, in its order (the graphic controls first, then the windowed ones
+// Each control as its row of ui::kMainWindow says, in its order (the graphic controls first, then the windowed ones
 // above them all); the board's panel is the board's own. The handlers are the window's.
-void TForm1::CreateControls() {
-  const TableControls controls(*this, ui::kForm1, {{"Panel1", &Panel1}});
-  Panel1.setFocusPolicy(Qt::NoFocus);
+void MainWindow::CreateControls() {
+  const TableControls controls(*this, ui::kMainWindow, {{"BoardPanel", &BoardPanel}});
+  BoardPanel.setFocusPolicy(Qt::NoFocus);
   // The score: left-aligned and sized to its text, so it widens to the right.
-  Label1 = controls.Get<forms::TLabel>("Label1");
-  controls.Get<forms::TBitBtn>("BitBtn1")->SetOnClick([this](QObject* sender) { BitBtn1Click(sender); });
-  controls.Get<forms::TBitBtn>("BitBtn3")->SetOnClick([this](QObject* sender) { BitBtn3Click(sender); });
-  auto* about = controls.Get<forms::TImage>("Image65");
+  ScoreLabel = controls.Get<forms::TLabel>("ScoreLabel");
+  controls.Get<forms::TBitBtn>("HelpButton")->SetOnClick([this](QObject* sender) { OnHelpClicked(sender); });
+  controls.Get<forms::TBitBtn>("NewGameButton")->SetOnClick([this](QObject* sender) { OnNewGameClicked(sender); });
+  auto* about = controls.Get<forms::TImage>("AboutPicture");
   about->SetCursor(forms::crHandPoint);
-  about->SetOnClick([this](QObject* sender) { Image65Click(sender); });
+  about->SetOnClick([this](QObject* sender) { OnAboutPictureClicked(sender); });
 
-  Animate1.setAccessibleName(ToQString(texts::kKnightName));
+  Overlay.setAccessibleName(ToQString(texts::kKnightName));
   // At the end of a game the turn's announcement carries the end-of-game message too.
   Board().SetTurnAnnouncement([this] {
     return QString::fromStdString(
@@ -57,31 +57,31 @@ void TForm1::CreateControls() {
   });
 }
 
-void TForm1::BitBtn1Click(QObject*) {
-  assert(Help != nullptr);
-  Help->Show();
+void MainWindow::OnHelpClicked(QObject*) {
+  assert(help_window != nullptr);
+  help_window->Show();
 }
 
-void TForm1::Image65Click(QObject*) {
-  assert(AboutBox != nullptr);
-  AboutBox->Show();
+void MainWindow::OnAboutPictureClicked(QObject*) {
+  assert(about_window != nullptr);
+  about_window->Show();
 }
 
-void TForm1::BitBtn3Click(QObject*) { PlayAgain(); }
+void MainWindow::OnNewGameClicked(QObject*) { NewGame(); }
 
-void TForm1::ShowWindowStep(const ScreenStep& step) {
+void MainWindow::ShowWindowStep(const ScreenStep& step) {
   switch (step.kind) {
     case StepKind::kScoreCaption:
-      Label1->SetCaption(QString::fromStdString(ScoreCaption(step.score)));
-      Label1->setAccessibleName(ToQString(ui::kForm1.Find("Label1").accessible_name) + Label1->Caption());
+      ScoreLabel->SetCaption(QString::fromStdString(ScoreCaption(step.score)));
+      ScoreLabel->setAccessibleName(ToQString(ui::kMainWindow.Find("ScoreLabel").accessible_name) + ScoreLabel->Caption());
       break;
     case StepKind::kShowEndWindow:
-      assert(Win != nullptr);
-      Win->Show();
+      assert(end_window != nullptr);
+      end_window->Show();
       break;
     case StepKind::kInitEndWindow:
-      assert(Win != nullptr);
-      Win->WinInit(step.score);
+      assert(end_window != nullptr);
+      end_window->ShowResult(step.score);
       break;
     default:  // the board's steps are the board's
       break;

@@ -1,4 +1,4 @@
-// Project1's start-up sequence, with the one place where start-up errors are reported.
+// The program's start-up sequence, with the one place where start-up errors are reported.
 #include "startup.h"
 
 #include <QString>
@@ -18,14 +18,14 @@ void StartUp(forms::TApplication& application) {
   application.Initialize();
   application.SetTitle(ToQString(texts::kProductName));
   application.SetIcon(ProgramIcon());
-  application.CreateForm(Form1);
-  application.CreateForm(Win);
-  application.CreateForm(Help);
-  application.CreateForm(AboutBox);
-  Form1->LoadPic();
+  application.CreateForm(main_window);
+  application.CreateForm(end_window);
+  application.CreateForm(help_window);
+  application.CreateForm(about_window);
+  main_window->LoadTilesAndStart();
 }
 
-int Project1(forms::TApplication& application) {
+int RunPellarin(forms::TApplication& application) {
   try {
     StartUp(application);
   } catch (const std::exception& error) {

@@ -17,7 +17,7 @@ forms::TFontSpec FontOf(const ui::Font& font, const ui::Window& window) {
 
 template <class Control>
 void Place(Control& control, const ui::Control& row) {
-  control.setObjectName(ToQString(row.name));
+  control.setObjectName(ToQString(row.id));
   control.SetBounds(row.left, row.top, row.width, row.height);
 }
 
@@ -109,7 +109,7 @@ TableControls::TableControls(forms::TForm& form, const ui::Window& window,
 }
 
 void ApplyWindowSettings(forms::TForm& form, const ui::Window& window) {
-  form.setObjectName(ToQString(window.name));
+  form.setObjectName(ToQString(window.id));
   form.SetCaption(ToQString(window.caption));
   form.SetClientSize(window.client_width, window.client_height);
   form.SetBorderStyle(window.border == ui::Border::kDialog ? forms::bsDialog : forms::bsSingle);
@@ -177,7 +177,7 @@ void ApplyRow(forms::TEdit& edit, const ui::Control& row, const ui::Window&) {
 void StackAsTheTableSays(QWidget& client, const ui::Window& window) {
   for (const ui::Control& row : window.controls) {
     if (!row.parent.empty()) continue;
-    auto* control = client.findChild<QWidget*>(ToQString(row.name), Qt::FindDirectChildrenOnly);
+    auto* control = client.findChild<QWidget*>(ToQString(row.id), Qt::FindDirectChildrenOnly);
     assert(control != nullptr);
     control->raise();
   }

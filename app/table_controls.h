@@ -39,11 +39,17 @@ void ApplyRow(forms::TBitBtn& button, const ui::Control& row, const ui::Window& 
 void ApplyRow(forms::TMemo& memo, const ui::Control& row, const ui::Window& window);
 void ApplyRow(forms::TEdit& edit, const ui::Control& row, const ui::Window& window);
 
-// The control named `name` in `window` (on its client area or on a panel in it), of that kind; nullptr when it
-// has none.
+// The control of the row named `name` in `window` (on its client area or on a panel in it), of that kind: the
+// window's table is the one whose id is the window's object name, the control the widget named by the row's id.
+// nullptr when it has none.
 template <class Control>
 Control* FindControl(const QWidget& window, std::string_view name) {
-  return dynamic_cast<Control*>(window.findChild<QWidget*>(ToQString(name)));
+  for (const ui::Window* table : ui::kWindows) {
+    if (ToQString(table->id) != window.objectName()) continue;
+    for (const ui::Control& row : table->controls)
+      if (row.name == name) return dynamic_cast<Control*>(window.findChild<QWidget*>(ToQString(row.id)));
+  }
+  return nullptr;
 }
 
 // Raises the window's controls in the table's order, so that they stack as it lists them.

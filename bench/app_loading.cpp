@@ -1,4 +1,4 @@
-// Benchmarks of loading: LoadPic's read-decode-cut of "graphics", the same strip through libjpeg alone and through
+// Benchmarks of loading: LoadTilesAndStart's read-decode-cut of "graphics", the same strip through libjpeg alone and through
 // djpeg, and opening and decoding the piece's clip.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -19,16 +19,16 @@ extern char** environ;
 
 namespace {
 
-// LoadPic's loading steps on a tile set of its own: read the file, decode it, cut it into tiles.
+// LoadTilesAndStart's loading steps on a tile set of its own: read the file, decode it, cut it into tiles.
 void BM_LoadTiles(benchmark::State& state) {
   for (auto _ : state) {
     pellarin::TileSet tiles;
     tiles.Load(pellarin::kStripFile);
-    benchmark::DoNotOptimize(tiles.ImageList1.Count());
+    benchmark::DoNotOptimize(tiles.TileImages.Count());
   }
   pellarin::TileSet tiles;
   tiles.Load(pellarin::kStripFile);
-  state.counters["tiles"] = tiles.ImageList1.Count();
+  state.counters["tiles"] = tiles.TileImages.Count();
 }
 BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
 

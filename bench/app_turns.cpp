@@ -10,7 +10,7 @@
 
 namespace {
 
-using pellarin::Form1;
+using pellarin::main_window;
 
 // The 63 jumps of a complete tour: the cells after cell 1, where every game starts.
 const std::vector<std::int32_t>& Tour() {
@@ -26,18 +26,18 @@ const std::vector<std::int32_t>& Tour() {
 class TourPlayer {
  public:
   explicit TourPlayer(benchmark::State& state) : state_(state) {
-    Form1->PlayAgain();
+    main_window->NewGame();
     QApplication::processEvents();
   }
   void Jump() {
     if (next_ == Tour().size()) {
       state_.PauseTiming();
-      Form1->PlayAgain();
+      main_window->NewGame();
       QApplication::processEvents();
       next_ = 0;
       state_.ResumeTiming();
     }
-    Form1->CellClick(Tour()[next_++]);
+    main_window->CellClick(Tour()[next_++]);
   }
   std::size_t JumpsThisGame() const { return next_; }
 
@@ -50,7 +50,7 @@ class TourPlayer {
 void BM_Turn(benchmark::State& state) {
   TourPlayer player(state);
   for (auto _ : state) player.Jump();
-  if (Form1->Game().Score() != static_cast<std::int32_t>(player.JumpsThisGame())) state.SkipWithError("the turns did not all count");
+  if (main_window->Game().Score() != static_cast<std::int32_t>(player.JumpsThisGame())) state.SkipWithError("the turns did not all count");
 }
 BENCHMARK(BM_Turn);
 
@@ -68,20 +68,20 @@ BENCHMARK(BM_TurnAndRepaint);
 void BM_WholeGame(benchmark::State& state) {
   const auto& tour = Tour();
   for (auto _ : state) {
-    Form1->PlayAgain();
+    main_window->NewGame();
     for (std::int32_t cell : tour) {
-      Form1->CellClick(cell);
+      main_window->CellClick(cell);
     }
     QApplication::processEvents();
   }
-  if (Form1->Game().Score() != 63) state.SkipWithError("the tour did not win");
+  if (main_window->Game().Score() != 63) state.SkipWithError("the tour did not win");
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 
-// Play: a new game from cell 1 on a board left by a won game (CoverAll repaints all 64 cells).
+// Play: a new game from cell 1 on a board left by a won game (SetUpBoard repaints all 64 cells).
 void BM_PlayAgain(benchmark::State& state) {
   for (auto _ : state) {
-    Form1->PlayAgain();
+    main_window->NewGame();
     QApplication::processEvents();
   }
 }
@@ -89,9 +89,9 @@ BENCHMARK(BM_PlayAgain)->Unit(benchmark::kMicrosecond);
 
 // One frame of the overlay: the clock moves on by a frame, the tick picks it, the event loop paints it.
 void BM_OverlayFrame(benchmark::State& state) {
-  Form1->PlayAgain();
+  main_window->NewGame();
   QApplication::processEvents();
-  forms::TAnimate& overlay = Form1->Animate1;
+  forms::TAnimate& overlay = main_window->Overlay;
   const int before = overlay.CurrentFrame();
   for (auto _ : state) {
     overlay.AdvanceFrames(1);
@@ -105,7 +105,7 @@ BENCHMARK(BM_OverlayFrame);
 
 // The tick alone (frame choice and update request), without painting.
 void BM_OverlayTick(benchmark::State& state) {
-  forms::TAnimate& overlay = Form1->Animate1;
+  forms::TAnimate& overlay = main_window->Overlay;
   for (auto _ : state) {
     overlay.AdvanceFrames(1);
     overlay.Tick();

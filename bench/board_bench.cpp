@@ -87,7 +87,7 @@ void BM_FetchTile(benchmark::State& state) {
   for (auto _ : state) {
     tiles.Fetch(index);
     index = (index + 1) % pellarin::kStripTiles;
-    benchmark::DoNotOptimize(tiles.TileBuffer->Image().constBits());
+    benchmark::DoNotOptimize(tiles.FetchedTile->Image().constBits());
   }
   state.counters["allocs_per_fetch"] = PerIteration(g_allocations.load() - before, state);
 }
@@ -96,14 +96,14 @@ BENCHMARK(BM_FetchTile);
 // One turn: a click on the next cell of a tour, through the real view (pictures, enabling, the overlay).
 void BM_Turn(benchmark::State& state) {
   BenchForm form;
-  form.LoadPic();
+  form.LoadTilesAndStart();
   const std::vector<int> tour = pellarin::KnightsTourFromCorner();
   std::size_t next = 1;
   long allocations = 0;
   for (auto _ : state) {
     if (next == tour.size()) {
       state.PauseTiming();
-      form.PlayAgain();
+      form.NewGame();
       next = 1;
       state.ResumeTiming();
     }
@@ -118,8 +118,8 @@ BENCHMARK(BM_Turn);
 
 void BM_PlayAgain(benchmark::State& state) {
   BenchForm form;
-  form.LoadPic();
-  for (auto _ : state) form.PlayAgain();
+  form.LoadTilesAndStart();
+  for (auto _ : state) form.NewGame();
 }
 BENCHMARK(BM_PlayAgain);
 
@@ -129,7 +129,7 @@ void BM_LoadTiles(benchmark::State& state) {
   for (auto _ : state) {
     pellarin::TileSet tiles;
     tiles.Load();
-    benchmark::DoNotOptimize(tiles.ImageList1.Count());
+    benchmark::DoNotOptimize(tiles.TileImages.Count());
   }
   state.counters["allocs_per_load"] = PerIteration(g_allocations.load() - before, state);
 }

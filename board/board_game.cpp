@@ -51,7 +51,7 @@ bool BoardGame::PlayKey(char key) {
   return true;
 }
 
-void BoardGame::LoadPic() {
+void BoardGame::LoadTilesAndStart() {
   board_.LoadTiles(kStripFile);
   ShowTurn(game_.FirstGame());
 }

@@ -21,12 +21,12 @@ class BoardGame {
   BoardGame& operator=(const BoardGame&) = delete;
   virtual ~BoardGame() = default;
 
-  // Loads the tile set from "graphics" in the working directory, then starts the first game (CoverAll). A loading
+  // Loads the tile set from "graphics" in the working directory, then starts the first game (SetUpBoard). A loading
   // error leaves at once, before any game starts.
-  void LoadPic();
-  // The turns, played and shown: a click on cell k (Image<k>Click), and Play's new game.
+  void LoadTilesAndStart();
+  // The turns, played and shown: a click on cell k (the cell view's click), and Play's new game.
   void CellClick(std::int32_t k) { ShowTurn(game_.CellClick(k)); }
-  void PlayAgain() { ShowTurn(game_.PlayAgain()); }
+  void NewGame() { ShowTurn(game_.NewGame()); }
   // A turn's steps applied in order. Nothing paints at once: the event loop repaints what changed.
   void ShowTurn(const TurnChanges& turn);
 
@@ -43,8 +43,8 @@ class BoardGame {
   // The game as it stands, for reading.
   const pellarin::Game& Game() const { return game_; }
   BoardView& Board() { return board_; }
-  forms::TImageList& ImageList1() { return board_.Tiles().ImageList1; }
-  forms::TBitmap* TileBuffer() { return board_.Tiles().TileBuffer.get(); }
+  forms::TImageList& TileImages() { return board_.Tiles().TileImages; }
+  forms::TBitmap* FetchedTile() { return board_.Tiles().FetchedTile.get(); }
 
  private:
   pellarin::Game game_;

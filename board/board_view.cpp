@@ -90,9 +90,9 @@ forms::TImage& BoardView::Image(std::int32_t k) {
   return *images_[static_cast<std::size_t>(k - 1)];
 }
 
-void BoardView::ShowTileBuffer(std::int32_t cell) {
-  if (!IsCell(cell) || !tiles_.TileBuffer) return;
-  Image(cell).SetPicture(*tiles_.TileBuffer);
+void BoardView::ShowFetchedTile(std::int32_t cell) {
+  if (!IsCell(cell) || !tiles_.FetchedTile) return;
+  Image(cell).SetPicture(*tiles_.FetchedTile);
   NoteChange(cell);
 }
 

@@ -1,4 +1,4 @@
-// BoardView: the board panel Panel1 with the 64 cell views Image1 … Image64 and the overlay Animate1.
+// BoardView: the board panel with the 64 cell views and the overlay.
 #pragma once
 
 #include <QPainter>
@@ -31,10 +31,10 @@ inline constexpr forms::TColor kOverlayColor = ui::kBrown;
 // at every scale. `area` is the cell's whole area.
 void DrawKeyMark(QPainter& painter, const QRect& area, int key);
 
-// Creates its widgets inside `parent` (which places Panel1): Panel1 320 × 320, then Image1 … Image64
-// at their cells, then Animate1 above them, hidden, which opens the clip as the last step, so a clip
+// Creates its widgets inside `parent` (which places BoardPanel): BoardPanel 320 × 320, then the cell views 1 … 64
+// at their cells, then Overlay above them, hidden, which opens the clip as the last step, so a clip
 // that cannot be opened raises forms::Exception("Cannot open AVI") out of the constructor. The
-// widgets belong to the view: it deletes Panel1 (and with it the rest) when it goes, unless the parent
+// widgets belong to the view: it deletes BoardPanel (and with it the rest) when it goes, unless the parent
 // has deleted them first. Every operation that takes a cell number changes nothing for a number that
 // names no cell. Nothing paints at once: changed widgets are repainted by the event loop.
 class BoardView {
@@ -46,9 +46,9 @@ class BoardView {
   BoardView& operator=(const BoardView&) = delete;
   ~BoardView();
 
-  forms::TPanel& Panel1() { return *panel_; }
+  forms::TPanel& BoardPanel() { return *panel_; }
   forms::TImage& Image(std::int32_t k);  // the view of cell k, 1 … 64
-  forms::TAnimate& Animate1() { return *animate_; }
+  forms::TAnimate& Overlay() { return *animate_; }
   TileSet& Tiles() { return tiles_; }
 
   // A left click on view k calls the handler with k.
@@ -56,15 +56,15 @@ class BoardView {
 
   // The strip into the tile set (see TileSet::Load).
   void LoadTiles(const std::string& file = kStripFile) { tiles_.Load(file); }
-  // Tile `index` into TileBuffer.
+  // Tile `index` into FetchedTile.
   void FetchTile(std::int32_t index) { tiles_.Fetch(index); }
-  // The cell's view gets a copy of TileBuffer as its picture.
-  void ShowTileBuffer(std::int32_t cell);
-  // The cell shows tile `tile`: fetched into TileBuffer, then copied to the cell. A tile the set does not hold
-  // leaves TileBuffer as it was, so the cell shows the tile fetched before.
+  // The cell's view gets a copy of FetchedTile as its picture.
+  void ShowFetchedTile(std::int32_t cell);
+  // The cell shows tile `tile`: fetched into FetchedTile, then copied to the cell. A tile the set does not hold
+  // leaves FetchedTile as it was, so the cell shows the tile fetched before.
   void ShowTile(std::int32_t cell, std::int32_t tile) {
     FetchTile(tile);
-    ShowTileBuffer(cell);
+    ShowFetchedTile(cell);
   }
   // Enabled := true, then Cursor := crHandPoint.
   void EnableCell(std::int32_t cell);
@@ -77,7 +77,7 @@ class BoardView {
 
   // Assistive technology hears of a cell whose accessible name (its state in the game) has
   // changed: after the handler that changed cells has returned, when the event loop next runs,
-  // every cell changed by ShowTileBuffer, EnableCell or DisableCell whose name differs from the
+  // every cell changed by ShowFetchedTile, EnableCell or DisableCell whose name differs from the
   // one last announced sends its name-changed event; after them, if any cell was touched, the
   // board's notice announces the turn's text, which a screen reader speaks wherever the focus is.
   // AnnounceChanges does it now and returns the cells it announced.

@@ -1,4 +1,4 @@
-// TileSet: loading the strip into the image list and fetching tiles into TileBuffer.
+// TileSet: loading the strip into the image list and fetching tiles into FetchedTile.
 #include "tile_set.h"
 
 #include <filesystem>
@@ -10,28 +10,28 @@
 namespace pellarin {
 
 void TileSet::Load(const std::string& file) {
-  TileBuffer = std::make_unique<forms::TBitmap>();
+  FetchedTile = std::make_unique<forms::TBitmap>();
   decoder_ = std::make_unique<forms::TJPEGImage>();
   decoder_->SetLimits(media::kStripLimits);
   decoder_->LoadFromFile(file);
-  TileBuffer->Assign(*decoder_);
+  FetchedTile->Assign(*decoder_);
   try {
-    ImageList1.Add(*TileBuffer);
+    TileImages.Add(*FetchedTile);
   } catch (forms::Exception& error) {
     // The list refuses a strip smaller than one tile; say which file, where and how large it is.
     if (error.Detail().empty())
       error.AboutFile(file, pellarin::ui::errors::SmallPictureReason(std::filesystem::path(file).filename().string(),
-                                                      TileBuffer->Width(), TileBuffer->Height(), ImageList1.Width(),
-                                                      ImageList1.Height()));
+                                                      FetchedTile->Width(), FetchedTile->Height(), TileImages.Width(),
+                                                      TileImages.Height()));
     throw;
   }
 }
 
 void TileSet::Fetch(std::int32_t index) {
-  if (!TileBuffer) return;
-  TileBuffer->SetHeight(ImageList1.Height());
-  TileBuffer->SetWidth(ImageList1.Width());
-  ImageList1.Draw(*TileBuffer, 0, 0, index);
+  if (!FetchedTile) return;
+  FetchedTile->SetHeight(TileImages.Height());
+  FetchedTile->SetWidth(TileImages.Width());
+  TileImages.Draw(*FetchedTile, 0, 0, index);
 }
 
 }  // namespace pellarin

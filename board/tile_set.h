@@ -1,4 +1,4 @@
-// TileSet: the 40 × 40 tiles cut from the JPEG strip, the scratch bitmap TileBuffer and the fetch into it.
+// TileSet: the 40 × 40 tiles cut from the JPEG strip, the scratch bitmap FetchedTile and the fetch into it.
 #pragma once
 
 #include <cstdint>
@@ -16,18 +16,18 @@ namespace pellarin {
 class TileSet {
  public:
   // 40 × 40 images, no mask; empty until Load.
-  forms::TImageList ImageList1{kTilePixels, kTilePixels};
+  forms::TImageList TileImages{kTilePixels, kTilePixels};
   // The scratch bitmap: created by Load, then 40 × 40 after every fetch.
-  std::unique_ptr<forms::TBitmap> TileBuffer;
+  std::unique_ptr<forms::TBitmap> FetchedTile;
 
-  // The loading steps, in order: TileBuffer created empty; the decoder created with its defaults; the
-  // file read and its header parsed; the strip decoded into TileBuffer; TileBuffer added to ImageList1
+  // The loading steps, in order: FetchedTile created empty; the decoder created with its defaults; the
+  // file read and its header parsed; the strip decoded into FetchedTile; FetchedTile added to TileImages
   // in one call. The decoder is kept afterwards. Raises EFOpenError, EJPEG or
   // EInvalidOperation, leaving at the step that failed.
   void Load(const std::string& file = kStripFile);
 
-  // TileBuffer's height, then its width, set to 40 (keeping the pixels inside; no allocation once it
-  // is 40 × 40), then tile `index` drawn over it. A tile the set does not hold leaves TileBuffer as it
+  // FetchedTile's height, then its width, set to 40 (keeping the pixels inside; no allocation once it
+  // is 40 × 40), then tile `index` drawn over it. A tile the set does not hold leaves FetchedTile as it
   // was. Does nothing before Load.
   void Fetch(std::int32_t index);
 

@@ -94,7 +94,7 @@ class TForm : public TControl<QWidget> {
   // the repeats of a key held down. The handler says whether it used the key; a key it did not use goes on
   // to the window's own rules (a focused button's accelerator letter). Run as every handler is: an error
   // it raises goes to the error box.
-  using TKeyPressEvent = std::function<bool(QObject* Sender, char Key)>;
+  using TKeyPressEvent = std::function<bool(QObject* sender, char Key)>;
   const TKeyPressEvent& OnKeyPress() const { return on_key_press_; }
   void SetOnKeyPress(TKeyPressEvent handler) { on_key_press_ = std::move(handler); }
 

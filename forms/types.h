@@ -50,6 +50,6 @@ enum TCursor { crDefault, crHandPoint };
 inline Qt::CursorShape ToCursorShape(TCursor c) { return c == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor; }
 
 // An event handler: it is given the control that raised the event.
-using TNotifyEvent = std::function<void(QObject* Sender)>;
+using TNotifyEvent = std::function<void(QObject* sender)>;
 
 }  // namespace forms

@@ -32,37 +32,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   jpeg.SetLimits(media::kStripLimits);
   try {
     jpeg.LoadFromMemory(std::span<const std::uint8_t>(data, size));
-    tiles.TileBuffer = std::make_unique<forms::TBitmap>();
+    tiles.FetchedTile = std::make_unique<forms::TBitmap>();
     try {
-      tiles.TileBuffer->Assign(jpeg);
+      tiles.FetchedTile->Assign(jpeg);
     } catch (const forms::Exception&) {
       assert(jpeg.LastWork().scans <= media::kStripLimits.max_scans + 1);
       throw;
     }
     assert(jpeg.LastWork().scans <= media::kStripLimits.max_scans);
     assert(jpeg.LastWork().scan_blocks <= media::kStripLimits.max_scan_blocks);
-    assert(tiles.TileBuffer->Width() == jpeg.Width() && tiles.TileBuffer->Height() == jpeg.Height());
-    tiles.ImageList1.Add(*tiles.TileBuffer);
+    assert(tiles.FetchedTile->Width() == jpeg.Width() && tiles.FetchedTile->Height() == jpeg.Height());
+    tiles.TileImages.Add(*tiles.FetchedTile);
   } catch (const forms::Exception& e) {
     // Nothing the decoder refuses for a bound gets past the page's check, and the check names the same bound.
     assert(!ForABound(e.what()) || (checked && checked->message == e.what()));
     return 0;  // every refusal must be one of ours, never a crash or a foreign exception
   }
   assert(!checked);  // what loads on the desktop starts the page
-  const forms::TBitmap strip = *tiles.TileBuffer;
-  const int count = tiles.ImageList1.Count();
+  const forms::TBitmap strip = *tiles.FetchedTile;
+  const int count = tiles.TileImages.Count();
   assert(count == strip.Width() / 40);
   for (int index : {count, -1, 0, count / 2, count - 1, count + 1}) {
-    const forms::TBitmap before = *tiles.TileBuffer;
+    const forms::TBitmap before = *tiles.FetchedTile;
     tiles.Fetch(index);
-    assert(tiles.TileBuffer->Width() == 40 && tiles.TileBuffer->Height() == 40);
+    assert(tiles.FetchedTile->Width() == 40 && tiles.FetchedTile->Height() == 40);
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 40; ++x) {
-        const std::uint32_t got = tiles.TileBuffer->Pixel(x, y);
+        const std::uint32_t got = tiles.FetchedTile->Pixel(x, y);
         if (index >= 0 && index < count) {
           assert(got == strip.Pixel(40 * index + x, y));
         } else if (before.Width() == 40 && before.Height() == 40) {
-          assert(got == before.Pixel(x, y));  // a missing tile leaves TileBuffer as it was
+          assert(got == before.Pixel(x, y));  // a missing tile leaves FetchedTile as it was
         }
         (void)got;
       }

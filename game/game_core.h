@@ -28,38 +28,38 @@ constexpr bool IsWinningScore(std::int32_t score) { return score == kWinningScor
 class Game {
  public:
   // The game state, read-only: the game is its one writer.
-  const MoveSlots& Moves() const { return moves_; }
+  const MoveSlots& Candidates() const { return candidates_; }
   std::int32_t Score() const { return score_; }
-  std::int32_t CurrentCell() const { return current_cell_; }
+  std::int32_t KnightCell() const { return knight_cell_; }
   const VisitedFlags& Visited() const { return visited_; }
 
-  // The turns. The first game is CoverAll from the state at program load, as start-up runs it once the tiles are
-  // loaded. A click on cell k (Image<k>Click) plays a turn onto k: CurrentCell := k, then Check; there is no
-  // legality test, since only reachable cells take clicks on the screen. PlayAgain (Play) starts a new game.
+  // The turns. The first game is SetUpBoard from the state at program load, as start-up runs it once the tiles are
+  // loaded. A click on cell k (the cell view's click) plays a turn onto k: KnightCell := k, then TakeTurn; there is no
+  // legality test, since only reachable cells take clicks on the screen. NewGame (Play) starts a new game.
   TurnChanges FirstGame();
   TurnChanges CellClick(std::int32_t k);
-  TurnChanges PlayAgain();
+  TurnChanges NewGame();
 
   // The steps of a turn, each adding its changes to `turn` in order.
-  void CoverAll(TurnChanges& turn);
-  void Check(TurnChanges& turn);
-  void Cover(TurnChanges& turn);
-  void MoveB(TurnChanges& turn);
-  void ShowMoves(std::int32_t cell);  // changes only Moves: nothing on the screen
-  void ChooseMove(TurnChanges& turn);
-  void HaveWon(TurnChanges& turn);
+  void SetUpBoard(TurnChanges& turn);
+  void TakeTurn(TurnChanges& turn);
+  void CoverCandidates(TurnChanges& turn);
+  void Land(TurnChanges& turn);
+  void FindCandidates(std::int32_t cell);  // changes only the candidates: nothing on the screen
+  void OfferCandidates(TurnChanges& turn);
+  void EndIfStuck(TurnChanges& turn);
 
   // Cell operations for the controller. Each leaves alone a number that names no cell and a cell that has been
   // visited, adding nothing to the turn; LeavesAlone is that one rule.
-  void DrawButton(TurnChanges& turn, std::int32_t cell, std::int32_t face);
-  void MakeActive(TurnChanges& turn, std::int32_t cell);
-  void StopActive(TurnChanges& turn, std::int32_t cell);
+  void ShowFace(TurnChanges& turn, std::int32_t cell, std::int32_t face);
+  void EnableCell(TurnChanges& turn, std::int32_t cell);
+  void DisableCell(TurnChanges& turn, std::int32_t cell);
   bool LeavesAlone(std::int32_t cell) const { return !IsCell(cell) || visited_[cell] != 0; }
 
   // Queries derived from the state, for screens and tools.
-  bool InMoves(std::int32_t cell) const;
-  bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !visited_[cell] && InMoves(cell); }
-  bool IsOver() const;  // no slot of Moves names an unvisited cell
+  bool IsCandidate(std::int32_t cell) const;
+  bool IsReachable(std::int32_t cell) const { return IsCell(cell) && !visited_[cell] && IsCandidate(cell); }
+  bool IsOver() const;  // no slot of the candidates names an unvisited cell
   std::int32_t Unvisited() const;  // the cells the piece has not landed on in this game
   GameSummary Summary() const;
 
@@ -67,9 +67,9 @@ class Game {
 
  private:
   // The game state with its values at program load.
-  MoveSlots moves_{1};
+  MoveSlots candidates_{1};
   std::int32_t score_ = -1;
-  std::int32_t current_cell_ = kNoCell;
+  std::int32_t knight_cell_ = kNoCell;
   VisitedFlags visited_{0};
 };
 

@@ -1,4 +1,4 @@
-// CheckStrip: the "graphics" strip judged from its bytes alone as LoadPic's loading would end on it, for the page,
+// CheckStrip: the "graphics" strip judged from its bytes alone as LoadTilesAndStart's loading would end on it, for the page,
 // which checks the strip before the browser decodes it. Plain C++.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace media {
 
-// The refusal LoadPic's loading raises for `bytes` as the strip `file` (read within kStripLimits, decoded, cut
+// The refusal LoadTilesAndStart's loading raises for `bytes` as the strip `file` (read within kStripLimits, decoded, cut
 // into tiles), as far as its markers tell it: the decoder's refusals first, then a strip smaller than one tile
 // (a JPEG decodes to the size its frame header gives). None when the strip loads. `work`, when given, receives
 // the scans and blocks counted.

@@ -30,7 +30,8 @@ enum class Align { kLeft, kCenter };
 // One row of a window's layout table. Positions are pixels from the top-left corner of the client area,
 // or of the panel that holds the control.
 struct Control {
-  std::string_view name;
+  std::string_view name;  // the control by its role; rows are found by it
+  std::string_view id;    // its object name and, after the window's, its page element id
   ControlType type;
   int left, top, width, height;
   std::string_view text = {};    // the text as created; a button of a kind has its kind's caption
@@ -70,7 +71,8 @@ constexpr char CaptionKey(std::string_view caption) {
 enum class Border { kSingle, kDialog };
 
 struct Window {
-  std::string_view name;   // its module reference: Form1, Win, Help, AboutBox
+  std::string_view name;   // the window by its role
+  std::string_view id;     // its object name and its page element id
   std::string_view caption;
   int client_width, client_height;
   Border border;
@@ -92,103 +94,103 @@ struct Window {
 
 using enum ControlType;
 
-// TForm1: graphic controls first, then the windowed ones (the board panel and the buttons), which lie above
-// them all. Panel1 holds the 64 cells and the piece.
-inline constexpr Control kForm1Controls[] = {
-    {.name = "Bevel1", .type = kBevel, .left = 32, .top = 24, .width = 335, .height = 335},
-    {.name = "Label1", .type = kLabel, .left = 419, .top = 173, .width = 12, .height = 24, .text = "0",
+// MainWindow: graphic controls first, then the windowed ones (the board panel and the buttons), which lie above
+// them all. BoardPanel holds the 64 cells and the piece.
+inline constexpr Control kMainWindowControls[] = {
+    {.name = "BoardFrame", .id = "Bevel1", .type = kBevel, .left = 32, .top = 24, .width = 335, .height = 335},
+    {.name = "ScoreLabel", .id = "Label1", .type = kLabel, .left = 419, .top = 173, .width = 12, .height = 24, .text = "0",
      .font = {"MS Sans Serif", 20, true, kRed}, .sized_by_text = true, .accessible_name = "Score: "},
-    {.name = "Bevel2", .type = kBevel, .left = 400, .top = 168, .width = 57, .height = 33},
-    {.name = "Label2", .type = kLabel, .left = 406, .top = 144, .width = 46, .height = 16, .text = "Score:",
+    {.name = "ScoreFrame", .id = "Bevel2", .type = kBevel, .left = 400, .top = 168, .width = 57, .height = 33},
+    {.name = "ScoreHeading", .id = "Label2", .type = kLabel, .left = 406, .top = 144, .width = 46, .height = 16, .text = "Score:",
      .font = {"MS Sans Serif", 13, true, kWindowText}, .alignment = Align::kCenter},
-    {.name = "Bevel3", .type = kBevel, .left = 390, .top = 216, .width = 83, .height = 145},
-    {.name = "Bevel4", .type = kBevel, .left = 402, .top = 65, .width = 52, .height = 52},
-    {.name = "Image65", .type = kImage, .left = 402, .top = 65, .width = 50, .height = 50, .picture = "about.png",
+    {.name = "ButtonsFrame", .id = "Bevel3", .type = kBevel, .left = 390, .top = 216, .width = 83, .height = 145},
+    {.name = "AboutPictureFrame", .id = "Bevel4", .type = kBevel, .left = 402, .top = 65, .width = 52, .height = 52},
+    {.name = "AboutPicture", .id = "Image65", .type = kImage, .left = 402, .top = 65, .width = 50, .height = 50, .picture = "about.png",
      .hint = "About", .accessible_name = "About Pellarin", .accessible_description = "Shows the About window"},
-    {.name = "Label3", .type = kLabel, .left = 384, .top = 8, .width = 88, .height = 48, .text = texts::kProductName,
+    {.name = "TitleLabel", .id = "Label3", .type = kLabel, .left = 384, .top = 8, .width = 88, .height = 48, .text = texts::kProductName,
      .font = {"Arial", 20, true, kBrown}, .word_wrap = true, .opaque = true},
-    {.name = "Panel1", .type = kPanel, .left = 40, .top = 32, .width = 320, .height = 320, .tab_order = 0,
+    {.name = "BoardPanel", .id = "Panel1", .type = kPanel, .left = 40, .top = 32, .width = 320, .height = 320, .tab_order = 0,
      .accessible_name = "Board"},
-    {.name = "BitBtn1", .type = kBitBtn, .left = 398, .top = 224, .width = 65, .height = 33, .tab_order = 1,
+    {.name = "HelpButton", .id = "BitBtn1", .type = kBitBtn, .left = 398, .top = 224, .width = 65, .height = 33, .tab_order = 1,
      .kind = ButtonKind::kHelp, .picture = "help.png", .accessible_description = "Shows the help window"},
-    {.name = "BitBtn2", .type = kBitBtn, .left = 398, .top = 320, .width = 65, .height = 33, .tab_order = 2,
+    {.name = "CloseButton", .id = "BitBtn2", .type = kBitBtn, .left = 398, .top = 320, .width = 65, .height = 33, .tab_order = 2,
      .kind = ButtonKind::kClose, .picture = "close.png",
      .accessible_description = "Ends the game and closes Pellarin"},
-    {.name = "BitBtn3", .type = kBitBtn, .left = 398, .top = 272, .width = 65, .height = 33, .text = "&Play",
+    {.name = "NewGameButton", .id = "BitBtn3", .type = kBitBtn, .left = 398, .top = 272, .width = 65, .height = 33, .text = "&Play",
      .tab_order = 3, .kind = ButtonKind::kCustom, .picture = "play.png", .accessible_description = "Starts a new game"},
 };
-inline constexpr Window kForm1{.name = "Form1", .caption = texts::kProductName, .client_width = 492,
+inline constexpr Window kMainWindow{.name = "MainWindow", .id = "Form1", .caption = texts::kProductName, .client_width = 492,
                                .client_height = 387, .border = Border::kSingle, .minimize_box = true,
-                               .stay_on_top = false, .controls = kForm1Controls};
+                               .stay_on_top = false, .controls = kMainWindowControls};
 
-// TWin: the final score and the won or lost message; the labels are rewritten by WinInit.
-inline constexpr Control kWinControls[] = {
-    {.name = "Label1", .type = kLabel, .left = 24, .top = 16, .width = 150, .height = 22,
+// EndWindow: the final score and the won or lost message; the labels are rewritten by ShowResult.
+inline constexpr Control kEndWindowControls[] = {
+    {.name = "HeadlineLabel", .id = "Label1", .type = kLabel, .left = 24, .top = 16, .width = 150, .height = 22,
      .text = texts::kLostMessage.headline, .font = {"Arial", 19, false, kRed}, .sized_by_text = true},
-    {.name = "Label2", .type = kLabel, .left = 24, .top = 56, .width = 123, .height = 16,
+    {.name = "MessageLabel", .id = "Label2", .type = kLabel, .left = 24, .top = 56, .width = 123, .height = 16,
      .text = texts::kLostMessage.line, .font = {"Arial", 13, true, kWindowText}, .sized_by_text = true},
-    {.name = "Label3", .type = kLabel, .left = 40, .top = 96, .width = 38, .height = 13, .text = "Score:",
+    {.name = "ScoreHeading", .id = "Label3", .type = kLabel, .left = 40, .top = 96, .width = 38, .height = 13, .text = "Score:",
      .font = {"MS Sans Serif", 11, true, kWindowText}, .sized_by_text = true},
-    {.name = "Bevel1", .type = kBevel, .left = 96, .top = 88, .width = 65, .height = 33},
-    {.name = "Label4", .type = kLabel, .left = 120, .top = 92, .width = 12, .height = 24, .text = "0",
+    {.name = "ScoreFrame", .id = "Bevel1", .type = kBevel, .left = 96, .top = 88, .width = 65, .height = 33},
+    {.name = "FinalScoreLabel", .id = "Label4", .type = kLabel, .left = 120, .top = 92, .width = 12, .height = 24, .text = "0",
      .font = {"MS Sans Serif", 21, true, kRed}, .sized_by_text = true, .opaque = true},
-    {.name = "Bevel2", .type = kBevel, .left = 232, .top = 8, .width = 106, .height = 131},
-    {.name = "Image1", .type = kImage, .left = 232, .top = 8, .width = 105, .height = 130, .picture = "finished.png",
+    {.name = "PictureFrame", .id = "Bevel2", .type = kBevel, .left = 232, .top = 8, .width = 106, .height = 131},
+    {.name = "EndPicture", .id = "Image1", .type = kImage, .left = 232, .top = 8, .width = 105, .height = 130, .picture = "finished.png",
      .centre_picture = true},
-    {.name = "BitBtn1", .type = kBitBtn, .left = 136, .top = 136, .width = 73, .height = 33, .tab_order = 0,
+    {.name = "OkButton", .id = "BitBtn1", .type = kBitBtn, .left = 136, .top = 136, .width = 73, .height = 33, .tab_order = 0,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
 };
-inline constexpr Window kWin{.name = "Win", .caption = "Pellarin - Finished", .client_width = 347,
+inline constexpr Window kEndWindow{.name = "EndWindow", .id = "Win", .caption = "Pellarin - Finished", .client_width = 347,
                              .client_height = 176, .border = Border::kSingle, .minimize_box = false,
-                             .stay_on_top = true, .controls = kWinControls,
+                             .stay_on_top = true, .controls = kEndWindowControls,
     .dialog = true};
 
-// THelp: the help text (texts::kHelpLines) in a read-only box.
-inline constexpr Control kHelpControls[] = {
-    {.name = "Bevel1", .type = kBevel, .left = 112, .top = 288, .width = 89, .height = 49},
-    {.name = "BitBtn1", .type = kBitBtn, .left = 120, .top = 296, .width = 73, .height = 33, .tab_order = 0,
+// HelpWindow: the help text (texts::kHelpLines) in a read-only box.
+inline constexpr Control kHelpWindowControls[] = {
+    {.name = "ButtonFrame", .id = "Bevel1", .type = kBevel, .left = 112, .top = 288, .width = 89, .height = 49},
+    {.name = "OkButton", .id = "BitBtn1", .type = kBitBtn, .left = 120, .top = 296, .width = 73, .height = 33, .tab_order = 0,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
-    {.name = "Memo1", .type = kMemo, .left = 24, .top = 8, .width = 265, .height = 265, .tab_order = 1,
+    {.name = "TextBox", .id = "Memo1", .type = kMemo, .left = 24, .top = 8, .width = 265, .height = 265, .tab_order = 1,
      .accessible_name = "Help text"},
 };
-inline constexpr Window kHelp{.name = "Help", .caption = "Pellarin - Help", .client_width = 314,
+inline constexpr Window kHelpWindow{.name = "HelpWindow", .id = "Help", .caption = "Pellarin - Help", .client_width = 314,
                               .client_height = 345, .border = Border::kSingle, .minimize_box = true,
-                              .stay_on_top = true, .controls = kHelpControls,
+                              .stay_on_top = true, .controls = kHelpWindowControls,
     .dialog = true};
 
-// TAboutBox: the controls after Panel1 lie in it, placed relative to it.
-inline constexpr Control kAboutBoxControls[] = {
-    {.name = "Bevel2", .type = kBevel, .left = 120, .top = 184, .width = 89, .height = 49},
-    {.name = "Panel1", .type = kPanel, .left = 8, .top = 8, .width = 313, .height = 169, .tab_order = 0},
-    {.name = "ProductName", .type = kLabel, .left = 88, .top = 16, .width = 98, .height = 13,
-     .text = texts::kProductName, .font = {"MS Sans Serif", 12, true, kWindowText}, .parent = "Panel1",
+// AboutWindow: the controls after InfoPanel lie in it, placed relative to it.
+inline constexpr Control kAboutWindowControls[] = {
+    {.name = "ButtonFrame", .id = "Bevel2", .type = kBevel, .left = 120, .top = 184, .width = 89, .height = 49},
+    {.name = "InfoPanel", .id = "Panel1", .type = kPanel, .left = 8, .top = 8, .width = 313, .height = 169, .tab_order = 0},
+    {.name = "ProductName", .id = "ProductName", .type = kLabel, .left = 88, .top = 16, .width = 98, .height = 13,
+     .text = texts::kProductName, .font = {"MS Sans Serif", 12, true, kWindowText}, .parent = "InfoPanel",
      .sized_by_text = true},
-    {.name = "Version", .type = kLabel, .left = 88, .top = 40, .width = 53, .height = 13, .text = texts::kVersion,
-     .parent = "Panel1", .sized_by_text = true},
-    {.name = "Copyright", .type = kLabel, .left = 8, .top = 64, .width = 110, .height = 13,
-     .text = texts::kCopyright, .parent = "Panel1", .sized_by_text = true},
-    {.name = "Image1", .type = kImage, .left = 8, .top = 8, .width = 49, .height = 49, .parent = "Panel1",
+    {.name = "Version", .id = "Version", .type = kLabel, .left = 88, .top = 40, .width = 53, .height = 13, .text = texts::kVersion,
+     .parent = "InfoPanel", .sized_by_text = true},
+    {.name = "Copyright", .id = "Copyright", .type = kLabel, .left = 8, .top = 64, .width = 110, .height = 13,
+     .text = texts::kCopyright, .parent = "InfoPanel", .sized_by_text = true},
+    {.name = "Icon", .id = "Image1", .type = kImage, .left = 8, .top = 8, .width = 49, .height = 49, .parent = "InfoPanel",
      .picture = "about.png"},
-    {.name = "Bevel1", .type = kBevel, .left = 8, .top = 8, .width = 49, .height = 49, .parent = "Panel1"},
-    {.name = "Label1", .type = kLabel, .left = 8, .top = 90, .width = 27, .height = 13, .text = texts::kEmailLabel,
-     .parent = "Panel1", .sized_by_text = true},
-    {.name = "Label2", .type = kLabel, .left = 8, .top = 112, .width = 23, .height = 13, .text = texts::kWebLabel,
-     .parent = "Panel1", .sized_by_text = true},
-    {.name = "Label3", .type = kLabel, .left = 128, .top = 152, .width = 179, .height = 13,
-     .text = texts::kReadmePointer, .parent = "Panel1", .sized_by_text = true},
-    {.name = "Edit1", .type = kEdit, .left = 40, .top = 88, .width = 121, .height = 21, .text = texts::kEmail,
-     .parent = "Panel1", .tab_order = 0},
-    {.name = "Edit2", .type = kEdit, .left = 40, .top = 112, .width = 241, .height = 21, .text = texts::kWeb,
-     .parent = "Panel1", .tab_order = 1},
-    {.name = "BitBtn1", .type = kBitBtn, .left = 128, .top = 192, .width = 73, .height = 33, .tab_order = 1,
+    {.name = "IconFrame", .id = "Bevel1", .type = kBevel, .left = 8, .top = 8, .width = 49, .height = 49, .parent = "InfoPanel"},
+    {.name = "EmailCaption", .id = "Label1", .type = kLabel, .left = 8, .top = 90, .width = 27, .height = 13, .text = texts::kEmailLabel,
+     .parent = "InfoPanel", .sized_by_text = true},
+    {.name = "WebCaption", .id = "Label2", .type = kLabel, .left = 8, .top = 112, .width = 23, .height = 13, .text = texts::kWebLabel,
+     .parent = "InfoPanel", .sized_by_text = true},
+    {.name = "ReadmePointer", .id = "Label3", .type = kLabel, .left = 128, .top = 152, .width = 179, .height = 13,
+     .text = texts::kReadmePointer, .parent = "InfoPanel", .sized_by_text = true},
+    {.name = "EmailField", .id = "Edit1", .type = kEdit, .left = 40, .top = 88, .width = 121, .height = 21, .text = texts::kEmail,
+     .parent = "InfoPanel", .tab_order = 0},
+    {.name = "WebField", .id = "Edit2", .type = kEdit, .left = 40, .top = 112, .width = 241, .height = 21, .text = texts::kWeb,
+     .parent = "InfoPanel", .tab_order = 1},
+    {.name = "OkButton", .id = "BitBtn1", .type = kBitBtn, .left = 128, .top = 192, .width = 73, .height = 33, .tab_order = 1,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
 };
-inline constexpr Window kAboutBox{.name = "AboutBox", .caption = "About", .client_width = 329,
+inline constexpr Window kAboutWindow{.name = "AboutWindow", .id = "AboutBox", .caption = "About", .client_width = 329,
                                   .client_height = 242, .border = Border::kDialog, .minimize_box = false,
-                                  .stay_on_top = true, .controls = kAboutBoxControls,
+                                  .stay_on_top = true, .controls = kAboutWindowControls,
     .dialog = true};
 
 // The four windows in the order start-up creates them.
-inline constexpr std::array<const Window*, 4> kWindows{&kForm1, &kWin, &kHelp, &kAboutBox};
+inline constexpr std::array<const Window*, 4> kWindows{&kMainWindow, &kEndWindow, &kHelpWindow, &kAboutWindow};
 
 }  // namespace pellarin::ui

@@ -31,7 +31,7 @@ namespace texts = pellarin::texts;
 
 // The one place the page's turns reach the game, so a change of the core's entry points is made here.
 void PlayTurn(std::int32_t cell) { steps.Take(game.CellClick(cell)); }
-void NewGame() { steps.Take(game.PlayAgain()); }
+void NewGame() { steps.Take(game.NewGame()); }
 
 std::int32_t square[3];  // the last centre square asked for
 
@@ -58,7 +58,7 @@ EMSCRIPTEN_KEEPALIVE void pellarin_start(std::int32_t tile_count) {
     NewGame();
   } else {
     started = true;
-    steps.Take(game.FirstGame());  // from the state at program load, as the desktop program's LoadPic does
+    steps.Take(game.FirstGame());  // from the state at program load, as the desktop program's LoadTilesAndStart does
   }
 }
 
@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_key_meaning(std::int32_t key) {
 }
 
 // The piece's cell.
-EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_current_cell() { return game.CurrentCell(); }
+EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_current_cell() { return game.KnightCell(); }
 
 // The cell jump key number `number` reaches now, or 0; the number of the key that reaches `cell` now, or 0.
 EMSCRIPTEN_KEEPALIVE std::int32_t pellarin_jump_target(std::int32_t number) {

@@ -59,7 +59,7 @@ window.PellarinPageBoard = (page) => {
 
   // Applies what the last call into the core asked of the screen.
   function ApplyOps() {
-    const { core, Op, ShowWindow, WinInit } = page;
+    const { core, Op, ShowWindow, ShowResult } = page;
     const words = core.HEAP32;
     const at = core._pellarin_turn_steps() >> 2;
     const count = words[at];
@@ -90,7 +90,7 @@ window.PellarinPageBoard = (page) => {
           announce = true;
           break;
         case Op.ShowEndWindow: showEnd = true; ShowWindow($('Win')); break;
-        case Op.InitEndWindow: endScore = a; WinInit(a); break;
+        case Op.InitEndWindow: endScore = a; ShowResult(a); break;
         default: throw new Error(`unknown screen operation ${op}`);
       }
     }

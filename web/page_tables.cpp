@@ -127,7 +127,7 @@ std::string_view KindName(ui::ButtonKind kind) {
 
 void Window(Json& json, const ui::Window& window) {
   json.Open('{');
-  json.Key("name").String(window.name);
+  json.Key("name").String(window.id);
   json.Key("caption").String(window.caption);
   json.Key("width").Number(window.client_width);
   json.Key("height").Number(window.client_height);
@@ -136,7 +136,7 @@ void Window(Json& json, const ui::Window& window) {
   json.Key("controls").Open('[');
   for (const ui::Control& c : window.controls) {
     json.Open('{');
-    json.Key("name").String(c.name);
+    json.Key("name").String(c.id);  // the page names its elements by the rows' ids
     json.Key("type").String(TypeName(c.type));
     json.Key("left").Number(c.left);
     json.Key("top").Number(c.top);
@@ -149,7 +149,7 @@ void Window(Json& json, const ui::Window& window) {
     } else {
       Font(json, c.font);
     }
-    json.Key("parent").String(c.parent);
+    json.Key("parent").String(c.parent.empty() ? c.parent : window.Find(c.parent).id);
     json.Key("tabOrder").Number(c.tab_order);
     json.Key("kind").String(KindName(c.kind));
     json.Key("sizedByText").Bool(c.sized_by_text);

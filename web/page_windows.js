@@ -35,7 +35,7 @@ window.PellarinPageWindows = (page) => {
     form.hidden = true;
   }
 
-  function WinInit(score) {
+  function ShowResult(score) {
     const { core } = page;
     $('Win-Label4').textContent = String(score);
     $('Win-Label1').textContent = core.UTF8ToString(core._pellarin_end_headline(score));
@@ -710,5 +710,5 @@ window.PellarinPageWindows = (page) => {
     form.style.top = `${Math.round((top + window.scrollY) * ratio) / ratio}px`;
   }
 
-  return { ShowWindow, WinInit, LayOutWindows, ReportError, StartupError, ApplyScale };
+  return { ShowWindow, ShowResult, LayOutWindows, ReportError, StartupError, ApplyScale };
 };

@@ -25,7 +25,7 @@ class Game : public testing::Test {
     fixtures::WriteFile("pellarin.vid", TestClip());
     fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));
     form = std::make_unique<BoardWindow>();
-    form->LoadPic();
+    form->LoadTilesAndStart();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -49,14 +49,14 @@ TEST_F(Game, TheFirstGameShowsWhatTheRulesSay) {
     ASSERT_EQ(View(cell).Enabled(), reachable) << "cell " << cell;
     ASSERT_EQ(View(cell).Cursor(), reachable ? forms::crHandPoint : forms::crDefault) << "cell " << cell;
   }
-  forms::TAnimate& overlay = form->Board().Animate1();
+  forms::TAnimate& overlay = form->Board().Overlay();
   EXPECT_TRUE(overlay.isVisible());
   EXPECT_EQ(overlay.geometry(), QRect(0, 0, 40, 40));
 }
 
 // What the player sees: the overlay over cell 1, its background in $336699, faces on the cells.
 TEST_F(Game, TheOverlayCoversCellOneOnScreen) {
-  const QImage shot = form->Board().Panel1().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shot = form->Board().BoardPanel().grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shot.pixel(1, 1), kBrownRgb) << "the clip's key colour must show as the overlay colour";
   EXPECT_EQ(shot.pixel(20, 20), fixtures::ClipColor(1)) << "frame 1 of the clip";
   EXPECT_TRUE(fixtures::Near(shot.pixel(CentreOf(11).x(), CentreOf(11).y()), fixtures::TileColor(1)));
@@ -65,7 +65,7 @@ TEST_F(Game, TheOverlayCoversCellOneOnScreen) {
 
 enum class Op { kDrawCovered, kDrawReachable, kMakeActive, kStopActive };
 [[maybe_unused]] void PrintTo(Op op, std::ostream* out) {
-  constexpr const char* kNames[] = {"DrawCovered", "DrawReachable", "MakeActive", "StopActive"};
+  constexpr const char* kNames[] = {"DrawCovered", "DrawReachable", "EnableCell", "DisableCell"};
   *out << kNames[static_cast<int>(op)];
 }
 
@@ -76,10 +76,10 @@ TEST_P(VisitedCell, IsLeftAlone) {
   pellarin::Game game = form->Game();
   pellarin::TurnChanges turn;
   switch (GetParam()) {
-    case Op::kDrawCovered: game.DrawButton(turn, 1, pellarin::kCoveredFace); break;
-    case Op::kDrawReachable: game.DrawButton(turn, 1, pellarin::kReachableFace); break;
-    case Op::kMakeActive: game.MakeActive(turn, 1); break;
-    case Op::kStopActive: game.StopActive(turn, 1); break;
+    case Op::kDrawCovered: game.ShowFace(turn, 1, pellarin::kCoveredFace); break;
+    case Op::kDrawReachable: game.ShowFace(turn, 1, pellarin::kReachableFace); break;
+    case Op::kMakeActive: game.EnableCell(turn, 1); break;
+    case Op::kStopActive: game.DisableCell(turn, 1); break;
   }
   form->ShowTurn(turn);
   EXPECT_EQ(TileOf(1), 2);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Ops, VisitedCell,
 TEST_F(Game, StopActiveKeepsTheReachableFace) {
   pellarin::Game game = form->Game();
   pellarin::TurnChanges turn;
-  game.StopActive(turn, 11);
+  game.DisableCell(turn, 11);
   form->ShowTurn(turn);
   EXPECT_EQ(TileOf(11), 1);
   EXPECT_FALSE(View(11).Enabled());
@@ -114,7 +114,7 @@ TEST_P(NoTurnGesture, RunsNoHandler) {
   GetParam().gesture(Window());
   EXPECT_EQ(form->Game().Score(), 0);
   EXPECT_EQ(form->caption, "0");
-  EXPECT_EQ(form->Game().CurrentCell(), 1);
+  EXPECT_EQ(form->Game().KnightCell(), 1);
   EXPECT_TRUE(View(11).Enabled());
   EXPECT_TRUE(View(18).Enabled());
 }
@@ -139,7 +139,7 @@ TEST_F(Game, AClickOnAReachableCellPlaysOneTurn) {
   EXPECT_EQ(form->Game().Score(), 1);
   EXPECT_EQ(form->caption, "1");
   EXPECT_EQ(TileOf(18), 19);
-  EXPECT_EQ(form->Board().Animate1().geometry(), QRect(40, 80, 40, 40));
+  EXPECT_EQ(form->Board().Overlay().geometry(), QRect(40, 80, 40, 40));
   EXPECT_EQ(TileOf(11), 0);
   EXPECT_FALSE(View(11).Enabled());
   for (int cell : {33, 35, 28, 12, 3}) {
@@ -158,12 +158,12 @@ TEST_F(Game, AShortGameEndsAndPlayStartsAgain) {
   EXPECT_EQ(form->caption, "7");
   EXPECT_EQ(form->end_windows, 1);
   EXPECT_EQ(form->end_score, 7);
-  EXPECT_FALSE(form->Board().Animate1().isVisible());
+  EXPECT_FALSE(form->Board().Overlay().isVisible());
   EXPECT_EQ(TileOf(57), 58) << "the last piece shows once the overlay is gone";
   for (int cell = 1; cell <= 64; ++cell) ASSERT_FALSE(View(cell).Enabled()) << cell;
-  form->PlayAgain();
-  EXPECT_TRUE(form->Board().Animate1().isVisible());
-  EXPECT_EQ(form->Board().Animate1().geometry(), QRect(0, 0, 40, 40));
+  form->NewGame();
+  EXPECT_TRUE(form->Board().Overlay().isVisible());
+  EXPECT_EQ(form->Board().Overlay().geometry(), QRect(0, 0, 40, 40));
   EXPECT_EQ(form->caption, "0");
   EXPECT_EQ(TileOf(57), 0);
   Click(11);

@@ -38,10 +38,10 @@ TEST_P(ViewPlace, CellViewsTileThePanelAndTheOverlayMovesOntoThem) {
   const Place p = GetParam();
   forms::TImage& view = board->Image(p.cell);
   EXPECT_EQ(view.geometry(), QRect(p.left, p.top, 40, 40));
-  EXPECT_EQ(view.parentWidget(), &board->Panel1());
+  EXPECT_EQ(view.parentWidget(), &board->BoardPanel());
   EXPECT_EQ(view.objectName(), QStringLiteral("Image%1").arg(p.cell));
   board->MoveOverlay(p.cell);
-  EXPECT_EQ(board->Animate1().geometry(), QRect(p.left, p.top, 40, 40));
+  EXPECT_EQ(board->Overlay().geometry(), QRect(p.left, p.top, 40, 40));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, ViewPlace,
@@ -57,16 +57,16 @@ TEST_F(View, NoTwoViewsOverlapAndTogetherTheyCoverThePanel) {
   }
   EXPECT_EQ(covered, QRegion(0, 0, 320, 320));
   EXPECT_EQ(area, 320 * 320);
-  EXPECT_EQ(board->Panel1().geometry(), QRect(0, 0, 320, 320));
-  EXPECT_EQ(board->Panel1().parentWidget(), &parent);
+  EXPECT_EQ(board->BoardPanel().geometry(), QRect(0, 0, 320, 320));
+  EXPECT_EQ(board->BoardPanel().parentWidget(), &parent);
 }
 
 TEST_F(View, TheOverlayStartsHiddenAtItsStoredPlaceAboveTheCells) {
-  forms::TAnimate& overlay = board->Animate1();
+  forms::TAnimate& overlay = board->Overlay();
   EXPECT_EQ(overlay.geometry(), QRect(1, 8, 40, 40));
   EXPECT_TRUE(overlay.Active()) << "the clip plays from the board's creation on";
   EXPECT_FALSE(overlay.isVisibleTo(&parent));
-  EXPECT_EQ(board->Panel1().children().last(), &overlay) << "the overlay must be the topmost child";
+  EXPECT_EQ(board->BoardPanel().children().last(), &overlay) << "the overlay must be the topmost child";
   for (int k = 1; k <= 64; ++k) {
     ASSERT_TRUE(board->Image(k).Enabled());
     ASSERT_EQ(board->Image(k).Cursor(), forms::crDefault);
@@ -80,7 +80,7 @@ TEST(ViewClip, PlaysTheFirstSeventeenFramesInAnEndlessLoop) {
   fixtures::WriteFile("pellarin.vid", TestClip(20));
   QWidget parent;
   BoardView board(&parent);
-  forms::TAnimate& overlay = board.Animate1();
+  forms::TAnimate& overlay = board.Overlay();
   EXPECT_EQ(overlay.FrameCount(), 17);
   EXPECT_EQ(overlay.CurrentFrame(), 1);
   for (int round = 0; round < 3; ++round) {
@@ -115,7 +115,7 @@ TEST_P(ViewNoCell, ChangesNothing) {
   board->MoveOverlay(28);
   for (int k = 1; k <= 64; ++k) board->DisableCell(k);
   board->EnableCell(n);
-  board->ShowTileBuffer(n);
+  board->ShowFetchedTile(n);
   board->MoveOverlay(n);
   for (int k = 1; k <= 64; ++k) {
     ASSERT_FALSE(board->Image(k).Enabled()) << k;
@@ -124,7 +124,7 @@ TEST_P(ViewNoCell, ChangesNothing) {
   board->EnableCell(10);
   board->DisableCell(n);
   EXPECT_TRUE(board->Image(10).Enabled());
-  EXPECT_EQ(board->Animate1().geometry(), QRect(120, 120, 40, 40));
+  EXPECT_EQ(board->Overlay().geometry(), QRect(120, 120, 40, 40));
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, ViewNoCell, testing::Values(0, 65, -1, 1000, INT32_MIN));
@@ -133,7 +133,7 @@ TEST_F(View, ShowTileBufferGivesTheCellACopy) {
   fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 40));
   board->LoadTiles();
   board->FetchTile(9);
-  board->ShowTileBuffer(33);
+  board->ShowFetchedTile(33);
   board->FetchTile(10);
   EXPECT_EQ(fixtures::TileShown(board->Image(33).Picture()), 9);
 }

@@ -1,4 +1,4 @@
-// The tile set: strips of many sizes through LoadPic and the first game, loading failures, and the fetch.
+// The tile set: strips of many sizes through LoadTilesAndStart and the first game, loading failures, and the fetch.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -45,21 +45,21 @@ TEST_P(StripSize, GivesWidthDivFortyTilesAndTheFirstGame) {
   BoardWindow form;
   if (c.tiles < 0) {
     try {
-      form.LoadPic();
+      form.LoadTilesAndStart();
       FAIL() << "loaded";
     } catch (const forms::EInvalidOperation& e) {
       EXPECT_STREQ(e.what(), "Invalid image size");
     }
-    EXPECT_EQ(form.ImageList1().Count(), 0);
+    EXPECT_EQ(form.TileImages().Count(), 0);
     EXPECT_EQ(form.Game().Score(), -1) << "the game started after a failed load";
     EXPECT_EQ(form.caption, "unset");
     return;
   }
-  form.LoadPic();
-  EXPECT_EQ(form.ImageList1().Count(), c.tiles);
-  ASSERT_NE(form.TileBuffer(), nullptr);
-  EXPECT_EQ(form.TileBuffer()->Width(), 40);
-  EXPECT_EQ(form.TileBuffer()->Height(), 40);
+  form.LoadTilesAndStart();
+  EXPECT_EQ(form.TileImages().Count(), c.tiles);
+  ASSERT_NE(form.FetchedTile(), nullptr);
+  EXPECT_EQ(form.FetchedTile()->Width(), 40);
+  EXPECT_EQ(form.FetchedTile()->Height(), 40);
   // The first game: tile 2 on cell 1, tile 1 on 11 and 18, tile 0 elsewhere; from the top 40 rows only.
   for (int cell = 1; cell <= 64; ++cell) {
     const int want = cell == 1 ? 2 : (cell == 11 || cell == 18) ? 1 : 0;
@@ -76,15 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Strips, StripSize,
                                          StripCase{"low", 66 * 40, 39, -1}, StripCase{"narrow", 39, 40, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// 65 tiles: the piece of cell 64 is missing. Its landing leaves TileBuffer as it was, and the cell
+// 65 tiles: the piece of cell 64 is missing. Its landing leaves FetchedTile as it was, and the cell
 // shows the tile fetched last.
 TEST(StripSize, AMissingTileLeavesTileBufferAndTheCellShowsTheLastFetch) {
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("pellarin.vid", TestClip());
   fixtures::WriteFile("graphics", fixtures::MakeStrip(65 * 40, 40));
   BoardWindow form;
-  ASSERT_NO_THROW(form.LoadPic());
-  ASSERT_EQ(form.ImageList1().Count(), 65);
+  ASSERT_NO_THROW(form.LoadTilesAndStart());
+  ASSERT_EQ(form.TileImages().Count(), 65);
 
   // Play the tour up to the jump onto cell 64.
   const std::vector<std::int32_t> tour = pellarin::KnightsTourFromCorner();
@@ -92,21 +92,21 @@ TEST(StripSize, AMissingTileLeavesTileBufferAndTheCellShowsTheLastFetch) {
   ASSERT_NE(at64, tour.end());
   for (auto it = tour.begin() + 1; it != at64; ++it) form.CellClick(*it);
 
-  // The turn onto 64, shown on the board step by step: Cover paints cell 64 with the covered face, then the
+  // The turn onto 64, shown on the board step by step: CoverCandidates paints cell 64 with the covered face, then the
   // landing asks for the missing tile 65.
   pellarin::Game game = form.Game();
   const pellarin::TurnChanges turn = game.CellClick(64);
   int tile_before = -1;
   bool landed = false;
   for (const pellarin::ScreenStep& step : turn) {
-    const forms::TBitmap before = *form.TileBuffer();
+    const forms::TBitmap before = *form.FetchedTile();
     pellarin::TurnChanges one;
     one.Add(step);
     form.ShowTurn(one);
     if (step.kind != pellarin::StepKind::kShowTile) continue;
     if (step.cell == 64 && step.tile == 65) {
       landed = true;
-      EXPECT_EQ(*form.TileBuffer(), before) << "the missing tile changed TileBuffer";
+      EXPECT_EQ(*form.FetchedTile(), before) << "the missing tile changed the fetched tile";
       EXPECT_EQ(tile_before, 0);
       EXPECT_EQ(TileOfCell(form, 64), 0);
     }
@@ -114,8 +114,8 @@ TEST(StripSize, AMissingTileLeavesTileBufferAndTheCellShowsTheLastFetch) {
   }
   ASSERT_TRUE(landed) << "the landing on 64 did not ask for tile 65";
   EXPECT_EQ(TileOfCell(form, 64), 0);
-  EXPECT_EQ(form.Board().Animate1().Top(), 280);
-  EXPECT_EQ(form.Board().Animate1().Left(), 280);
+  EXPECT_EQ(form.Board().Overlay().Top(), 280);
+  EXPECT_EQ(form.Board().Overlay().Left(), 280);
 }
 
 struct LoadFailure {
@@ -134,7 +134,7 @@ TEST_P(LoadPicFailure, RaisesAndStartsNoGame) {
   c.make();
   BoardWindow form;
   try {
-    form.LoadPic();
+    form.LoadTilesAndStart();
     FAIL() << "loaded";
   } catch (const forms::Exception& e) {
     EXPECT_EQ(e.ClassName(), c.kind);
@@ -144,7 +144,7 @@ TEST_P(LoadPicFailure, RaisesAndStartsNoGame) {
   }
   EXPECT_EQ(form.Game().Score(), -1);
   EXPECT_EQ(form.caption, "unset");
-  EXPECT_FALSE(form.Board().Animate1().isVisibleTo(&form)) << "the overlay was shown";
+  EXPECT_FALSE(form.Board().Overlay().isVisibleTo(&form)) << "the overlay was shown";
   EXPECT_TRUE(form.Board().Image(1).Picture().Empty());
 }
 
@@ -162,15 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot open file graphics"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadPic, ATruncatedStripStillStartsTheGame) {
+TEST(LoadTilesAndStart, ATruncatedStripStillStartsTheGame) {
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("pellarin.vid", TestClip());
   fixtures::Bytes strip = fixtures::MakeStrip(66 * 40, 40);
   strip.resize(strip.size() * 2 / 3);
   fixtures::WriteFile("graphics", strip);
   BoardWindow form;
-  ASSERT_NO_THROW(form.LoadPic());
-  EXPECT_EQ(form.ImageList1().Count(), 66);
+  ASSERT_NO_THROW(form.LoadTilesAndStart());
+  EXPECT_EQ(form.TileImages().Count(), 66);
   // The data runs row of blocks by row of blocks across the strip: the cut keeps the top rows of every tile.
   const forms::TBitmap& cell11 = form.Board().Image(11).Picture();
   EXPECT_TRUE(fixtures::Near(cell11.Pixel(20, 2), fixtures::TileColor(1)));
@@ -191,64 +191,64 @@ class Fetch : public testing::Test {
 };
 
 TEST_F(Fetch, LoadLeavesTheWholeDecodedStripInTileBuffer) {
-  ASSERT_NE(tiles.TileBuffer, nullptr);
-  EXPECT_EQ(tiles.TileBuffer->Width(), 66 * 40);
-  EXPECT_EQ(tiles.TileBuffer->Height(), 80);
+  ASSERT_NE(tiles.FetchedTile, nullptr);
+  EXPECT_EQ(tiles.FetchedTile->Width(), 66 * 40);
+  EXPECT_EQ(tiles.FetchedTile->Height(), 80);
   ASSERT_NE(tiles.Decoder(), nullptr) << "the decoder is kept";
   EXPECT_EQ(tiles.Decoder()->Width(), 66 * 40);
 }
 
 TEST_F(Fetch, TheFirstFetchCutsTheStripToItsFirstSquare) {
   tiles.Fetch(1000);  // no such tile: only the size changes
-  ASSERT_EQ(tiles.TileBuffer->Width(), 40);
-  ASSERT_EQ(tiles.TileBuffer->Height(), 40);
-  EXPECT_EQ(fixtures::TileShown(*tiles.TileBuffer), 0);
+  ASSERT_EQ(tiles.FetchedTile->Width(), 40);
+  ASSERT_EQ(tiles.FetchedTile->Height(), 40);
+  EXPECT_EQ(fixtures::TileShown(*tiles.FetchedTile), 0);
 }
 
 TEST_F(Fetch, EachTileComesOutWithItsColours) {
   for (int index = 0; index < 66; ++index) {
     tiles.Fetch(index);
-    ASSERT_EQ(fixtures::TileShown(*tiles.TileBuffer), index);
+    ASSERT_EQ(fixtures::TileShown(*tiles.FetchedTile), index);
   }
 }
 
 TEST_F(Fetch, FetchingTheSameTileTwiceGivesTheSamePixels) {
   tiles.Fetch(30);
-  const forms::TBitmap first = *tiles.TileBuffer;
+  const forms::TBitmap first = *tiles.FetchedTile;
   tiles.Fetch(30);
-  EXPECT_EQ(*tiles.TileBuffer, first);
+  EXPECT_EQ(*tiles.FetchedTile, first);
 }
 
 TEST_F(Fetch, AMissingTileLeavesTileBufferAsItWas) {
   tiles.Fetch(12);
-  const forms::TBitmap before = *tiles.TileBuffer;
+  const forms::TBitmap before = *tiles.FetchedTile;
   for (int index : {-1, 66, 67, 1 << 30}) {
     tiles.Fetch(index);
-    ASSERT_EQ(*tiles.TileBuffer, before) << "tile " << index;
+    ASSERT_EQ(*tiles.FetchedTile, before) << "tile " << index;
   }
 }
 
 TEST_F(Fetch, OnceFortyByFortyItReusesItsPixels) {
   tiles.Fetch(0);
-  const uchar* bits = tiles.TileBuffer->Image().constBits();
+  const uchar* bits = tiles.FetchedTile->Image().constBits();
   for (int index = 0; index < 66; ++index) tiles.Fetch(index);
-  EXPECT_EQ(tiles.TileBuffer->Image().constBits(), bits);
+  EXPECT_EQ(tiles.FetchedTile->Image().constBits(), bits);
 }
 
 TEST_F(Fetch, ACopyTakenEarlierKeepsItsPixels) {
   tiles.Fetch(0);
   forms::TImage view;
-  view.SetPicture(*tiles.TileBuffer);
+  view.SetPicture(*tiles.FetchedTile);
   tiles.Fetch(1);
   EXPECT_EQ(fixtures::TileShown(view.Picture()), 0);
-  EXPECT_EQ(fixtures::TileShown(*tiles.TileBuffer), 1);
+  EXPECT_EQ(fixtures::TileShown(*tiles.FetchedTile), 1);
 }
 
 TEST(FetchBeforeLoad, DoesNothing) {
   TileSet tiles;
   tiles.Fetch(0);
-  EXPECT_EQ(tiles.TileBuffer, nullptr);
-  EXPECT_EQ(tiles.ImageList1.Count(), 0);
+  EXPECT_EQ(tiles.FetchedTile, nullptr);
+  EXPECT_EQ(tiles.TileImages.Count(), 0);
 }
 
 // Hostile strips: each is refused or decoded within kStripLimits, checked by the work the decoder counted.
@@ -353,7 +353,7 @@ TEST_P(HostileStrips, AreRefusedOrDecodedWithinTheStripsBounds) {
   EXPECT_NE(message.find(c.says), std::string::npos) << message;
   const bool loads = *c.kind == '\0';
   if (loads) {
-    EXPECT_GE(tiles.ImageList1.Count(), 1);
+    EXPECT_GE(tiles.TileImages.Count(), 1);
   }
   ASSERT_NE(tiles.Decoder(), nullptr);
   const media::JpegWork& work = tiles.Decoder()->LastWork();

@@ -336,7 +336,7 @@ TEST(PlayerPages, NameEachButtonAndItsKeyAsTheTableDoes) {
     ASSERT_FALSE(bytes.empty()) << page;
     const std::string text(bytes.begin(), bytes.end());
     int buttons = 0;
-    for (const ui::Control& row : ui::kForm1.controls) {
+    for (const ui::Control& row : ui::kMainWindow.controls) {
       if (row.type != ui::kBitBtn) continue;
       ++buttons;
       const std::string caption = ui::ReadCaption(row.Caption());

@@ -32,13 +32,13 @@ struct Point {
 };
 // The middle of the control of the main window's row `name`.
 constexpr Point MiddleOf(std::string_view name) {
-  const pellarin::ui::Control& row = pellarin::ui::kForm1.Find(name);
+  const pellarin::ui::Control& row = pellarin::ui::kMainWindow.Find(name);
   return {row.left + row.width / 2, row.top + row.height / 2};
 }
-inline constexpr Point kHelpButton = MiddleOf("BitBtn1");
-inline constexpr Point kPlayButton = MiddleOf("BitBtn3");
-inline constexpr Point kCloseButton = MiddleOf("BitBtn2");
-inline constexpr Point kAboutPicture = MiddleOf("Image65");
+inline constexpr Point kHelpButton = MiddleOf("HelpButton");
+inline constexpr Point kPlayButton = MiddleOf("NewGameButton");
+inline constexpr Point kCloseButton = MiddleOf("CloseButton");
+inline constexpr Point kAboutPicture = MiddleOf("AboutPicture");
 inline Point CellCentre(int cell) {
   return {kBoardLeft + 40 * ((cell - 1) % 8) + 20, kBoardTop + 40 * ((cell - 1) / 8) + 20};
 }

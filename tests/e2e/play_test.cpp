@@ -117,7 +117,7 @@ TEST_P(PlayAgainTest, GivesTheStartStateAgain) {
     ClickAt(kPlayButton);
   } else {
     // The key the Play button's caption marks, bare or with Alt, as xdotool names it.
-    const char key = static_cast<char>(pellarin::ui::CaptionKey(pellarin::ui::kForm1.Find("BitBtn3").Caption()) - 'A' + 'a');
+    const char key = static_cast<char>(pellarin::ui::CaptionKey(pellarin::ui::kMainWindow.Find("NewGameButton").Caption()) - 'A' + 'a');
     const std::string keys = (how == "alt" ? "alt+" : "") + std::string(1, key);
     ASSERT_TRUE(session_->Key(main, keys)) << "the window never became active for the keys";
   }

@@ -23,12 +23,12 @@ namespace ui = pellarin::ui;
 QRect Room(const ui::Control& label, int right, int below) {
   return QRect(label.left, label.top, right - 3 - label.left, label.height + below);
 }
-const ui::Control& kHeadlineRow = ui::kWin.Find("Label1");
-const ui::Control& kSecondLineRow = ui::kWin.Find("Label2");
-const ui::Control& kScoreRow = ui::kWin.Find("Label4");
-const QRect kHeadline = Room(kHeadlineRow, ui::kWin.Find("Bevel2").left, 6);
-const QRect kSecondLine = Room(kSecondLineRow, ui::kWin.Find("Bevel2").left, 8);
-const QRect kScore = Room(kScoreRow, ui::kWin.Find("Bevel1").left + ui::kWin.Find("Bevel1").width, 2);
+const ui::Control& kHeadlineRow = ui::kEndWindow.Find("HeadlineLabel");
+const ui::Control& kSecondLineRow = ui::kEndWindow.Find("MessageLabel");
+const ui::Control& kScoreRow = ui::kEndWindow.Find("FinalScoreLabel");
+const QRect kHeadline = Room(kHeadlineRow, ui::kEndWindow.Find("PictureFrame").left, 6);
+const QRect kSecondLine = Room(kSecondLineRow, ui::kEndWindow.Find("PictureFrame").left, 8);
+const QRect kScore = Room(kScoreRow, ui::kEndWindow.Find("ScoreFrame").left + ui::kEndWindow.Find("ScoreFrame").width, 2);
 Lettering LetteringOf(const ui::Control& row) { return {"Liberation Sans", row.font.size, row.font.bold}; }
 const Lettering kHeadlineFont = LetteringOf(kHeadlineRow);
 const Lettering kSecondLineFont = LetteringOf(kSecondLineRow);

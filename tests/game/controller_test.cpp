@@ -63,7 +63,7 @@ TEST_P(TurnTable, GivesEveryStepInOrderAndTheGameAfterIt) {
   const Game before = screen.game;
   const TurnChanges turn = c.kind == TurnCase::kFirstGame ? screen.game.FirstGame()
                            : c.kind == TurnCase::kJump    ? screen.game.CellClick(c.cell)
-                                                          : screen.game.PlayAgain();
+                                                          : screen.game.NewGame();
   EXPECT_EQ(StepTexts(turn), c.steps);
   EXPECT_EQ(turn.summary, c.summary);
   EXPECT_EQ(turn.summary, screen.game.Summary());
@@ -73,7 +73,7 @@ TEST_P(TurnTable, GivesEveryStepInOrderAndTheGameAfterIt) {
   EXPECT_NE(again, screen.game);
   const TurnChanges same = c.kind == TurnCase::kFirstGame ? again.FirstGame()
                            : c.kind == TurnCase::kJump    ? again.CellClick(c.cell)
-                                                          : again.PlayAgain();
+                                                          : again.NewGame();
   EXPECT_EQ(StepTexts(same), c.steps);
   EXPECT_EQ(again, screen.game);
   // Shown on the modelled screen, the turn leaves what the rules say between two events.
@@ -127,13 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, false, false, 63}}),
     [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
-TEST(CoverAll, FromLoadPaintsAndStopsEveryCellThenLandsOnCellOne) {
+TEST(SetUpBoard, FromLoadPaintsAndStopsEveryCellThenLandsOnCellOne) {
   RecordingScreen screen;
   screen.FirstGame();
   const Game& game = screen.game;
   ExpectInvariants(screen);
   EXPECT_EQ(game.Score(), 0);
-  EXPECT_EQ(game.CurrentCell(), 1);
+  EXPECT_EQ(game.KnightCell(), 1);
   // Every cell got a picture and lost the clicks it had at creation.
   for (int cell = 1; cell <= kCellCount; ++cell) {
     EXPECT_NE(screen.cells[static_cast<size_t>(cell)].tile, -1) << "cell " << cell << " was never painted";
@@ -148,7 +148,7 @@ TEST(CoverAll, FromLoadPaintsAndStopsEveryCellThenLandsOnCellOne) {
   EXPECT_EQ(screen.end_window_opens, 0);
 }
 
-TEST(Check, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidates) {
+TEST(TakeTurn, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidates) {
   RecordingScreen screen;
   screen.FirstGame();
   screen.Forget();
@@ -158,7 +158,7 @@ TEST(Check, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidate
   ExpectInvariants(screen);
   EXPECT_EQ(game.Score(), 1);
   EXPECT_EQ(screen.caption, "1");
-  EXPECT_EQ(game.CurrentCell(), 18);
+  EXPECT_EQ(game.KnightCell(), 18);
   EXPECT_EQ(game.Visited()[18], 1);
   // 11, the other old candidate, is covered again and takes no clicks.
   EXPECT_EQ(screen.cells[11].tile, kCoveredFace);
@@ -178,7 +178,7 @@ TEST(Check, FirstJumpOntoEighteenCoversElevenLandsAndOffersTheUnvisitedCandidate
   EXPECT_FALSE(CellsIn(screen, "show").count(1)) << "the visited cell 1 was painted over";
 }
 
-TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
+TEST(TakeTurn, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
   RecordingScreen screen;
   screen.FirstGame();
   screen.CellClick(11);
@@ -192,7 +192,7 @@ TEST(Check, TheClickedCellStopsTakingClicksBeforeItIsMarkedVisited) {
   EXPECT_FALSE(screen.cells[28].enabled);
 }
 
-TEST(HaveWon, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit) {
+TEST(EndIfStuck, SevenJumpGameEndsWithCaptionThenOverlayOffThenEndWindowThenWinInit) {
   RecordingScreen screen;
   screen.FirstGame();
   static_assert(kShortestGame.back() == 57);
@@ -227,10 +227,10 @@ TEST_P(VisitedRule, DrawButtonMakeActiveAndStopActiveLeaveTheCellAlone) {
   game.CellClick(18);  // cells 1 and 18 are visited now
   const int cell = GetParam().cell;
   TurnChanges turn;
-  game.DrawButton(turn, cell, kCoveredFace);
-  game.DrawButton(turn, cell, kReachableFace);
-  game.MakeActive(turn, cell);
-  game.StopActive(turn, cell);
+  game.ShowFace(turn, cell, kCoveredFace);
+  game.ShowFace(turn, cell, kReachableFace);
+  game.EnableCell(turn, cell);
+  game.DisableCell(turn, cell);
   EXPECT_TRUE(turn.empty()) << testing::StepText(turn[0]);
   EXPECT_TRUE(game.LeavesAlone(cell));
 }
@@ -250,14 +250,14 @@ TEST(VisitedRule, AnUnvisitedCellIsPaintedAndSwitched) {
     operation(turn);
     screen.Show(turn);
   };
-  step([&screen](TurnChanges& turn) { screen.game.DrawButton(turn, 40, kReachableFace); });
+  step([&screen](TurnChanges& turn) { screen.game.ShowFace(turn, 40, kReachableFace); });
   EXPECT_EQ(cell.tile, kReachableFace);
-  step([&screen](TurnChanges& turn) { screen.game.MakeActive(turn, 40); });
+  step([&screen](TurnChanges& turn) { screen.game.EnableCell(turn, 40); });
   EXPECT_TRUE(cell.enabled && cell.hand);
-  step([&screen](TurnChanges& turn) { screen.game.StopActive(turn, 40); });
+  step([&screen](TurnChanges& turn) { screen.game.DisableCell(turn, 40); });
   EXPECT_FALSE(cell.enabled || cell.hand);
-  EXPECT_EQ(cell.tile, kReachableFace) << "StopActive must keep the reachable face";
-  step([&screen](TurnChanges& turn) { screen.game.DrawButton(turn, 40, kCoveredFace); });
+  EXPECT_EQ(cell.tile, kReachableFace) << "DisableCell must keep the reachable face";
+  step([&screen](TurnChanges& turn) { screen.game.ShowFace(turn, 40, kCoveredFace); });
   EXPECT_EQ(cell.tile, kCoveredFace);
 }
 
@@ -266,7 +266,7 @@ TEST(CellClick, PlaysATurnOntoThatCell) {
   for (int k = 1; k <= kCellCount; ++k) {
     RecordingScreen screen;  // as loaded: no cell visited yet, so any cell may be landed on
     screen.CellClick(k);
-    EXPECT_EQ(screen.game.CurrentCell(), k) << "handler " << k;
+    EXPECT_EQ(screen.game.KnightCell(), k) << "handler " << k;
     EXPECT_EQ(screen.game.Visited()[k], 1) << "handler " << k;
     EXPECT_EQ(screen.overlay_cell, k) << "handler " << k;
   }

@@ -1,4 +1,4 @@
-// Tests of the jump table, ShowMoves and the state's load values.
+// Tests of the jump table, FindCandidates and the state's load values.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -22,38 +22,38 @@ std::multiset<int> FilledSlots(const MoveSlots& moves) {
   return cells;
 }
 
-struct ShowMovesCase {
+struct FindCandidatesCase {
   const char* name;
   int cell;
   std::multiset<int> expected;
-  friend void PrintTo(const ShowMovesCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const FindCandidatesCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class ShowMovesTable : public ::testing::TestWithParam<ShowMovesCase> {};
+class ShowMovesTable : public ::testing::TestWithParam<FindCandidatesCase> {};
 
 TEST_P(ShowMovesTable, WritesTheRowPackedFromSlotOne) {
   Game game;
   game.FirstGame();
-  game.ShowMoves(28);  // a full row first, so stale slots would show
+  game.FindCandidates(28);  // a full row first, so stale slots would show
   const Game before = game;
-  game.ShowMoves(GetParam().cell);
-  EXPECT_EQ(FilledSlots(game.Moves()), GetParam().expected);
-  // Moves is all it writes: it takes no turn, so it cannot touch the screen either.
+  game.FindCandidates(GetParam().cell);
+  EXPECT_EQ(FilledSlots(game.Candidates()), GetParam().expected);
+  // The candidates are all it writes: it takes no turn, so it cannot touch the screen either.
   EXPECT_EQ(game.Score(), before.Score());
-  EXPECT_EQ(game.CurrentCell(), before.CurrentCell());
+  EXPECT_EQ(game.KnightCell(), before.KnightCell());
   EXPECT_EQ(game.Visited(), before.Visited());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, ShowMovesTable,
-    ::testing::Values(ShowMovesCase{"TopLeft", 1, {11, 18}}, ShowMovesCase{"TopRight", 8, {14, 23}},
-                      ShowMovesCase{"BottomLeft", 57, {42, 51}}, ShowMovesCase{"BottomRight", 64, {47, 54}},
-                      ShowMovesCase{"TopEdge", 4, {10, 14, 19, 21}}, ShowMovesCase{"LeftEdge", 9, {3, 19, 26}},
-                      ShowMovesCase{"RightEdge", 16, {6, 22, 31}},
-                      ShowMovesCase{"Centre", 28, {11, 13, 18, 22, 34, 38, 43, 45}},
-                      ShowMovesCase{"ShortAfterLong", 1, {11, 18}}, ShowMovesCase{"Zero", 0, {}},
-                      ShowMovesCase{"PastTheBoard", 65, {}}, ShowMovesCase{"Negative", -1, {}}),
-    [](const ::testing::TestParamInfo<ShowMovesCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(FindCandidatesCase{"TopLeft", 1, {11, 18}}, FindCandidatesCase{"TopRight", 8, {14, 23}},
+                      FindCandidatesCase{"BottomLeft", 57, {42, 51}}, FindCandidatesCase{"BottomRight", 64, {47, 54}},
+                      FindCandidatesCase{"TopEdge", 4, {10, 14, 19, 21}}, FindCandidatesCase{"LeftEdge", 9, {3, 19, 26}},
+                      FindCandidatesCase{"RightEdge", 16, {6, 22, 31}},
+                      FindCandidatesCase{"Centre", 28, {11, 13, 18, 22, 34, 38, 43, 45}},
+                      FindCandidatesCase{"ShortAfterLong", 1, {11, 18}}, FindCandidatesCase{"Zero", 0, {}},
+                      FindCandidatesCase{"PastTheBoard", 65, {}}, FindCandidatesCase{"Negative", -1, {}}),
+    [](const ::testing::TestParamInfo<FindCandidatesCase>& info) { return std::string(info.param.name); });
 
 TEST(JumpTable, FollowsTheKnightRuleWithTheCountsOfTheGrid) {
   constexpr int kCounts[8][8] = {{2, 3, 4, 4, 4, 4, 3, 2}, {3, 4, 6, 6, 6, 6, 4, 3}, {4, 6, 8, 8, 8, 8, 6, 4},
@@ -62,15 +62,15 @@ TEST(JumpTable, FollowsTheKnightRuleWithTheCountsOfTheGrid) {
   int total = 0;
   Game game;
   for (int cell = 1; cell <= kCellCount; ++cell) {
-    game.ShowMoves(cell);
-    const std::multiset<int> row = FilledSlots(game.Moves());
+    game.FindCandidates(cell);
+    const std::multiset<int> row = FilledSlots(game.Candidates());
     EXPECT_EQ(static_cast<int>(row.size()), kCounts[RowOf(cell)][ColumnOf(cell)]) << "cell " << cell;
     EXPECT_EQ(std::set<int>(row.begin(), row.end()).size(), row.size()) << "cell " << cell << " names a cell twice";
     for (int target : row) {
       const int dr = std::abs(RowOf(target) - RowOf(cell));
       const int dc = std::abs(ColumnOf(target) - ColumnOf(cell));
       EXPECT_TRUE((dr == 1 && dc == 2) || (dr == 2 && dc == 1)) << cell << " -> " << target;
-      EXPECT_EQ(FilledSlots([&] { Game g; g.ShowMoves(target); return g.Moves(); }()).count(cell), 1u)
+      EXPECT_EQ(FilledSlots([&] { Game g; g.FindCandidates(target); return g.Candidates(); }()).count(cell), 1u)
           << "jump " << cell << " -> " << target << " has no way back";
     }
     total += static_cast<int>(row.size());
@@ -80,9 +80,9 @@ TEST(JumpTable, FollowsTheKnightRuleWithTheCountsOfTheGrid) {
 
 TEST(GameState, HasItsLoadValuesBeforeAnyGame) {
   const Game game;
-  for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(game.Moves()[slot], 1) << "slot " << slot;
+  for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(game.Candidates()[slot], 1) << "slot " << slot;
   EXPECT_EQ(game.Score(), -1);
-  EXPECT_EQ(game.CurrentCell(), 0);
+  EXPECT_EQ(game.KnightCell(), 0);
   for (int cell = 1; cell <= kCellCount; ++cell) EXPECT_EQ(game.Visited()[cell], 0) << "cell " << cell;
 }
 

@@ -19,7 +19,7 @@ inline void PrintTo(const GameSummary& s, std::ostream* os) {
       << " unvisited";
 }
 inline void PrintTo(const Game& game, std::ostream* os) {
-  *os << "the game with score " << game.Score() << " on cell " << game.CurrentCell();
+  *os << "the game with score " << game.Score() << " on cell " << game.KnightCell();
 }
 
 }  // namespace pellarin
@@ -57,7 +57,7 @@ inline std::vector<std::string> StepTexts(const TurnChanges& turn) {
   return texts;
 }
 
-// A game on the modelled screen: every turn of `game` played through FirstGame, CellClick or PlayAgain here is
+// A game on the modelled screen: every turn of `game` played through FirstGame, CellClick or NewGame here is
 // shown step by step, and its steps are added to `calls`.
 class RecordingScreen {
  public:
@@ -72,7 +72,7 @@ class RecordingScreen {
 
   void FirstGame() { Show(game.FirstGame()); }
   void CellClick(std::int32_t k) { Show(game.CellClick(k)); }
-  void PlayAgain() { Show(game.PlayAgain()); }
+  void NewGame() { Show(game.NewGame()); }
 
   void Show(const TurnChanges& turn) {
     for (const ScreenStep& step : turn) Apply(step);
@@ -121,12 +121,12 @@ inline std::vector<int> RowOfJumps(int cell) {
 // The invariants that hold between two events, checked against the modelled screen.
 inline void ExpectInvariants(const RecordingScreen& screen) {
   const Game& game = screen.game;
-  SCOPED_TRACE("score " + std::to_string(game.Score()) + ", current cell " + std::to_string(game.CurrentCell()));
+  SCOPED_TRACE("score " + std::to_string(game.Score()) + ", current cell " + std::to_string(game.KnightCell()));
   int visited = 0;
   bool any_reachable = false;
   for (int cell = 1; cell <= kCellCount; ++cell) {
     const ModelCell& shown = screen.cells[static_cast<size_t>(cell)];
-    const bool candidate = game.InMoves(cell);
+    const bool candidate = game.IsCandidate(cell);
     if (game.Visited()[cell]) {
       ++visited;
       EXPECT_EQ(shown.tile, PieceTile(cell)) << "visited cell " << cell;
@@ -142,12 +142,12 @@ inline void ExpectInvariants(const RecordingScreen& screen) {
   }
   EXPECT_EQ(game.Score(), visited - 1);
   std::vector<int> moves;
-  for (int cell : game.Moves()) {
+  for (int cell : game.Candidates()) {
     if (cell != kNoCell) moves.push_back(cell);
   }
-  EXPECT_EQ(moves, RowOfJumps(game.CurrentCell()));
+  EXPECT_EQ(moves, RowOfJumps(game.KnightCell()));
   EXPECT_EQ(screen.caption, std::to_string(game.Score()));
-  EXPECT_EQ(screen.overlay_cell, game.CurrentCell());
+  EXPECT_EQ(screen.overlay_cell, game.KnightCell());
   EXPECT_EQ(screen.overlay_visible, any_reachable);
   EXPECT_EQ(game.IsOver(), !any_reachable);
   if (!any_reachable) {

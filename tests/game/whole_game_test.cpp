@@ -62,7 +62,7 @@ TEST(WholeGame, RandomGamesKeepTheInvariantsAndTouchOnlyTheCellsOfTheTurn) {
       const std::vector<int> options = ReachableCells(game);
       ASSERT_FALSE(options.empty());
       const int target = options[std::uniform_int_distribution<size_t>(0, options.size() - 1)(random)];
-      std::set<int> allowed(game.Moves().begin(), game.Moves().end());
+      std::set<int> allowed(game.Candidates().begin(), game.Candidates().end());
       allowed.insert(target);
       for (int cell : RowOfJumps(target)) allowed.insert(cell);
       screen.Forget();
@@ -82,14 +82,14 @@ TEST(WholeGame, RandomGamesKeepTheInvariantsAndTouchOnlyTheCellsOfTheTurn) {
     const GameSummary end = game.Summary();
     EXPECT_EQ(end.won, end.score == 63);
     EXPECT_EQ(end.unvisited, 63 - end.score);
-    screen.PlayAgain();
+    screen.NewGame();
     ExpectInvariants(screen);
   }
   EXPECT_EQ(games_ended, 200);
   EXPECT_EQ(screen.end_window_opens, 200);
 }
 
-TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
+TEST(NewGame, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
   RecordingScreen fresh;
   fresh.FirstGame();
 
@@ -100,9 +100,9 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
   auto expect_start_state = [&](const char* when) {
     SCOPED_TRACE(when);
     EXPECT_EQ(game, fresh.game);
-    EXPECT_EQ(game.Moves(), fresh.game.Moves());
+    EXPECT_EQ(game.Candidates(), fresh.game.Candidates());
     EXPECT_EQ(game.Score(), 0);
-    EXPECT_EQ(game.CurrentCell(), 1);
+    EXPECT_EQ(game.KnightCell(), 1);
     EXPECT_EQ(game.Visited(), fresh.game.Visited());
     for (int cell = 1; cell <= kCellCount; ++cell) {
       EXPECT_EQ(screen.cells[static_cast<size_t>(cell)].tile, fresh.cells[static_cast<size_t>(cell)].tile) << cell;
@@ -113,18 +113,18 @@ TEST(PlayAgain, GivesTheStartStateMidGameAfterTheEndAndRepeatedly) {
     ExpectInvariants(screen);
   };
 
-  screen.PlayAgain();
+  screen.NewGame();
   expect_start_state("Play in mid-game");
 
   for (int cell : kShortestGame) screen.CellClick(cell);
   ASSERT_TRUE(game.IsOver());
   screen.Forget();
-  screen.PlayAgain();
+  screen.NewGame();
   expect_start_state("Play after the end");
   EXPECT_EQ(screen.Count("end window"), 0u) << "Play must not touch the end-of-game window";
   EXPECT_EQ(screen.Count("caption -1"), 0u);
 
-  for (int i = 0; i < 3; ++i) screen.PlayAgain();
+  for (int i = 0; i < 3; ++i) screen.NewGame();
   expect_start_state("Play three times in a row");
 }
 

@@ -184,7 +184,7 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.file << " " << row
 
 class HostileFile : public testing::TestWithParam<Row> {};
 
-// A bad "graphics" is found by LoadPic after the main window is shown: the box stands in front of it. A bad
+// A bad "graphics" is found by LoadTilesAndStart after the main window is shown: the box stands in front of it. A bad
 // "pellarin.vid" stops the main window's creation: the box alone. Either way exit code 1 once it is dismissed.
 TEST_P(HostileFile, EndsInTheErrorBoxAndExitCodeOne) {
   ASSERT_NE(display, nullptr) << x_environment->Why();

@@ -40,7 +40,7 @@ struct CellCase {
 // reachable one is enabled.
 void ExpectCells(const std::vector<CellCase>& cases) {
   for (const CellCase& c : cases) {
-    forms::TImage* view = &Form1->Board().Image(c.cell);
+    forms::TImage* view = &main_window->Board().Image(c.cell);
     EXPECT_EQ(NameOf(view), QString::fromUtf8(c.name)) << "cell " << c.cell;
     EXPECT_EQ(Accessible(view)->role(), QAccessible::Button) << "cell " << c.cell;
     EXPECT_EQ(Accessible(view)->state().disabled, !c.reachable) << "cell " << c.cell;
@@ -54,18 +54,18 @@ TEST_F(AccessibilityTest, CellsTellTheirNumberPlaceAndStateAsTheGameGoes) {
                            {11, "Cell 11, row 2, column 3, reachable", true},
                            {18, "Cell 18, row 3, column 2, reachable", true},
                            {64, "Cell 64, row 8, column 8, covered", false}});
-              EXPECT_EQ(NameOf(Form1->Label1), "Score: 0");
+              EXPECT_EQ(NameOf(main_window->ScoreLabel), "Score: 0");
 
               ClickCell(18);
               ExpectCells({{18, "Cell 18, row 3, column 2, uncovered", false},
                            {11, "Cell 11, row 2, column 3, covered", false},
                            {33, "Cell 33, row 5, column 1, reachable", true},
                            {1, "Cell 1, row 1, column 1, uncovered", false}});
-              EXPECT_EQ(NameOf(Form1->Label1), "Score: 1");
+              EXPECT_EQ(NameOf(main_window->ScoreLabel), "Score: 1");
 
-              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
               ExpectCells({{18, "Cell 18, row 3, column 2, reachable", true}});
-              EXPECT_EQ(NameOf(Form1->Label1), "Score: 0");
+              EXPECT_EQ(NameOf(main_window->ScoreLabel), "Score: 0");
             }),
             0);
 }
@@ -75,17 +75,17 @@ TEST_F(AccessibilityTest, ButtonsAndTheAboutPictureTellTheirPurpose) {
   EXPECT_EQ(RunProgram([] {
               // Each button is named by its caption as it reads, without the "&" of its key.
               std::vector<std::pair<QObject*, QString>> named;
-              for (const char* row : {"BitBtn1", "BitBtn3", "BitBtn2"})
-                named.emplace_back(FindControl<forms::TBitBtn>(*Form1, row),
-                                   test_support::Q(ui::ReadCaption(ui::kForm1.Find(row).Caption())));
+              for (const char* row : {"HelpButton", "NewGameButton", "CloseButton"})
+                named.emplace_back(FindControl<forms::TBitBtn>(*main_window, row),
+                                   test_support::Q(ui::ReadCaption(ui::kMainWindow.Find(row).Caption())));
               for (const auto& [button, name] : named) {
                 EXPECT_EQ(NameOf(button), name);
                 EXPECT_EQ(Accessible(button)->role(), QAccessible::Button) << name.toStdString();
                 EXPECT_FALSE(Accessible(button)->text(QAccessible::Description).isEmpty()) << name.toStdString();
               }
-              EXPECT_EQ(NameOf(FindControl<forms::TImage>(*Form1, "Image65")), "About Pellarin");
-              EXPECT_EQ(Accessible(FindControl<forms::TImage>(*Form1, "Image65"))->role(), QAccessible::Button);
-              EXPECT_EQ(NameOf(&Form1->Panel1), "Board");
+              EXPECT_EQ(NameOf(FindControl<forms::TImage>(*main_window, "AboutPicture")), "About Pellarin");
+              EXPECT_EQ(Accessible(FindControl<forms::TImage>(*main_window, "AboutPicture"))->role(), QAccessible::Button);
+              EXPECT_EQ(NameOf(&main_window->BoardPanel), "Board");
             }),
             0);
 }
@@ -111,13 +111,13 @@ struct BoardSnapshot {
 };
 
 BoardSnapshot Snapshot() {
-  BoardSnapshot s{Form1->Game().Score(), Form1->Game().CurrentCell(), {}, {}, {}, Win->isVisible()};
+  BoardSnapshot s{main_window->Game().Score(), main_window->Game().KnightCell(), {}, {}, {}, end_window->isVisible()};
   for (int k = 1; k <= 64; ++k) {
-    s.visited.push_back(Form1->Game().Visited()[k]);
-    s.names << NameOf(&Form1->Board().Image(k));
-    s.pictures.push_back(Form1->Board().Image(k).Picture().Image());
+    s.visited.push_back(main_window->Game().Visited()[k]);
+    s.names << NameOf(&main_window->Board().Image(k));
+    s.pictures.push_back(main_window->Board().Image(k).Picture().Image());
   }
-  s.names << NameOf(Form1->Label1);
+  s.names << NameOf(main_window->ScoreLabel);
   return s;
 }
 
@@ -130,28 +130,28 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
               std::vector<BoardSnapshot> pressed, clicked;
               for (int k : kShortestGame) {
                 for (int cell = 1; cell <= 64; ++cell) {
-                  const QStringList want = Form1->Game().IsReachable(cell)
+                  const QStringList want = main_window->Game().IsReachable(cell)
                                                ? QStringList{QAccessibleActionInterface::pressAction()}
                                                : QStringList{};
-                  ASSERT_EQ(ActionsOf(&Form1->Board().Image(cell)), want) << "cell " << cell << " before " << k;
+                  ASSERT_EQ(ActionsOf(&main_window->Board().Image(cell)), want) << "cell " << cell << " before " << k;
                 }
                 // Press on a covered or an uncovered cell does nothing, as a click there does.
                 const BoardSnapshot before = Snapshot();
-                Press(&Form1->Board().Image(64));
-                Press(&Form1->Board().Image(1));
+                Press(&main_window->Board().Image(64));
+                Press(&main_window->Board().Image(1));
                 const BoardSnapshot after = Snapshot();
                 EXPECT_TRUE(after.score == before.score && after.visited == before.visited &&
                             after.names == before.names && after.pictures == before.pictures)
                     << "a press on cell 64 or 1 changed the game before " << k;
-                Press(&Form1->Board().Image(k));
+                Press(&main_window->Board().Image(k));
                 pressed.push_back(Snapshot());
               }
-              EXPECT_EQ(Form1->Game().Score(), 7);
-              EXPECT_TRUE(Win->isVisible());
-              for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&Form1->Board().Image(cell)).isEmpty());
+              EXPECT_EQ(main_window->Game().Score(), 7);
+              EXPECT_TRUE(end_window->isVisible());
+              for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&main_window->Board().Image(cell)).isEmpty());
 
-              Win->Hide();
-              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+              end_window->Hide();
+              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
               for (int k : kShortestGame) {
                 ClickCell(k);
                 clicked.push_back(Snapshot());
@@ -173,12 +173,12 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
 TEST_F(AccessibilityTest, PressOnTheAboutPictureOpensTheAboutWindow) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              EXPECT_EQ(ActionsOf(FindControl<forms::TImage>(*Form1, "Image65")), QStringList{QAccessibleActionInterface::pressAction()});
-              ASSERT_FALSE(AboutBox->isVisible());
-              Press(FindControl<forms::TImage>(*Form1, "Image65"));
-              EXPECT_TRUE(AboutBox->isVisible());
-              EXPECT_EQ(Accessible(AboutBox)->role(), QAccessible::Dialog);
-              EXPECT_EQ(NameOf(AboutBox), "About");
+              EXPECT_EQ(ActionsOf(FindControl<forms::TImage>(*main_window, "AboutPicture")), QStringList{QAccessibleActionInterface::pressAction()});
+              ASSERT_FALSE(about_window->isVisible());
+              Press(FindControl<forms::TImage>(*main_window, "AboutPicture"));
+              EXPECT_TRUE(about_window->isVisible());
+              EXPECT_EQ(Accessible(about_window)->role(), QAccessible::Dialog);
+              EXPECT_EQ(NameOf(about_window), "About");
             }),
             0);
 }
@@ -188,24 +188,24 @@ TEST_F(AccessibilityTest, PressOnTheAboutPictureOpensTheAboutWindow) {
 TEST_F(AccessibilityTest, ATurnAnnouncesExactlyTheCellsWhoseNamesChanged) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              Form1->Board().AnnounceChanges();  // whatever start-up left to announce
+              main_window->Board().AnnounceChanges();  // whatever start-up left to announce
               // The first three jumps of the seven-jump game: a game under way.
               for (int k : std::span(kShortestGame).first(3)) {
                 SCOPED_TRACE(k);
                 QStringList before;
-                for (int cell = 1; cell <= 64; ++cell) before << NameOf(&Form1->Board().Image(cell));
-                Press(&Form1->Board().Image(k));  // runs the turn and returns, as a click's handler does
+                for (int cell = 1; cell <= 64; ++cell) before << NameOf(&main_window->Board().Image(cell));
+                Press(&main_window->Board().Image(k));  // runs the turn and returns, as a click's handler does
                 std::vector<std::int32_t> changed;
                 for (int cell = 1; cell <= 64; ++cell)
-                  if (NameOf(&Form1->Board().Image(cell)) != before[cell - 1]) changed.push_back(cell);
+                  if (NameOf(&main_window->Board().Image(cell)) != before[cell - 1]) changed.push_back(cell);
                 ASSERT_GE(changed.size(), 2u);  // the landing cell and the cells reachable from it at least
-                EXPECT_EQ(Form1->Board().AnnounceChanges(), changed);
+                EXPECT_EQ(main_window->Board().AnnounceChanges(), changed);
                 // Announced once: the queued announcement that follows the turn finds nothing new.
-                EXPECT_TRUE(Form1->Board().AnnounceChanges().empty());
+                EXPECT_TRUE(main_window->Board().AnnounceChanges().empty());
               }
               // Play changes cells too; what the last game left on them is announced over.
-              Form1->BitBtn3Click(nullptr);
-              EXPECT_FALSE(Form1->Board().AnnounceChanges().empty());
+              main_window->OnNewGameClicked(nullptr);
+              EXPECT_FALSE(main_window->Board().AnnounceChanges().empty());
             }),
             0);
 }
@@ -213,8 +213,8 @@ TEST_F(AccessibilityTest, ATurnAnnouncesExactlyTheCellsWhoseNamesChanged) {
 // What a screen reader speaks after a turn, wherever the focus is: the board's notice, shown anew with
 // the score and the name of every cell the piece can reach now, and only those.
 void ExpectTurnAnnounced(int score) {
-  Form1->Board().AnnounceChanges();
-  const forms::TNotice& notice = Form1->Board().Notice();
+  main_window->Board().AnnounceChanges();
+  const forms::TNotice& notice = main_window->Board().Notice();
   EXPECT_TRUE(notice.isVisible());
   EXPECT_EQ(Accessible(const_cast<forms::TNotice*>(&notice))->role(), QAccessible::Notification);
   const QString text = notice.Text();
@@ -222,16 +222,16 @@ void ExpectTurnAnnounced(int score) {
   int reachable = 0;
   for (int cell = 1; cell <= 64; ++cell) {
     // The cell's name without its state ("Cell 18, row 3, column 2"), after the digit that jumps there.
-    const QString name = NameOf(&Form1->Board().Image(cell));
+    const QString name = NameOf(&main_window->Board().Image(cell));
     const QString place = name.left(name.lastIndexOf(QStringLiteral(", ")));
-    EXPECT_EQ(text.contains(" " + place + "."), Form1->Game().IsReachable(cell)) << text.toStdString() << " / cell " << cell;
-    if (Form1->Game().IsReachable(cell)) {
+    EXPECT_EQ(text.contains(" " + place + "."), main_window->Game().IsReachable(cell)) << text.toStdString() << " / cell " << cell;
+    if (main_window->Game().IsReachable(cell)) {
       ++reachable;
       EXPECT_TRUE(text.contains(QStringLiteral(" %1: %2.").arg(reachable).arg(place))) << text.toStdString();
     }
   }
   // At the end the message of the end-of-game window follows: a screen reader reads only its longer lines.
-  const texts::EndMessage& end = texts::EndMessageFor(IsWinningScore(Form1->Game().Score()));
+  const texts::EndMessage& end = texts::EndMessageFor(IsWinningScore(main_window->Game().Score()));
   const QString message = QString::fromUtf8(end.headline) + " " + QString::fromUtf8(end.line);
   EXPECT_EQ(text.contains(QStringLiteral("No cell is reachable.")), reachable == 0) << text.toStdString();
   EXPECT_EQ(text.endsWith(QStringLiteral("No cell is reachable. ") + message), reachable == 0) << text.toStdString();
@@ -241,19 +241,19 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
   ProvideData();
   EXPECT_EQ(RunProgram([] {
               ExpectTurnAnnounced(0);
-              EXPECT_EQ(Form1->Board().Notice().Text(),
+              EXPECT_EQ(main_window->Board().Notice().Text(),
                         "Score: 0. 1: Cell 11, row 2, column 3. 2: Cell 18, row 3, column 2.");
               int score = 0;
               for (int k : kShortestGame) {
-                Press(&Form1->Board().Image(k));
+                Press(&main_window->Board().Image(k));
                 ExpectTurnAnnounced(++score);
               }
-              EXPECT_EQ(Form1->Board().Notice().Text(),
+              EXPECT_EQ(main_window->Board().Notice().Text(),
                         "Score: 7. No cell is reachable. No more moves... Try playing again...");
               // Play at once after start-up changes no cell's name, and the new game is announced all the same.
-              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
               ExpectTurnAnnounced(0);
-              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
               ExpectTurnAnnounced(0);
             }),
             0);
@@ -262,12 +262,12 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
 TEST_F(AccessibilityTest, TheSecondaryWindowsAreDialogsAndTheHelpTextIsNamed) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              EXPECT_EQ(Accessible(Form1)->role(), QAccessible::Window);
-              for (QObject* window : std::initializer_list<QObject*>{Win, Help, AboutBox})
+              EXPECT_EQ(Accessible(main_window)->role(), QAccessible::Window);
+              for (QObject* window : std::initializer_list<QObject*>{end_window, help_window, about_window})
                 EXPECT_EQ(Accessible(window)->role(), QAccessible::Dialog) << NameOf(window).toStdString();
-              EXPECT_EQ(NameOf(FindControl<forms::TMemo>(*Help, "Memo1")), "Help text");
-              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*AboutBox, "Edit1")), "email:");
-              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*AboutBox, "Edit2")), "web:");
+              EXPECT_EQ(NameOf(FindControl<forms::TMemo>(*help_window, "TextBox")), "Help text");
+              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*about_window, "EmailField")), "email:");
+              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*about_window, "WebField")), "web:");
             }),
             0);
 }
@@ -278,16 +278,16 @@ TEST_F(AccessibilityTest, AtScaleTwoTheBoardKeepsItsLayoutAndSharpAlignedTiles) 
   ProvideData();
   qputenv("QT_SCALE_FACTOR", "2");
   const int code = RunProgram([] {
-    ASSERT_DOUBLE_EQ(Form1->devicePixelRatioF(), 2.0);
-    EXPECT_EQ(Form1->size(), QSize(492, 387));
-    EXPECT_EQ(Form1->Panel1.geometry(), QRect(40, 32, 320, 320));
-    EXPECT_EQ(Form1->Animate1.geometry(), QRect(0, 0, 40, 40));
+    ASSERT_DOUBLE_EQ(main_window->devicePixelRatioF(), 2.0);
+    EXPECT_EQ(main_window->size(), QSize(492, 387));
+    EXPECT_EQ(main_window->BoardPanel.geometry(), QRect(40, 32, 320, 320));
+    EXPECT_EQ(main_window->Overlay.geometry(), QRect(0, 0, 40, 40));
 
-    const QImage board = Form1->Panel1.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage board = main_window->BoardPanel.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(board.size(), QSize(640, 640));
     forms::TBitmap tile(40, 40);
     for (const auto& [cell, index] : std::vector<std::pair<int, int>>{{64, 0}, {11, 1}, {2, 0}}) {
-      Form1->ImageList1().Draw(tile, 0, 0, index);
+      main_window->TileImages().Draw(tile, 0, 0, index);
       const QImage want = tile.Image().convertToFormat(QImage::Format_RGB32);
       const int x0 = 80 * ((cell - 1) % 8), y0 = 80 * ((cell - 1) / 8);
       int wrong = 0;

@@ -18,11 +18,11 @@ using HandlersTest = ProgramTest;
 
 // The state right after a new game, as the player sees it.
 void ExpectStartState() {
-  EXPECT_EQ(Form1->Game().Score(), 0);
-  EXPECT_EQ(Form1->Label1->Caption(), "0");
-  EXPECT_TRUE(Form1->Animate1.isVisible());
-  EXPECT_EQ(Form1->Animate1.pos(), QPoint(0, 0));
-  for (int k = 1; k <= 64; ++k) EXPECT_EQ(Form1->Board().Image(k).isEnabled(), k == 11 || k == 18) << "cell " << k;
+  EXPECT_EQ(main_window->Game().Score(), 0);
+  EXPECT_EQ(main_window->ScoreLabel->Caption(), "0");
+  EXPECT_TRUE(main_window->Overlay.isVisible());
+  EXPECT_EQ(main_window->Overlay.pos(), QPoint(0, 0));
+  for (int k = 1; k <= 64; ++k) EXPECT_EQ(main_window->Board().Image(k).isEnabled(), k == 11 || k == 18) << "cell " << k;
 }
 
 // Each opener shows one window; a second use leaves that one window where it was.
@@ -61,21 +61,21 @@ TEST_P(OpenerTest, ShowsOneWindowAndBringsItBackInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, OpenerTest,
-    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return FindControl<forms::TBitBtn>(*Form1, "BitBtn1"); },
-                             []() -> forms::TForm* { return Help; }},
-                      Opener{"AboutPicture", []() -> QWidget* { return FindControl<forms::TImage>(*Form1, "Image65"); },
-                             []() -> forms::TForm* { return AboutBox; }}),
+    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return FindControl<forms::TBitBtn>(*main_window, "HelpButton"); },
+                             []() -> forms::TForm* { return help_window; }},
+                      Opener{"AboutPicture", []() -> QWidget* { return FindControl<forms::TImage>(*main_window, "AboutPicture"); },
+                             []() -> forms::TForm* { return about_window; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandlersTest, AboutPictureTakesOnlyLeftClicks) {
   ProvideData();
   RunProgram([] {
-    const QPoint centre = FindControl<forms::TImage>(*Form1, "Image65")->geometry().center();
-    ClickAt(Form1, centre, Qt::RightButton);
-    ClickAt(Form1, centre, Qt::MiddleButton);
-    EXPECT_FALSE(AboutBox->isVisible());
-    ClickAt(Form1, centre, Qt::LeftButton);
-    EXPECT_TRUE(AboutBox->isVisible());
+    const QPoint centre = FindControl<forms::TImage>(*main_window, "AboutPicture")->geometry().center();
+    ClickAt(main_window, centre, Qt::RightButton);
+    ClickAt(main_window, centre, Qt::MiddleButton);
+    EXPECT_FALSE(about_window->isVisible());
+    ClickAt(main_window, centre, Qt::LeftButton);
+    EXPECT_TRUE(about_window->isVisible());
   });
 }
 
@@ -83,13 +83,13 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
   ProvideData();
   RunProgram([] {
     for (int cell : {18, 35, 52, 62}) ClickCell(cell);
-    ASSERT_EQ(Form1->Game().Score(), 4);
-    ASSERT_EQ(Form1->Label1->Caption(), "4");
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+    ASSERT_EQ(main_window->Game().Score(), 4);
+    ASSERT_EQ(main_window->ScoreLabel->Caption(), "4");
+    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
     ExpectStartState();
-    for (int k = 2; k <= 64; ++k) EXPECT_EQ(Form1->Game().Visited()[k], 0) << "cell " << k;
+    for (int k = 2; k <= 64; ++k) EXPECT_EQ(main_window->Game().Visited()[k], 0) << "cell " << k;
     // And again: the same start each time.
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
     ExpectStartState();
   });
 }
@@ -98,16 +98,16 @@ TEST_F(HandlersTest, ShortGameEndsWithTheLostMessage) {
   ProvideData();
   RunProgram([] {
     for (std::size_t i = 0; i < kShortestGame.size(); ++i) {
-      EXPECT_FALSE(Win->isVisible()) << "the game ended early, after jump " << i;
+      EXPECT_FALSE(end_window->isVisible()) << "the game ended early, after jump " << i;
       ClickCell(kShortestGame[i]);
     }
-    EXPECT_EQ(Form1->Label1->Caption(), "7");
-    EXPECT_FALSE(Form1->Animate1.isVisible());
-    ASSERT_TRUE(Win->isVisible());
-    EXPECT_EQ(Win->Label4->Caption(), "7");
-    EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
-    EXPECT_EQ(Win->Label2->Caption(), "Try playing again...");
-    for (int k = 1; k <= 64; ++k) EXPECT_FALSE(Form1->Board().Image(k).isEnabled()) << "cell " << k;
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), "7");
+    EXPECT_FALSE(main_window->Overlay.isVisible());
+    ASSERT_TRUE(end_window->isVisible());
+    EXPECT_EQ(end_window->FinalScoreLabel->Caption(), "7");
+    EXPECT_EQ(end_window->HeadlineLabel->Caption(), "No more moves...");
+    EXPECT_EQ(end_window->MessageLabel->Caption(), "Try playing again...");
+    for (int k = 1; k <= 64; ++k) EXPECT_FALSE(main_window->Board().Image(k).isEnabled()) << "cell " << k;
   });
 }
 
@@ -117,18 +117,18 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     const std::vector<int> tour = KnightsTourFromCorner();
     ASSERT_EQ(tour.size(), 64u);
     for (std::size_t i = 1; i < tour.size(); ++i) ClickCell(tour[i]);
-    EXPECT_EQ(Form1->Game().Score(), 63);
-    EXPECT_EQ(Form1->Label1->Caption(), "63");
-    ASSERT_TRUE(Win->isVisible());
-    EXPECT_EQ(Win->Label4->Caption(), "63");
-    EXPECT_EQ(Win->Label1->Caption(), "Congratulations!");
-    EXPECT_EQ(Win->Label2->Caption(), "You have won the game...");
+    EXPECT_EQ(main_window->Game().Score(), 63);
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), "63");
+    ASSERT_TRUE(end_window->isVisible());
+    EXPECT_EQ(end_window->FinalScoreLabel->Caption(), "63");
+    EXPECT_EQ(end_window->HeadlineLabel->Caption(), "Congratulations!");
+    EXPECT_EQ(end_window->MessageLabel->Caption(), "You have won the game...");
     // Then a lost game: the window says so, nothing of the won one is left.
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
-    EXPECT_TRUE(Win->isVisible());
+    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    EXPECT_TRUE(end_window->isVisible());
     for (int cell : kShortestGame) ClickCell(cell);
-    EXPECT_EQ(Win->Label4->Caption(), "7");
-    EXPECT_EQ(Win->Label1->Caption(), "No more moves...");
+    EXPECT_EQ(end_window->FinalScoreLabel->Caption(), "7");
+    EXPECT_EQ(end_window->HeadlineLabel->Caption(), "No more moves...");
   });
 }
 
@@ -139,14 +139,14 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
   const int code = RunProgram([&] {
     forms::Application->SetErrorReporter(
         [&](const QString& title, const QString& text) { boxes.emplace_back(title, text); });
-    FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
+    FindControl<forms::TBitBtn>(*main_window, "HelpButton")->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
+    Click(FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Pellarin");
     EXPECT_EQ(boxes[0].second, "Cannot open file Readme.txt");
     // The program goes on as before.
     ClickCell(18);
-    EXPECT_EQ(Form1->Label1->Caption(), "1");
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), "1");
     EXPECT_FALSE(forms::Application->Terminated());
   });
   EXPECT_EQ(code, 0);
@@ -156,19 +156,19 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
   ProvideData();
   RunProgram([] {
     for (int cell : kShortestGame) ClickCell(cell);
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
-    Click(FindControl<forms::TImage>(*Form1, "Image65"));
-    ASSERT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
+    Click(FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
+    Click(FindControl<forms::TImage>(*main_window, "AboutPicture"));
+    ASSERT_TRUE(end_window->isVisible() && help_window->isVisible() && about_window->isVisible());
     // Play leaves the end-of-game window open and the new game takes clicks.
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
-    EXPECT_TRUE(Win->isVisible());
+    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    EXPECT_TRUE(end_window->isVisible());
     ExpectStartState();
     ClickCell(11);
-    EXPECT_EQ(Form1->Game().Score(), 1);
-    EXPECT_EQ(Form1->Label1->Caption(), "1");
-    EXPECT_TRUE(Win->isVisible() && Help->isVisible() && AboutBox->isVisible());
+    EXPECT_EQ(main_window->Game().Score(), 1);
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), "1");
+    EXPECT_TRUE(end_window->isVisible() && help_window->isVisible() && about_window->isVisible());
     // Close ends the program with all of them open.
-    Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn2"));
+    Click(FindControl<forms::TBitBtn>(*main_window, "CloseButton"));
     EXPECT_TRUE(forms::Application->Terminated());
   });
 }

@@ -36,9 +36,9 @@ class ShowCounter : public QObject {
 
 // What the turn's announcement says now, with the end-of-game message once the game is over.
 QString TurnText() {
-  std::string text = TurnAnnouncement(Form1->Game());
-  if (Form1->Game().IsOver()) {
-    const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(Form1->Game().Score()));
+  std::string text = TurnAnnouncement(main_window->Game());
+  if (main_window->Game().IsOver()) {
+    const texts::EndMessage& message = texts::EndMessageFor(IsWinningScore(main_window->Game().Score()));
     text += " " + std::string(message.headline) + " " + std::string(message.line);
   }
   return QString::fromStdString(text);
@@ -71,61 +71,61 @@ TEST_P(JumpKeyTest, KeyHasItsEffect) {
   ProvideData();
   const KeyCase c = GetParam();
   const int code = RunProgram([&] {
-    ASSERT_TRUE(WaitActive(Form1));
+    ASSERT_TRUE(WaitActive(main_window));
     // One jump by mouse first: from cell 18 five cells are reachable (3, 12, 28, 33, 35), keys 6 to 9 have none.
     ClickCell(18);
     RunQueued();
-    ASSERT_EQ(Form1->Game().Score(), 1);
-    ASSERT_FALSE(Form1->Board().KeyMarksShown());
-    QWidget* focus[] = {Form1, FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")};
+    ASSERT_EQ(main_window->Game().Score(), 1);
+    ASSERT_FALSE(main_window->Board().KeyMarksShown());
+    QWidget* focus[] = {main_window, FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")};
     focus[c.focus]->setFocus(Qt::TabFocusReason);
-    if (c.focus == 0) Form1->setFocus(Qt::OtherFocusReason);
+    if (c.focus == 0) main_window->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), focus[c.focus]);
-    const std::int32_t target = JumpTarget(Form1->Game(), c.number);
-    const QString before = Form1->Board().Notice().Text();
-    const QString no_cell = QString::fromStdString(NoJumpAnnouncement(Form1->Game(), c.number));
-    ShowCounter notice_shown(&Form1->Board().Notice());
+    const std::int32_t target = JumpTarget(main_window->Game(), c.number);
+    const QString before = main_window->Board().Notice().Text();
+    const QString no_cell = QString::fromStdString(NoJumpAnnouncement(main_window->Game(), c.number));
+    ShowCounter notice_shown(&main_window->Board().Notice());
 
-    QTest::sendKeyEvent(QTest::Click, Form1->windowHandle(), c.key, QString::fromLatin1(c.text), c.modifiers);
+    QTest::sendKeyEvent(QTest::Click, main_window->windowHandle(), c.key, QString::fromLatin1(c.text), c.modifiers);
     RunQueued();
 
     // No button is ever clicked by these keys: no help, no new game, no end of the program.
-    EXPECT_FALSE(Help->isVisible());
+    EXPECT_FALSE(help_window->isVisible());
     EXPECT_FALSE(forms::Application->Terminated());
     EXPECT_EQ(QApplication::focusWidget(), focus[c.focus]) << "the focus moved";
     switch (c.effect) {
       case Effect::kJump:
         ASSERT_NE(target, kNoCell);
-        EXPECT_EQ(Form1->Game().Score(), 2);
-        EXPECT_EQ(Form1->Game().CurrentCell(), target);
-        EXPECT_TRUE(Form1->Game().Visited()[target]);
-        EXPECT_EQ(Form1->Label1->Caption(), "2");
-        EXPECT_EQ(Form1->Board().Notice().Text(), TurnText());
+        EXPECT_EQ(main_window->Game().Score(), 2);
+        EXPECT_EQ(main_window->Game().KnightCell(), target);
+        EXPECT_TRUE(main_window->Game().Visited()[target]);
+        EXPECT_EQ(main_window->ScoreLabel->Caption(), "2");
+        EXPECT_EQ(main_window->Board().Notice().Text(), TurnText());
         EXPECT_GE(notice_shown.shown, 1);
         break;
       case Effect::kNoCell:
         EXPECT_EQ(target, kNoCell);
-        EXPECT_EQ(Form1->Game().Score(), 1);
-        EXPECT_EQ(Form1->Game().CurrentCell(), 18);
-        EXPECT_EQ(Form1->Board().Notice().Text(), no_cell);
+        EXPECT_EQ(main_window->Game().Score(), 1);
+        EXPECT_EQ(main_window->Game().KnightCell(), 18);
+        EXPECT_EQ(main_window->Board().Notice().Text(), no_cell);
         EXPECT_EQ(notice_shown.shown, 1);
         break;
       case Effect::kRepeat:
-        EXPECT_EQ(Form1->Game().Score(), 1);
-        EXPECT_EQ(Form1->Game().CurrentCell(), 18);
-        EXPECT_EQ(Form1->Board().Notice().Text(), before);
-        EXPECT_EQ(Form1->Board().Notice().Text(), TurnText());
+        EXPECT_EQ(main_window->Game().Score(), 1);
+        EXPECT_EQ(main_window->Game().KnightCell(), 18);
+        EXPECT_EQ(main_window->Board().Notice().Text(), before);
+        EXPECT_EQ(main_window->Board().Notice().Text(), TurnText());
         EXPECT_EQ(notice_shown.shown, 1);
         break;
       case Effect::kNothing:
-        EXPECT_EQ(Form1->Game().Score(), 1);
-        EXPECT_EQ(Form1->Game().CurrentCell(), 18);
-        EXPECT_EQ(Form1->Board().Notice().Text(), before);
+        EXPECT_EQ(main_window->Game().Score(), 1);
+        EXPECT_EQ(main_window->Game().KnightCell(), 18);
+        EXPECT_EQ(main_window->Board().Notice().Text(), before);
         EXPECT_EQ(notice_shown.shown, 0);
         break;
     }
-    EXPECT_EQ(Form1->Board().KeyMarksShown(), c.effect != Effect::kNothing);
-    EXPECT_EQ(Form1->Label1->Caption(), QString::number(Form1->Game().Score()));
+    EXPECT_EQ(main_window->Board().KeyMarksShown(), c.effect != Effect::kNothing);
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), QString::number(main_window->Game().Score()));
   });
   EXPECT_EQ(code, 0);
 }
@@ -172,15 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, AHeldJumpKeyJumpsOnce) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              ASSERT_TRUE(WaitActive(Form1));
-              QTest::keyPress(Form1->windowHandle(), Qt::Key_1);
-              ASSERT_EQ(Form1->Game().Score(), 1);
+              ASSERT_TRUE(WaitActive(main_window));
+              QTest::keyPress(main_window->windowHandle(), Qt::Key_1);
+              ASSERT_EQ(main_window->Game().Score(), 1);
               for (int i = 0; i < 3; ++i) {
                 QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"), true);
                 QApplication::sendEvent(QApplication::focusWidget(), &repeat);
               }
-              QTest::keyRelease(Form1->windowHandle(), Qt::Key_1);
-              EXPECT_EQ(Form1->Game().Score(), 1);
+              QTest::keyRelease(main_window->windowHandle(), Qt::Key_1);
+              EXPECT_EQ(main_window->Game().Score(), 1);
             }),
             0);
 }
@@ -190,38 +190,38 @@ TEST_F(ProgramTest, AHeldJumpKeyJumpsOnce) {
 TEST_F(ProgramTest, AWholeTourPlaysByTheJumpKeys) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              ASSERT_TRUE(WaitActive(Form1));
+              ASSERT_TRUE(WaitActive(main_window));
               const std::vector<std::int32_t> tour = KnightsTourFromCorner();
               for (std::size_t i = 1; i < tour.size(); ++i) {
-                const int key = JumpKeyOf(Form1->Game(), tour[i]);
+                const int key = JumpKeyOf(main_window->Game(), tour[i]);
                 ASSERT_GE(key, 1) << "cell " << tour[i] << " is not reachable";
-                QTest::keyClick(Form1->windowHandle(), static_cast<char>(kFirstJumpKey + key - 1));
+                QTest::keyClick(main_window->windowHandle(), static_cast<char>(kFirstJumpKey + key - 1));
                 RunQueued();
-                ASSERT_EQ(Form1->Game().CurrentCell(), tour[i]);
-                ASSERT_EQ(Form1->Game().Score(), static_cast<int>(i));
-                ASSERT_EQ(Form1->Board().Notice().Text(), TurnText());
+                ASSERT_EQ(main_window->Game().KnightCell(), tour[i]);
+                ASSERT_EQ(main_window->Game().Score(), static_cast<int>(i));
+                ASSERT_EQ(main_window->Board().Notice().Text(), TurnText());
               }
-              EXPECT_TRUE(Form1->Game().IsOver());
-              EXPECT_TRUE(Win->isVisible());
-              EXPECT_EQ(Win->Label4->Caption(), "63");
-              EXPECT_EQ(Win->Label1->Caption(), QString::fromUtf8(texts::EndMessageFor(true).headline));
+              EXPECT_TRUE(main_window->Game().IsOver());
+              EXPECT_TRUE(end_window->isVisible());
+              EXPECT_EQ(end_window->FinalScoreLabel->Caption(), "63");
+              EXPECT_EQ(end_window->HeadlineLabel->Caption(), QString::fromUtf8(texts::EndMessageFor(true).headline));
               // After the end every jump key has no cell, and says so.
-              QTest::keyClick(Form1->windowHandle(), '1');
+              QTest::keyClick(main_window->windowHandle(), '1');
               RunQueued();
-              EXPECT_EQ(Form1->Game().Score(), 63);
-              EXPECT_EQ(Form1->Board().Notice().Text(), QString::fromStdString(NoJumpAnnouncement(Form1->Game(), 1)));
+              EXPECT_EQ(main_window->Game().Score(), 63);
+              EXPECT_EQ(main_window->Board().Notice().Text(), QString::fromStdString(NoJumpAnnouncement(main_window->Game(), 1)));
             }),
             0);
 }
 
 // What a cell shows: its picture, and the digit of its jump key over it while the marks are shown.
 QImage Expected(int cell, bool marks) {
-  forms::TImage& view = Form1->Board().Image(cell);
+  forms::TImage& view = main_window->Board().Image(cell);
   // Drawn as the view draws itself, on a pixmap as a grab of it is.
   QPixmap pixmap(view.size());
   QPainter painter(&pixmap);
   painter.drawImage(QPoint(0, 0), view.Picture().Image());
-  if (const int key = JumpKeyOf(Form1->Game(), cell); marks && key != 0) DrawKeyMark(painter, view.rect(), key);
+  if (const int key = JumpKeyOf(main_window->Game(), cell); marks && key != 0) DrawKeyMark(painter, view.rect(), key);
   painter.end();
   return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
@@ -230,7 +230,7 @@ QImage Expected(int cell, bool marks) {
 std::vector<int> CellsDiffering(bool marks) {
   std::vector<int> differ;
   for (int cell = 1; cell <= 64; ++cell) {
-    const QImage shown = Form1->Board().Image(cell).grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shown = main_window->Board().Image(cell).grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (shown != Expected(cell, marks)) differ.push_back(cell);
   }
   return differ;
@@ -238,43 +238,43 @@ std::vector<int> CellsDiffering(bool marks) {
 
 int MarkedCells() {
   int marked = 0;
-  for (int cell = 1; cell <= 64; ++cell) marked += JumpKeyOf(Form1->Game(), cell) != 0;
+  for (int cell = 1; cell <= 64; ++cell) marked += JumpKeyOf(main_window->Game(), cell) != 0;
   return marked;
 }
 
 TEST_F(ProgramTest, TheKeysDigitsShowAfterAKeyFollowTheGameAndGoWithAClick) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              ASSERT_TRUE(WaitActive(Form1));
+              ASSERT_TRUE(WaitActive(main_window));
               using Cells = std::vector<int>;
               // Never a key: the board as it always was, and a mouse jump leaves it so.
               EXPECT_EQ(CellsDiffering(false), Cells{});
               ClickCell(18);
               EXPECT_EQ(CellsDiffering(false), Cells{});
               // The repeat key shows the digits: 1 to 5 on cells 3, 12, 28, 33 and 35.
-              QTest::keyClick(Form1->windowHandle(), '0');
-              EXPECT_TRUE(Form1->Board().KeyMarksShown());
+              QTest::keyClick(main_window->windowHandle(), '0');
+              EXPECT_TRUE(main_window->Board().KeyMarksShown());
               EXPECT_EQ(MarkedCells(), 5);
               EXPECT_EQ(CellsDiffering(true), Cells{});
-              EXPECT_NE(Form1->Board().Image(3).grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              EXPECT_NE(main_window->Board().Image(3).grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
                         Expected(3, false));
               // A jump by key: the digits of the new turn, on its cells only.
-              QTest::keyClick(Form1->windowHandle(), '4');
-              ASSERT_EQ(Form1->Game().CurrentCell(), 33);
+              QTest::keyClick(main_window->windowHandle(), '4');
+              ASSERT_EQ(main_window->Game().KnightCell(), 33);
               EXPECT_EQ(CellsDiffering(true), Cells{});
               // Play with the mouse is no click on the board: the new game shows its digits.
-              Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
-              ASSERT_EQ(Form1->Game().Score(), 0);
-              EXPECT_TRUE(Form1->Board().KeyMarksShown());
+              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+              ASSERT_EQ(main_window->Game().Score(), 0);
+              EXPECT_TRUE(main_window->Board().KeyMarksShown());
               EXPECT_EQ(MarkedCells(), 2);
               EXPECT_EQ(CellsDiffering(true), Cells{});
               // A click on a cell: the digits go, and the board shows exactly what it shows without keys.
               ClickCell(11);
-              EXPECT_FALSE(Form1->Board().KeyMarksShown());
+              EXPECT_FALSE(main_window->Board().KeyMarksShown());
               EXPECT_EQ(CellsDiffering(false), Cells{});
               // A key without a cell shows them again.
-              QTest::keyClick(Form1->windowHandle(), '9');
-              EXPECT_TRUE(Form1->Board().KeyMarksShown());
+              QTest::keyClick(main_window->windowHandle(), '9');
+              EXPECT_TRUE(main_window->Board().KeyMarksShown());
               EXPECT_EQ(CellsDiffering(true), Cells{});
             }),
             0);
@@ -287,10 +287,10 @@ TEST_F(ProgramTest, AtScaleTwoTheDigitsAreDrawnAtTheScreensOwnPixels) {
   ProvideData();
   qputenv("QT_SCALE_FACTOR", "2");
   const int code = RunProgram([] {
-    ASSERT_DOUBLE_EQ(Form1->devicePixelRatioF(), 2.0);
-    QTest::keyClick(Form1->windowHandle(), '0');
-    ASSERT_TRUE(Form1->Board().KeyMarksShown());
-    const QImage cell = Form1->Board().Image(11).grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_DOUBLE_EQ(main_window->devicePixelRatioF(), 2.0);
+    QTest::keyClick(main_window->windowHandle(), '0');
+    ASSERT_TRUE(main_window->Board().KeyMarksShown());
+    const QImage cell = main_window->Board().Image(11).grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(cell.size(), QSize(80, 80));
     const auto uneven = [&](int x, int y) {
       const QRgb p = cell.pixel(x, y);
@@ -312,8 +312,8 @@ TEST_F(ProgramTest, AtScaleTwoTheDigitsAreDrawnAtTheScreensOwnPixels) {
     want.setDevicePixelRatio(2);
     {
       QPainter painter(&want);
-      painter.drawImage(QPoint(0, 0), Form1->Board().Image(11).Picture().Image());
-      DrawKeyMark(painter, QRect(0, 0, 40, 40), JumpKeyOf(Form1->Game(), 11));
+      painter.drawImage(QPoint(0, 0), main_window->Board().Image(11).Picture().Image());
+      DrawKeyMark(painter, QRect(0, 0, 40, 40), JumpKeyOf(main_window->Game(), 11));
     }
     EXPECT_EQ(cell, want.toImage().convertToFormat(QImage::Format_RGB32));
   });

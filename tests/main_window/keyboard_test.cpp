@@ -27,29 +27,29 @@ TEST_P(KeyboardTest, KeyHasItsEffect) {
   ProvideData();
   const KeyCase c = GetParam();
   const int code = RunProgram([&] {
-    ASSERT_TRUE(WaitActive(Form1));
-    forms::TBitBtn* buttons[] = {nullptr, FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")};
+    ASSERT_TRUE(WaitActive(main_window));
+    forms::TBitBtn* buttons[] = {nullptr, FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")};
     buttons[c.focus]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), buttons[c.focus]);
     // One jump first, so that a new game shows.
     ClickCell(18);
-    ASSERT_EQ(Form1->Game().Score(), 1);
+    ASSERT_EQ(main_window->Game().Score(), 1);
 
-    QTest::keyClick(Form1->windowHandle(), c.key, c.modifiers);
+    QTest::keyClick(main_window->windowHandle(), c.key, c.modifiers);
 
-    EXPECT_EQ(Help->isVisible(), c.effect == Effect::kHelpShown);
-    EXPECT_EQ(Form1->Game().Score(), c.effect == Effect::kNewGame ? 0 : 1);
-    EXPECT_EQ(Form1->Label1->Caption(), c.effect == Effect::kNewGame ? "0" : "1");
+    EXPECT_EQ(help_window->isVisible(), c.effect == Effect::kHelpShown);
+    EXPECT_EQ(main_window->Game().Score(), c.effect == Effect::kNewGame ? 0 : 1);
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), c.effect == Effect::kNewGame ? "0" : "1");
     EXPECT_EQ(forms::Application->Terminated(), c.effect == Effect::kProgramEnds);
     if (c.effect != Effect::kProgramEnds) {
-      EXPECT_TRUE(Form1->isVisible());
+      EXPECT_TRUE(main_window->isVisible());
     }
   });
   EXPECT_EQ(code, 0);
 }
 
 // The key the caption of the main window's button in row `name` marks with its "&".
-Qt::Key KeyOfButton(std::string_view name) { return static_cast<Qt::Key>(ui::CaptionKey(ui::kForm1.Find(name).Caption())); }
+Qt::Key KeyOfButton(std::string_view name) { return static_cast<Qt::Key>(ui::CaptionKey(ui::kMainWindow.Find(name).Caption())); }
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, KeyboardTest,
@@ -59,17 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ReturnOnPlay", 3, Qt::Key_Return, Qt::NoModifier, Effect::kNewGame},
                       KeyCase{"SpaceOnPlay", 3, Qt::Key_Space, Qt::NoModifier, Effect::kNewGame},
                       KeyCase{"ReturnOnClose", 2, Qt::Key_Return, Qt::NoModifier, Effect::kProgramEnds},
-                      KeyCase{"BareH", 3, KeyOfButton("BitBtn1"), Qt::NoModifier, Effect::kHelpShown},
-                      KeyCase{"AltH", 2, KeyOfButton("BitBtn1"), Qt::AltModifier, Effect::kHelpShown},
-                      KeyCase{"BareP", 1, KeyOfButton("BitBtn3"), Qt::NoModifier, Effect::kNewGame},
-                      KeyCase{"AltP", 1, KeyOfButton("BitBtn3"), Qt::AltModifier, Effect::kNewGame},
-                      KeyCase{"BareC", 1, KeyOfButton("BitBtn2"), Qt::NoModifier, Effect::kProgramEnds},
-                      KeyCase{"AltC", 3, KeyOfButton("BitBtn2"), Qt::AltModifier, Effect::kProgramEnds},
+                      KeyCase{"BareH", 3, KeyOfButton("HelpButton"), Qt::NoModifier, Effect::kHelpShown},
+                      KeyCase{"AltH", 2, KeyOfButton("HelpButton"), Qt::AltModifier, Effect::kHelpShown},
+                      KeyCase{"BareP", 1, KeyOfButton("NewGameButton"), Qt::NoModifier, Effect::kNewGame},
+                      KeyCase{"AltP", 1, KeyOfButton("NewGameButton"), Qt::AltModifier, Effect::kNewGame},
+                      KeyCase{"BareC", 1, KeyOfButton("CloseButton"), Qt::NoModifier, Effect::kProgramEnds},
+                      KeyCase{"AltC", 3, KeyOfButton("CloseButton"), Qt::AltModifier, Effect::kProgramEnds},
                       KeyCase{"Escape", 1, Qt::Key_Escape, Qt::NoModifier, Effect::kNothing},
                       KeyCase{"ShiftReturn", 1, Qt::Key_Return, Qt::ShiftModifier, Effect::kNothing},
                       KeyCase{"CtrlReturn", 1, Qt::Key_Return, Qt::ControlModifier, Effect::kNothing},
                       KeyCase{"LetterWithoutButton", 1, Qt::Key_X, Qt::NoModifier, Effect::kNothing},
-                      KeyCase{"CtrlP", 1, KeyOfButton("BitBtn3"), Qt::ControlModifier, Effect::kNothing}),
+                      KeyCase{"CtrlP", 1, KeyOfButton("NewGameButton"), Qt::ControlModifier, Effect::kNothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,19 +23,19 @@ namespace ui = pellarin::ui;
 using pellarin::test_support::Q;
 
 // The widget of a row of the main window's table.
-QWidget* ControlOf(const ui::Control& row) { return Form1->findChild<QWidget*>(Q(row.name), Qt::FindDirectChildrenOnly); }
+QWidget* ControlOf(const ui::Control& row) { return main_window->findChild<QWidget*>(Q(row.id), Qt::FindDirectChildrenOnly); }
 
 // Every row of the table: a label sized to its text is allowed 2 pixels against the table, for the substitute
 // fonts; a word-wrapped one keeps its width and is one line of its font high.
 TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(Form1->size(), QSize(ui::kForm1.client_width, ui::kForm1.client_height));
-    for (const ui::Control& row : ui::kForm1.controls) {
+    EXPECT_EQ(main_window->size(), QSize(ui::kMainWindow.client_width, ui::kMainWindow.client_height));
+    for (const ui::Control& row : ui::kMainWindow.controls) {
       SCOPED_TRACE(std::string(row.name));
       const QWidget* w = ControlOf(row);
       ASSERT_NE(w, nullptr);
-      EXPECT_EQ(w->parentWidget(), Form1);
+      EXPECT_EQ(w->parentWidget(), main_window);
       EXPECT_EQ(w->x(), row.left);
       EXPECT_EQ(w->y(), row.top);
       const int slack = row.sized_by_text ? 2 : 0;
@@ -45,9 +45,9 @@ TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
       EXPECT_TRUE(w->isVisible());
     }
     // The controls the window keeps are the ones the table names; the Play row made a bitmap button.
-    EXPECT_EQ(ControlOf(ui::kForm1.Find("Label1")), Form1->Label1);
-    EXPECT_EQ(ControlOf(ui::kForm1.Find("Panel1")), &Form1->Panel1);
-    EXPECT_EQ(ControlOf(ui::kForm1.Find("BitBtn3")), FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
+    EXPECT_EQ(ControlOf(ui::kMainWindow.Find("ScoreLabel")), main_window->ScoreLabel);
+    EXPECT_EQ(ControlOf(ui::kMainWindow.Find("BoardPanel")), &main_window->BoardPanel);
+    EXPECT_EQ(ControlOf(ui::kMainWindow.Find("NewGameButton")), FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
   });
 }
 
@@ -56,7 +56,7 @@ TEST_F(LayoutTest, EveryCaptionFitsItsControl) {
   ProvideData();
   RunProgram([] {
     int checked = 0;
-    for (const ui::Control& row : ui::kForm1.controls) {
+    for (const ui::Control& row : ui::kMainWindow.controls) {
       if (row.Caption().empty()) continue;
       SCOPED_TRACE(std::string(row.name));
       EXPECT_EQ(::test_support::CaptionOverflow(ControlOf(row)), "");
@@ -71,12 +71,12 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
   ProvideData();
   RunProgram([] {
     const QColor window_text = QApplication::palette().color(QPalette::WindowText);
-    for (const ui::Control& row : ui::kForm1.controls) {
+    for (const ui::Control& row : ui::kMainWindow.controls) {
       if (row.type != ui::kLabel && row.type != ui::kBitBtn) continue;
       SCOPED_TRACE(std::string(row.name));
       const QWidget* w = ControlOf(row);
       ASSERT_NE(w, nullptr);
-      const ui::Font& font = row.font.OfTheWindow() ? ui::kForm1.font : row.font;
+      const ui::Font& font = row.font.OfTheWindow() ? ui::kMainWindow.font : row.font;
       const QFontInfo info(w->font());
       EXPECT_EQ(info.family(), "Liberation Sans");  // the installed face the font resolves to
       EXPECT_EQ(info.pixelSize(), font.size);
@@ -86,50 +86,50 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
                               : QColor(int(font.color & 0xFF), int(font.color >> 8 & 0xFF), int(font.color >> 16 & 0xFF));
       EXPECT_EQ(w->palette().color(QPalette::WindowText), want);
     }
-    EXPECT_EQ(FindControl<forms::TLabel>(*Form1, "Label3")->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
-    EXPECT_EQ(FindControl<forms::TLabel>(*Form1, "Label2")->Alignment(), forms::taCenter);
-    EXPECT_EQ(Form1->Label1->Alignment(), forms::taLeftJustify);
-    EXPECT_TRUE(FindControl<forms::TLabel>(*Form1, "Label3")->WordWrap());
+    EXPECT_EQ(FindControl<forms::TLabel>(*main_window, "TitleLabel")->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
+    EXPECT_EQ(FindControl<forms::TLabel>(*main_window, "ScoreHeading")->Alignment(), forms::taCenter);
+    EXPECT_EQ(main_window->ScoreLabel->Alignment(), forms::taLeftJustify);
+    EXPECT_TRUE(FindControl<forms::TLabel>(*main_window, "TitleLabel")->WordWrap());
     // The title and the score are drawn on the window's own colour.
-    const QColor face = Form1->palette().color(QPalette::Window);
-    EXPECT_EQ(FindControl<forms::TLabel>(*Form1, "Label3")->palette().color(QPalette::Window), face);
-    EXPECT_EQ(Form1->Label1->palette().color(QPalette::Window), face);
+    const QColor face = main_window->palette().color(QPalette::Window);
+    EXPECT_EQ(FindControl<forms::TLabel>(*main_window, "TitleLabel")->palette().color(QPalette::Window), face);
+    EXPECT_EQ(main_window->ScoreLabel->palette().color(QPalette::Window), face);
   });
 }
 
 TEST_F(LayoutTest, ButtonsReadHelpPlayCloseWithTheirAccelerators) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->Caption(), "&Help");
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn2")->Caption(), "&Close");
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->Caption(), "&Play");
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->Kind(), forms::bkHelp);
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn2")->Kind(), forms::bkClose);
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->Kind(), forms::bkCustom);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "HelpButton")->Caption(), "&Help");
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "CloseButton")->Caption(), "&Close");
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->Caption(), "&Play");
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "HelpButton")->Kind(), forms::bkHelp);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "CloseButton")->Kind(), forms::bkClose);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->Kind(), forms::bkCustom);
     // Top to bottom: Help, Play, Close.
-    EXPECT_LT(FindControl<forms::TBitBtn>(*Form1, "BitBtn1")->y(), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->y());
-    EXPECT_LT(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->y(), FindControl<forms::TBitBtn>(*Form1, "BitBtn2")->y());
+    EXPECT_LT(FindControl<forms::TBitBtn>(*main_window, "HelpButton")->y(), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->y());
+    EXPECT_LT(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->y(), FindControl<forms::TBitBtn>(*main_window, "CloseButton")->y());
     // The Play glyph: a 60 × 17 strip of two images.
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->Glyph().size(), QSize(60, 17));
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->NumGlyphs(), 2);
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*Form1, "BitBtn3")->iconSize(), QSize(30, 17));
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->Glyph().size(), QSize(60, 17));
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->NumGlyphs(), 2);
+    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->iconSize(), QSize(30, 17));
     // No button of the main window is its default button.
-    for (const forms::TBitBtn* b : {FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3")}) EXPECT_FALSE(b->Default());
+    for (const forms::TBitBtn* b : {FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")}) EXPECT_FALSE(b->Default());
   });
 }
 
 TEST_F(LayoutTest, AboutPictureIsAFiftyPixelBitmapWithHandAndTooltip) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Picture().Width(), 50);
-    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Picture().Height(), 50);
-    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Cursor(), forms::crHandPoint);
-    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->Hint(), "About");
-    EXPECT_EQ(FindControl<forms::TImage>(*Form1, "Image65")->toolTip(), "About");
+    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Picture().Width(), 50);
+    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Picture().Height(), 50);
+    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Cursor(), forms::crHandPoint);
+    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Hint(), "About");
+    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->toolTip(), "About");
     // No other control of the window has a tooltip.
-    for (QWidget* w : Form1->findChildren<QWidget*>()) {
-      if (w != FindControl<forms::TImage>(*Form1, "Image65")) {
+    for (QWidget* w : main_window->findChildren<QWidget*>()) {
+      if (w != FindControl<forms::TImage>(*main_window, "AboutPicture")) {
         EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
       }
     }
@@ -141,40 +141,40 @@ TEST_F(LayoutTest, GraphicControlsLieBelowThePanelAndTheButtons) {
   RunProgram([] {
     // Children are kept lowest first.
     std::vector<QWidget*> stack;
-    for (QObject* o : Form1->children()) {
+    for (QObject* o : main_window->children()) {
       if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) stack.push_back(w);
     }
     auto at = [&](QWidget* w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     std::vector<QWidget*> lowest_first;
-    for (const ui::Control& row : ui::kForm1.controls) lowest_first.push_back(ControlOf(row));
+    for (const ui::Control& row : ui::kMainWindow.controls) lowest_first.push_back(ControlOf(row));
     for (std::size_t i = 1; i < lowest_first.size(); ++i) {
       EXPECT_LT(at(lowest_first[i - 1]), at(lowest_first[i])) << "stacking at position " << i;
     }
     // What the mouse finds: the About picture above its frame, the panel above the board's frame.
-    EXPECT_EQ(Form1->childAt(427, 90), FindControl<forms::TImage>(*Form1, "Image65"));
-    EXPECT_EQ(Form1->childAt(452, 116), nullptr);  // the frame's corner outside the picture: nothing takes it
-    EXPECT_EQ(Form1->childAt(45, 37)->parentWidget(), &Form1->Panel1);
+    EXPECT_EQ(main_window->childAt(427, 90), FindControl<forms::TImage>(*main_window, "AboutPicture"));
+    EXPECT_EQ(main_window->childAt(452, 116), nullptr);  // the frame's corner outside the picture: nothing takes it
+    EXPECT_EQ(main_window->childAt(45, 37)->parentWidget(), &main_window->BoardPanel);
   });
 }
 
 TEST_F(LayoutTest, WindowHasAFixedFrameWithoutMaximise) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(Form1->minimumSize(), QSize(492, 387));
-    EXPECT_EQ(Form1->maximumSize(), QSize(492, 387));
-    const Qt::WindowFlags flags = Form1->windowFlags();
+    EXPECT_EQ(main_window->minimumSize(), QSize(492, 387));
+    EXPECT_EQ(main_window->maximumSize(), QSize(492, 387));
+    const Qt::WindowFlags flags = main_window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(Form1->Position(), forms::poScreenCenter);
+    EXPECT_EQ(main_window->Position(), forms::poScreenCenter);
   });
 }
 
 TEST_F(LayoutTest, TitleWrapsAtBlanksWithinItsWidth) {
   ProvideData();
   RunProgram([] {
-    forms::TLabel* title = FindControl<forms::TLabel>(*Form1, "Label3");
+    forms::TLabel* title = FindControl<forms::TLabel>(*main_window, "TitleLabel");
     const QFontMetrics metrics(title->font());
     EXPECT_EQ(title->height(), metrics.height()) << "\"Pellarin\" fits on one line";
     title->SetCaption(QStringLiteral("Pellarin Pellarin"));
@@ -189,17 +189,17 @@ TEST_F(LayoutTest, TitleWrapsAtBlanksWithinItsWidth) {
 TEST_F(LayoutTest, TwoDigitScoreWidensToTheRightInsideItsFrame) {
   ProvideData();
   RunProgram([] {
-    const int one_digit = Form1->Label1->width();
+    const int one_digit = main_window->ScoreLabel->width();
     const std::vector<int> tour = KnightsTourFromCorner();
     ASSERT_EQ(tour.size(), 64u);
     for (std::size_t i = 1; i <= 12; ++i) ClickCell(tour[i]);
-    ASSERT_EQ(Form1->Label1->Caption(), "12");
-    EXPECT_EQ(Form1->Label1->x(), 419);
-    EXPECT_GT(Form1->Label1->width(), one_digit);
-    const QRect frame = FindControl<forms::TBevel>(*Form1, "Bevel2")->geometry();
-    EXPECT_LT(Form1->Label1->geometry().right(), frame.right());
-    EXPECT_GT(Form1->Label1->geometry().bottom(), frame.top());
-    EXPECT_LT(Form1->Label1->geometry().top(), frame.bottom());
+    ASSERT_EQ(main_window->ScoreLabel->Caption(), "12");
+    EXPECT_EQ(main_window->ScoreLabel->x(), 419);
+    EXPECT_GT(main_window->ScoreLabel->width(), one_digit);
+    const QRect frame = FindControl<forms::TBevel>(*main_window, "ScoreFrame")->geometry();
+    EXPECT_LT(main_window->ScoreLabel->geometry().right(), frame.right());
+    EXPECT_GT(main_window->ScoreLabel->geometry().bottom(), frame.top());
+    EXPECT_LT(main_window->ScoreLabel->geometry().top(), frame.bottom());
   });
 }
 

@@ -56,13 +56,13 @@ int ProgramTest::RunProgram(const std::function<void()>& body) {
   QTimer::singleShot(0, &application, [&] {
     ran = true;
     body();
-    if (Form1 != nullptr && !forms::Application->Terminated()) Form1->Close();
+    if (main_window != nullptr && !forms::Application->Terminated()) main_window->Close();
   });
   QTimer::singleShot(kWatchdogMs, &application, [] {
     ADD_FAILURE() << "the program did not end";
     QCoreApplication::exit(99);
   });
-  const int code = Project1(application);
+  const int code = RunPellarin(application);
   EXPECT_TRUE(ran) << "the event loop never ran";
   return code;
 }
@@ -78,10 +78,10 @@ int ProgramTest::RunFailingProgram(const std::function<void(const QString&, cons
       // Start-up got as far as the event loop: there is no box to wait for.
       // (Events are only handled before the loop while a box is up, so no box and all four windows
       // made means the loop is running.)
-      if (!seen && AboutBox != nullptr && Form1 != nullptr) {
+      if (!seen && about_window != nullptr && main_window != nullptr) {
         poll.stop();
         ADD_FAILURE() << "start-up did not fail";
-        Form1->Close();
+        main_window->Close();
       }
       return;
     }
@@ -97,7 +97,7 @@ int ProgramTest::RunFailingProgram(const std::function<void(const QString&, cons
     ADD_FAILURE() << "the program did not end";
     QCoreApplication::exit(99);
   });
-  const int code = Project1(application);
+  const int code = RunPellarin(application);
   EXPECT_TRUE(seen) << "no error box was shown";
   return code;
 }
@@ -110,7 +110,7 @@ void ProgramTest::Click(QWidget* control) {
   ClickAt(control->window(), control->mapTo(control->window(), control->rect().center()));
 }
 
-void ProgramTest::ClickCell(int cell) { Click(&Form1->Board().Image(cell)); }
+void ProgramTest::ClickCell(int cell) { Click(&main_window->Board().Image(cell)); }
 
 bool ProgramTest::WaitActive(QWidget* window) {
   window->activateWindow();

@@ -20,30 +20,30 @@ using StartStateTest = ProgramTest;
 // The picture tile `index` of the loaded tile set, as a cell would show it.
 forms::TBitmap TileOf(int index) {
   forms::TBitmap tile(40, 40);
-  Form1->ImageList1().Draw(tile, 0, 0, index);
+  main_window->TileImages().Draw(tile, 0, 0, index);
   return tile;
 }
 
 TEST_F(StartStateTest, OnlyTheMainWindowIsShownWithTheFirstGame) {
   ProvideData();
   const int code = RunProgram([] {
-    ASSERT_NE(Form1, nullptr);
-    ASSERT_NE(Win, nullptr);
-    ASSERT_NE(Help, nullptr);
-    ASSERT_NE(AboutBox, nullptr);
-    EXPECT_EQ(forms::Application->MainForm(), Form1);
-    EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{Form1});
-    EXPECT_EQ(Form1->Caption(), "Pellarin");
+    ASSERT_NE(main_window, nullptr);
+    ASSERT_NE(end_window, nullptr);
+    ASSERT_NE(help_window, nullptr);
+    ASSERT_NE(about_window, nullptr);
+    EXPECT_EQ(forms::Application->MainForm(), main_window);
+    EXPECT_EQ(VisibleWindows(), std::vector<QWidget*>{main_window});
+    EXPECT_EQ(main_window->Caption(), "Pellarin");
     EXPECT_EQ(forms::Application->Title(), "Pellarin");
 
-    EXPECT_EQ(Form1->Game().Score(), 0);
-    EXPECT_EQ(Form1->Label1->Caption(), "0");
-    EXPECT_EQ(Form1->ImageList1().Count(), 66);
-    EXPECT_TRUE(Form1->Animate1.isVisible());
-    EXPECT_EQ(Form1->Animate1.pos(), QPoint(0, 0));
+    EXPECT_EQ(main_window->Game().Score(), 0);
+    EXPECT_EQ(main_window->ScoreLabel->Caption(), "0");
+    EXPECT_EQ(main_window->TileImages().Count(), 66);
+    EXPECT_TRUE(main_window->Overlay.isVisible());
+    EXPECT_EQ(main_window->Overlay.pos(), QPoint(0, 0));
     for (int k = 1; k <= 64; ++k) {
       SCOPED_TRACE("cell " + std::to_string(k));
-      forms::TImage& cell = Form1->Board().Image(k);
+      forms::TImage& cell = main_window->Board().Image(k);
       const bool reachable = k == 11 || k == 18;
       const int tile = k == 1 ? 2 : reachable ? 1 : 0;
       EXPECT_TRUE(cell.Picture() == TileOf(tile));
@@ -57,16 +57,16 @@ TEST_F(StartStateTest, OnlyTheMainWindowIsShownWithTheFirstGame) {
 TEST_F(StartStateTest, FocusStartsOnHelpAndTabGoesHelpClosePlay) {
   ProvideData();
   const int code = RunProgram([] {
-    ASSERT_TRUE(WaitActive(Form1));
-    EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
-    const std::vector<QWidget*> expected{FindControl<forms::TBitBtn>(*Form1, "BitBtn2"), FindControl<forms::TBitBtn>(*Form1, "BitBtn3"), FindControl<forms::TBitBtn>(*Form1, "BitBtn1"), FindControl<forms::TBitBtn>(*Form1, "BitBtn2")};
+    ASSERT_TRUE(WaitActive(main_window));
+    EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
+    const std::vector<QWidget*> expected{FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton"), FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton")};
     for (QWidget* next : expected) {
-      QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
+      QTest::keyClick(main_window->windowHandle(), Qt::Key_Tab);
       EXPECT_EQ(QApplication::focusWidget(), next);
     }
     // The board and the labels never take the focus.
-    EXPECT_EQ(Form1->Panel1.focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(Form1->Board().Image(11).focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(main_window->BoardPanel.focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(main_window->Board().Image(11).focusPolicy(), Qt::NoFocus);
   });
   EXPECT_EQ(code, 0);
 }
@@ -74,7 +74,7 @@ TEST_F(StartStateTest, FocusStartsOnHelpAndTabGoesHelpClosePlay) {
 TEST_F(StartStateTest, ApplicationAndWindowCarryTheProgramIcon) {
   ProvideData();
   const int code = RunProgram([] {
-    for (const QIcon& icon : {QApplication::windowIcon(), Form1->windowIcon()}) {
+    for (const QIcon& icon : {QApplication::windowIcon(), main_window->windowIcon()}) {
       ASSERT_FALSE(icon.isNull());
       EXPECT_TRUE(icon.availableSizes().contains(QSize(36, 36)));
       EXPECT_FALSE(icon.pixmap(36, 36).isNull());
@@ -97,16 +97,16 @@ TEST_P(CloseWithWindowsTest, ExitCodeIsZero) {
   const OpenWindows open = GetParam();
   bool closed_here = false;
   const int code = RunProgram([&] {
-    if (open.help) Click(FindControl<forms::TBitBtn>(*Form1, "BitBtn1"));
-    if (open.about) Click(FindControl<forms::TImage>(*Form1, "Image65"));
+    if (open.help) Click(FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
+    if (open.about) Click(FindControl<forms::TImage>(*main_window, "AboutPicture"));
     if (open.end) {
       for (int cell : kShortestGame) ClickCell(cell);
     }
-    EXPECT_EQ(Help->isVisible(), open.help);
-    EXPECT_EQ(AboutBox->isVisible(), open.about);
-    EXPECT_EQ(Win->isVisible(), open.end);
+    EXPECT_EQ(help_window->isVisible(), open.help);
+    EXPECT_EQ(about_window->isVisible(), open.about);
+    EXPECT_EQ(end_window->isVisible(), open.end);
     // The close box goes the same way as the Close button.
-    Form1->close();
+    main_window->close();
     closed_here = forms::Application->Terminated();
   });
   EXPECT_TRUE(closed_here) << "closing the main window did not end the event loop";

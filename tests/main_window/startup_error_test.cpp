@@ -83,17 +83,17 @@ TEST_P(StartupErrorTest, ReportsInTheBoxAndExitsWithOne) {
       if (w != QApplication::activeModalWidget()) shown.push_back(w);
     }
     if (d.main_window_behind) {
-      ASSERT_NE(Form1, nullptr);
-      EXPECT_EQ(shown, std::vector<QWidget*>{Form1});
+      ASSERT_NE(main_window, nullptr);
+      EXPECT_EQ(shown, std::vector<QWidget*>{main_window});
       // The board is empty: no game was started.
-      EXPECT_EQ(Form1->Game().Score(), -1);
-      EXPECT_FALSE(Form1->Animate1.isVisible());
-      EXPECT_TRUE(Form1->Board().Image(11).Picture().Empty());
-      EXPECT_TRUE(Win != nullptr && Help != nullptr && AboutBox != nullptr);
+      EXPECT_EQ(main_window->Game().Score(), -1);
+      EXPECT_FALSE(main_window->Overlay.isVisible());
+      EXPECT_TRUE(main_window->Board().Image(11).Picture().Empty());
+      EXPECT_TRUE(end_window != nullptr && help_window != nullptr && about_window != nullptr);
     } else {
       EXPECT_TRUE(shown.empty());
-      EXPECT_EQ(Form1, nullptr);
-      EXPECT_EQ(Win, nullptr) << "no other window is created after the main window failed";
+      EXPECT_EQ(main_window, nullptr);
+      EXPECT_EQ(end_window, nullptr) << "no other window is created after the main window failed";
     }
   });
   const std::string err = ::testing::internal::GetCapturedStderr();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using pellarin::Form1;
+using pellarin::main_window;
 
 // Drives the main window's overlay through PELLARIN_SOAK_HOURS hours of frames (24 unless set) at the clip's own
 // rate: every frame the clock moves on by one frame, the tick picks it and the event loop paints it; every clip
@@ -19,8 +19,8 @@ using pellarin::Form1;
 // new games do. Against the state after the first hour: resident memory, open file descriptors, live QObjects,
 // QTimers and registered timers must not grow. One leaked byte per frame would show as 0.8 MiB over the day.
 TEST(DayOfFrames, OverlayRunsADayWithoutGrowth) {
-  forms::TAnimate& overlay = Form1->Animate1;
-  Form1->PlayAgain();
+  forms::TAnimate& overlay = main_window->Overlay;
+  main_window->NewGame();
   QApplication::processEvents();
   ASSERT_TRUE(overlay.isVisible());
   ASSERT_GT(overlay.FrameCount(), 1) << "the clip has no frames to loop";
@@ -46,7 +46,7 @@ TEST(DayOfFrames, OverlayRunsADayWithoutGrowth) {
     if (frame % frames_per_hour == 0) {
       overlay.Hide();
       QApplication::processEvents();
-      Form1->Board().MoveOverlay(static_cast<std::int32_t>(1 + (frame / frames_per_hour) % 64));
+      main_window->Board().MoveOverlay(static_cast<std::int32_t>(1 + (frame / frames_per_hour) % 64));
       overlay.Show();
       QApplication::processEvents();
       if (frame == frames_per_hour) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-using pellarin::Form1;
+using pellarin::main_window;
 
 // The cells a knight reaches from `cell`, from the board's geometry alone (not from the game's table).
 std::vector<std::int32_t> KnightTargets(std::int32_t cell) {
@@ -43,9 +43,9 @@ long EnvNumber(const char* name, long fallback) {
 
 // A left click at the centre of a widget, through the main window's QWindow as the window system delivers it.
 void ClickThroughWindow(QWidget& target) {
-  QWindow* window = Form1->windowHandle();
+  QWindow* window = main_window->windowHandle();
   ASSERT_NE(window, nullptr);
-  const QPoint at = target.mapTo(Form1, QPoint(target.width() / 2, target.height() / 2));
+  const QPoint at = target.mapTo(main_window, QPoint(target.width() / 2, target.height() / 2));
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
 }
 
@@ -67,8 +67,8 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
   long resident_after_100 = 0;
   long longest = 0, won = 0;
   for (long game = 1; game <= games; ++game) {
-    ClickThroughWindow(*FindControl<forms::TBitBtn>(*Form1, "BitBtn3"));
-    ASSERT_EQ(Form1->Game().Score(), 0) << "game " << game << ": Play did not start a new game";
+    ClickThroughWindow(*FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    ASSERT_EQ(main_window->Game().Score(), 0) << "game " << game << ": Play did not start a new game";
     std::array<bool, 65> visited{};
     visited[1] = true;
     std::int32_t at = 1;
@@ -79,14 +79,14 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
       }
       for (std::int32_t k = 1; k <= 64; ++k) {
         const bool offered = std::find(candidates.begin(), candidates.end(), k) != candidates.end();
-        ASSERT_EQ(Form1->Board().Image(k).isEnabled(), offered)
+        ASSERT_EQ(main_window->Board().Image(k).isEnabled(), offered)
             << "game " << game << " (seed " << seed << "), jump " << jumps << " on cell " << at << ": cell " << k;
       }
-      ASSERT_EQ(Form1->Game().Score(), jumps) << "game " << game;
-      ASSERT_EQ(Form1->Label1->Caption(), QString::number(jumps)) << "game " << game;
+      ASSERT_EQ(main_window->Game().Score(), jumps) << "game " << game;
+      ASSERT_EQ(main_window->ScoreLabel->Caption(), QString::number(jumps)) << "game " << game;
       if (candidates.empty()) {
-        ASSERT_TRUE(pellarin::Win->isVisible()) << "game " << game << " ended without the end-of-game window";
-        ASSERT_FALSE(Form1->Animate1.isVisible()) << "game " << game << " ended with the piece still shown";
+        ASSERT_TRUE(pellarin::end_window->isVisible()) << "game " << game << " ended without the end-of-game window";
+        ASSERT_FALSE(main_window->Overlay.isVisible()) << "game " << game << " ended with the piece still shown";
         longest = std::max<long>(longest, jumps);
         won += jumps == 63 ? 1 : 0;
         break;
@@ -106,7 +106,7 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
         at = candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(random)];
       }
       visited[static_cast<std::size_t>(at)] = true;
-      ClickThroughWindow(Form1->Board().Image(at));
+      ClickThroughWindow(main_window->Board().Image(at));
     }
     QApplication::processEvents();  // the repaints of the finished game
     if (game == std::min(100L, games)) resident_after_100 = soak::ResidentKiB();

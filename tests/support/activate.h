@@ -10,7 +10,7 @@ namespace pellarin::test_support {
 // The offscreen platform does not activate a window shown again after a Hide when nothing else took the
 // activation meanwhile; a window manager does. QApplication::setActiveWindow does it, deprecated from Qt 6.5 on
 // but kept: QWidget::activateWindow asks the platform, which on offscreen leaves the old active window.
-inline void MakeActive(QWidget* window) {
+inline void ActivateWindow(QWidget* window) {
   if (QApplication::activeWindow() == window) return;
   QT_WARNING_PUSH
   QT_WARNING_DISABLE_DEPRECATED

@@ -14,7 +14,7 @@ namespace pellarin::test_support {
 template <class Window>
 bool ShowActive(Window* window) {
   window->Show();
-  MakeActive(window);
+  ActivateWindow(window);
   return QTest::qWaitForWindowActive(window);
 }
 

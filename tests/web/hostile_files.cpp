@@ -192,7 +192,7 @@ struct Verdict {
   std::string kind, message, reason;
 };
 
-// The desktop's verdict: what LoadPic or the overlay raise, empty when it loads.
+// The desktop's verdict: what LoadTilesAndStart or the overlay raise, empty when it loads.
 Verdict DesktopVerdict(const Hostile& h) {
   const std::string path = h.data_file;
   try {

@@ -62,7 +62,7 @@ TEST(PageSteps, ACountThenThreeWordsForEachStepInTheTurnsOrder) {
 }
 
 // A strip of 65 tiles lacks the piece of cell 64: its landing shows the tile fetched before, the covered face that
-// Cover gave cell 64 just before.
+// CoverCandidates gave cell 64 just before.
 TEST(PageSteps, ATileTheStripDoesNotHoldShowsTheTileFetchedBefore) {
   Game game;
   PageSteps steps;

@@ -1,4 +1,4 @@
-// Tests of the end-of-game window: WinInit's texts for won and lost games, the score label, closing, placement.
+// Tests of the end-of-game window: ShowResult's texts for won and lost games, the score label, closing, placement.
 #include <QApplication>
 #include <QFontMetrics>
 #include <string>
@@ -27,16 +27,16 @@ class WinInitTest : public WindowsTest {
  protected:
   void ExpectShows(const ScoreRow& row) {
     SCOPED_TRACE(row.score);
-    EXPECT_EQ(win->Label1->Caption(), QString::fromUtf8(row.headline));
-    EXPECT_EQ(win->Label2->Caption(), QString::fromUtf8(row.second));
-    EXPECT_EQ(win->Label4->Caption(), QString::fromUtf8(row.shown));
-    // The score widens to the right from x = 120 and stays inside its frame Bevel1.
-    EXPECT_EQ(win->Label4->x(), 120);
-    EXPECT_EQ(win->Label4->width(), QFontMetrics(win->Label4->font()).horizontalAdvance(win->Label4->Caption()));
-    EXPECT_LT(win->Label4->geometry().right(), FindControl<forms::TBevel>(*win, "Bevel1")->geometry().right());
-    EXPECT_LE(win->Label4->geometry().bottom(), FindControl<forms::TBevel>(*win, "Bevel1")->geometry().bottom());
+    EXPECT_EQ(win->HeadlineLabel->Caption(), QString::fromUtf8(row.headline));
+    EXPECT_EQ(win->MessageLabel->Caption(), QString::fromUtf8(row.second));
+    EXPECT_EQ(win->FinalScoreLabel->Caption(), QString::fromUtf8(row.shown));
+    // The score widens to the right from x = 120 and stays inside its frame ScoreFrame.
+    EXPECT_EQ(win->FinalScoreLabel->x(), 120);
+    EXPECT_EQ(win->FinalScoreLabel->width(), QFontMetrics(win->FinalScoreLabel->font()).horizontalAdvance(win->FinalScoreLabel->Caption()));
+    EXPECT_LT(win->FinalScoreLabel->geometry().right(), FindControl<forms::TBevel>(*win, "ScoreFrame")->geometry().right());
+    EXPECT_LE(win->FinalScoreLabel->geometry().bottom(), FindControl<forms::TBevel>(*win, "ScoreFrame")->geometry().bottom());
     // The texts' labels follow their text too.
-    EXPECT_EQ(win->Label1->width(), QFontMetrics(win->Label1->font()).horizontalAdvance(win->Label1->Caption()));
+    EXPECT_EQ(win->HeadlineLabel->width(), QFontMetrics(win->HeadlineLabel->font()).horizontalAdvance(win->HeadlineLabel->Caption()));
   }
 };
 
@@ -46,28 +46,28 @@ TEST_F(WinInitTest, SequencesOfGamesNeverMixTwoGames) {
   for (const auto& games : sequences) {
     for (const ScoreRow& row : games) {
       win->Show();
-      win->WinInit(row.score);
+      win->ShowResult(row.score);
       ExpectShows(row);
     }
   }
 }
 
 TEST_F(WinInitTest, TwoDigitScoreIsWiderThanOneDigit) {
-  win->WinInit(7);
-  const int one_digit = win->Label4->width();
-  win->WinInit(41);
-  EXPECT_GT(win->Label4->width(), one_digit);
-  EXPECT_EQ(win->Label4->x(), 120);
+  win->ShowResult(7);
+  const int one_digit = win->FinalScoreLabel->width();
+  win->ShowResult(41);
+  EXPECT_GT(win->FinalScoreLabel->width(), one_digit);
+  EXPECT_EQ(win->FinalScoreLabel->x(), 120);
 }
 
 TEST_F(WinInitTest, ScoresOutsidePlayStillGetOneWholeMessage) {
   // No game ends with these, but the labels must still belong to one message.
   for (int score : {0, 64, -1}) {
-    win->WinInit(63);
-    win->WinInit(score);
-    EXPECT_EQ(win->Label1->Caption(), QStringLiteral("No more moves...")) << score;
-    EXPECT_EQ(win->Label2->Caption(), QStringLiteral("Try playing again...")) << score;
-    EXPECT_EQ(win->Label4->Caption(), QString::number(score));
+    win->ShowResult(63);
+    win->ShowResult(score);
+    EXPECT_EQ(win->HeadlineLabel->Caption(), QStringLiteral("No more moves...")) << score;
+    EXPECT_EQ(win->MessageLabel->Caption(), QStringLiteral("Try playing again...")) << score;
+    EXPECT_EQ(win->FinalScoreLabel->Caption(), QString::number(score));
   }
 }
 
@@ -89,8 +89,8 @@ class WinClosing : public WindowsTest, public testing::WithParamInterface<CloseB
 
 TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
   ASSERT_TRUE(ShowActive(win.get()));
-  win->WinInit(41);
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*win, "BitBtn1"));  // the only control that takes the focus
+  win->ShowResult(41);
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*win, "OkButton"));  // the only control that takes the focus
   const QPoint moved = win->pos() + QPoint(31, -17);
   win->move(moved);
   switch (GetParam()) {
@@ -100,12 +100,12 @@ TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
     case CloseBy::kEnter: QTest::keyClick(win->windowHandle(), Qt::Key_Return); break;
     case CloseBy::kSpace: QTest::keyClick(win->windowHandle(), Qt::Key_Space); break;
     case CloseBy::kCloseBox: win->close(); break;
-    case CloseBy::kHandler: win->BitBtn1Click(nullptr); break;
+    case CloseBy::kHandler: win->OnOkClicked(nullptr); break;
   }
   EXPECT_FALSE(win->Visible());
   EXPECT_EQ(win->ModalResult(), GetParam() == CloseBy::kCloseBox || GetParam() == CloseBy::kHandler ? 0 : 1);
-  // Texts stay until the next WinInit.
-  EXPECT_EQ(win->Label4->Caption(), QStringLiteral("41"));
+  // Texts stay until the next ShowResult.
+  EXPECT_EQ(win->FinalScoreLabel->Caption(), QStringLiteral("41"));
   ASSERT_TRUE(ShowActive(win.get()));
   EXPECT_EQ(win->pos(), moved);
 }
@@ -123,22 +123,22 @@ TEST_F(WindowsTest, EscapeLeavesTheEndOfGameWindowOpen) {
 
 TEST_F(WindowsTest, ShowingAnOpenWindowAgainKeepsOneWindowInItsPlace) {
   ASSERT_TRUE(ShowActive(win.get()));
-  win->WinInit(20);
+  win->ShowResult(20);
   const QPoint place = win->pos();
   win->Show();  // the next game's end while the window is still open
-  win->WinInit(63);
+  win->ShowResult(63);
   EXPECT_TRUE(win->Visible());
   EXPECT_EQ(win->pos(), place);
   int visible_windows = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<pellarin::TWin*>(w) && w->isVisible()) ++visible_windows;
+    if (qobject_cast<pellarin::EndWindow*>(w) && w->isVisible()) ++visible_windows;
   EXPECT_EQ(visible_windows, 1);
-  EXPECT_EQ(win->Label1->Caption(), QStringLiteral("Congratulations!"));
+  EXPECT_EQ(win->HeadlineLabel->Caption(), QStringLiteral("Congratulations!"));
 }
 
 TEST_F(WindowsTest, EndOfGamePictureIsCentredInItsPlace) {
-  EXPECT_EQ(FindControl<forms::TImage>(*win, "Image1")->Picture().Width(), 105);
-  EXPECT_EQ(FindControl<forms::TImage>(*win, "Image1")->Picture().Height(), 130);
+  EXPECT_EQ(FindControl<forms::TImage>(*win, "EndPicture")->Picture().Width(), 105);
+  EXPECT_EQ(FindControl<forms::TImage>(*win, "EndPicture")->Picture().Height(), 130);
 }
 
 }  // namespace

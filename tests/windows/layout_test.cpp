@@ -32,12 +32,12 @@ struct Table {
   forms::TForm* (*form)(LayoutTest&);
 };
 const Table kTables[] = {
-    {ui::kWin, [](LayoutTest& t) -> forms::TForm* { return t.Win(); }},
-    {ui::kHelp, [](LayoutTest& t) -> forms::TForm* { return t.Help(); }},
-    {ui::kAboutBox, [](LayoutTest& t) -> forms::TForm* { return t.About(); }},
+    {ui::kEndWindow, [](LayoutTest& t) -> forms::TForm* { return t.End(); }},
+    {ui::kHelpWindow, [](LayoutTest& t) -> forms::TForm* { return t.Help(); }},
+    {ui::kAboutWindow, [](LayoutTest& t) -> forms::TForm* { return t.About(); }},
 };
 
-QWidget* ControlOf(forms::TForm* form, const ui::Control& row) { return form->findChild<QWidget*>(Q(row.name)); }
+QWidget* ControlOf(forms::TForm* form, const ui::Control& row) { return form->findChild<QWidget*>(Q(row.id)); }
 
 TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
   for (const Table& table : kTables) {
@@ -46,7 +46,7 @@ TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
       SCOPED_TRACE(std::string(table.window.name) + "." + std::string(row.name));
       QWidget* control = ControlOf(form, row);
       ASSERT_NE(control, nullptr);
-      EXPECT_EQ(control->parentWidget()->objectName(), row.parent.empty() ? form->objectName() : Q(row.parent));
+      EXPECT_EQ(control->parentWidget()->objectName(), row.parent.empty() ? form->objectName() : Q(table.window.Find(row.parent).id));
       EXPECT_EQ(control->x(), row.left);
       EXPECT_EQ(control->y(), row.top);
       if (row.sized_by_text) {
@@ -82,7 +82,7 @@ TEST_F(LayoutTest, StackingOrderIsTheTableOrder) {
       QStringList listed;
       const QString holder = parent == form ? QString() : parent->objectName();
       for (const ui::Control& row : table.window.controls)
-        if (Q(row.parent) == holder) listed.append(Q(row.name));
+        if ((row.parent.empty() ? QString() : Q(table.window.Find(row.parent).id)) == holder) listed.append(Q(row.id));
       EXPECT_EQ(shown, listed);
     }
   }
@@ -144,29 +144,29 @@ TEST_F(LayoutTest, LabelFontsColoursAndTexts) {
 }
 
 TEST_F(LayoutTest, FixedTextsAndKinds) {
-  EXPECT_EQ(FindControl<forms::TLabel>(*win, "Label3")->Caption(), QStringLiteral("Score:"));
-  EXPECT_EQ(win->Label4->Caption(), QStringLiteral("0"));
-  EXPECT_EQ(win->Label1->Caption(), QStringLiteral("No more moves..."));
-  EXPECT_EQ(win->Label2->Caption(), QStringLiteral("Try playing again..."));
-  EXPECT_TRUE(FindControl<forms::TImage>(*win, "Image1")->Center());
-  EXPECT_FALSE(FindControl<forms::TImage>(*about, "Image1")->Center());
+  EXPECT_EQ(FindControl<forms::TLabel>(*win, "ScoreHeading")->Caption(), QStringLiteral("Score:"));
+  EXPECT_EQ(win->FinalScoreLabel->Caption(), QStringLiteral("0"));
+  EXPECT_EQ(win->HeadlineLabel->Caption(), QStringLiteral("No more moves..."));
+  EXPECT_EQ(win->MessageLabel->Caption(), QStringLiteral("Try playing again..."));
+  EXPECT_TRUE(FindControl<forms::TImage>(*win, "EndPicture")->Center());
+  EXPECT_FALSE(FindControl<forms::TImage>(*about, "Icon")->Center());
   EXPECT_EQ(FindControl<forms::TLabel>(*about, "ProductName")->Caption(), QStringLiteral("Pellarin"));
   EXPECT_EQ(FindControl<forms::TLabel>(*about, "Version")->Caption(), QStringLiteral("Version 1.0"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label1")->Caption(), QStringLiteral("email:"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label2")->Caption(), QStringLiteral("web:"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label3")->Caption(), QStringLiteral("Refer to 'Readme.TXT' for more info..."));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "EmailCaption")->Caption(), QStringLiteral("email:"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "WebCaption")->Caption(), QStringLiteral("web:"));
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "ReadmePointer")->Caption(), QStringLiteral("Refer to 'Readme.TXT' for more info..."));
   EXPECT_TRUE(FindControl<forms::TLabel>(*about, "Copyright")->Caption().contains(QStringLiteral("Pellarin")));
   EXPECT_LE(FindControl<forms::TLabel>(*about, "Copyright")->width(), 110);  // fits its place
-  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "Edit1")->Text().contains(QLatin1Char('@')));
-  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "Edit2")->Text().startsWith(QStringLiteral("https://")));
-  for (forms::TEdit* edit : {FindControl<forms::TEdit>(*about, "Edit1"), FindControl<forms::TEdit>(*about, "Edit2")}) {
+  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "EmailField")->Text().contains(QLatin1Char('@')));
+  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "WebField")->Text().startsWith(QStringLiteral("https://")));
+  for (forms::TEdit* edit : {FindControl<forms::TEdit>(*about, "EmailField"), FindControl<forms::TEdit>(*about, "WebField")}) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(edit->AutoSelect());
   }
-  EXPECT_EQ(FindControl<forms::TPanel>(*about, "Panel1")->BevelOuter(), forms::bvLowered);
-  EXPECT_EQ(FindControl<forms::TPanel>(*about, "Panel1")->BevelInner(), forms::bvRaised);
-  EXPECT_EQ(FindControl<forms::TPanel>(*about, "Panel1")->Caption(), "");
-  for (forms::TBitBtn* ok : {FindControl<forms::TBitBtn>(*win, "BitBtn1"), FindControl<forms::TBitBtn>(*help, "BitBtn1"), FindControl<forms::TBitBtn>(*about, "BitBtn1")}) {
+  EXPECT_EQ(FindControl<forms::TPanel>(*about, "InfoPanel")->BevelOuter(), forms::bvLowered);
+  EXPECT_EQ(FindControl<forms::TPanel>(*about, "InfoPanel")->BevelInner(), forms::bvRaised);
+  EXPECT_EQ(FindControl<forms::TPanel>(*about, "InfoPanel")->Caption(), "");
+  for (forms::TBitBtn* ok : {FindControl<forms::TBitBtn>(*win, "OkButton"), FindControl<forms::TBitBtn>(*help, "OkButton"), FindControl<forms::TBitBtn>(*about, "OkButton")}) {
     EXPECT_EQ(ok->Kind(), forms::bkOK);
     EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
     EXPECT_TRUE(ok->Default());

@@ -40,8 +40,8 @@ std::vector<QStringList> LaidOutRows(forms::TMemo* memo) {
 TEST_F(WindowsTest, HelpTextIsLaidOutOneRowForEachGivenLine) {
   help->Show();
   QApplication::processEvents();
-  forms::TMemo* memo = FindControl<forms::TMemo>(*help, "Memo1");
-  const QStringList lines = pellarin::THelp::HelpText();
+  forms::TMemo* memo = FindControl<forms::TMemo>(*help, "TextBox");
+  const QStringList lines = pellarin::HelpWindow::HelpText();
   const std::vector<QStringList> rows = LaidOutRows(memo);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(lines.size()));
   const QFontMetrics metrics(memo->font());
@@ -72,8 +72,8 @@ int LowestInk(const QImage& image, const QRect& rect) {
 TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
   about->Show();
   QApplication::processEvents();
-  const std::pair<forms::TLabel*, forms::TEdit*> pairs[] = {{FindControl<forms::TLabel>(*about, "Label1"), FindControl<forms::TEdit>(*about, "Edit1")},
-                                                           {FindControl<forms::TLabel>(*about, "Label2"), FindControl<forms::TEdit>(*about, "Edit2")}};
+  const std::pair<forms::TLabel*, forms::TEdit*> pairs[] = {{FindControl<forms::TLabel>(*about, "EmailCaption"), FindControl<forms::TEdit>(*about, "EmailField")},
+                                                           {FindControl<forms::TLabel>(*about, "WebCaption"), FindControl<forms::TEdit>(*about, "WebField")}};
   for (const auto& [label, edit] : pairs) {
     SCOPED_TRACE(label->Caption().toStdString());
     EXPECT_EQ(label->FocusControl(), edit);
@@ -82,7 +82,7 @@ TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
     // their lowest rows of ink are their baselines.
     const QString address = edit->Text();
     edit->SetText(label->Caption());
-    const QImage panel = FindControl<forms::TPanel>(*about, "Panel1")->grab().toImage();
+    const QImage panel = FindControl<forms::TPanel>(*about, "InfoPanel")->grab().toImage();
     edit->SetText(address);
     const int in_label = LowestInk(panel, label->geometry());
     const int in_box = LowestInk(panel, edit->geometry().adjusted(3, 3, -3, -3));  // within the sunken frame
@@ -92,10 +92,10 @@ TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
               edit->y() + edit->TextBaseline());
   }
   // Moving the box keeps the label on its baseline; the label itself stays where it is.
-  FindControl<forms::TEdit>(*about, "Edit1")->SetTop(FindControl<forms::TEdit>(*about, "Edit1")->Top() + 2);
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label1")->y(), 90);
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Label1")->y() + FindControl<forms::TLabel>(*about, "Label1")->contentsMargins().top() + QFontMetrics(FindControl<forms::TLabel>(*about, "Label1")->font()).ascent(),
-            FindControl<forms::TEdit>(*about, "Edit1")->y() + FindControl<forms::TEdit>(*about, "Edit1")->TextBaseline());
+  FindControl<forms::TEdit>(*about, "EmailField")->SetTop(FindControl<forms::TEdit>(*about, "EmailField")->Top() + 2);
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "EmailCaption")->y(), 90);
+  EXPECT_EQ(FindControl<forms::TLabel>(*about, "EmailCaption")->y() + FindControl<forms::TLabel>(*about, "EmailCaption")->contentsMargins().top() + QFontMetrics(FindControl<forms::TLabel>(*about, "EmailCaption")->font()).ascent(),
+            FindControl<forms::TEdit>(*about, "EmailField")->y() + FindControl<forms::TEdit>(*about, "EmailField")->TextBaseline());
 }
 
 struct StretchRow {
@@ -109,14 +109,14 @@ struct StretchRow {
 // "MS Sans Serif" is set condensed, "Arial" at its own width, whatever the window's font is.
 TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
   const StretchRow rows[] = {
-      {"Win.Label1 (Arial)", CONTROL(t.Win()->Label1), 100},
-      {"Win.Label2 (Arial)", CONTROL(t.Win()->Label2), 100},
-      {"Win.Label3", CONTROL(FindControl<forms::TLabel>(*t.Win(), "Label3")), forms::kNarrowSansStretch},
-      {"Win.Label4", CONTROL(t.Win()->Label4), forms::kNarrowSansStretch},
-      {"Help.Memo1", CONTROL(FindControl<forms::TMemo>(*t.Help(), "Memo1")), forms::kNarrowSansStretch},
-      {"About.ProductName", CONTROL(FindControl<forms::TLabel>(*t.About(), "ProductName")), forms::kNarrowSansStretch},
-      {"About.Label3", CONTROL(FindControl<forms::TLabel>(*t.About(), "Label3")), forms::kNarrowSansStretch},
-      {"About.Edit1", CONTROL(FindControl<forms::TEdit>(*t.About(), "Edit1")), forms::kNarrowSansStretch},
+      {"EndWindow.HeadlineLabel (Arial)", CONTROL(t.End()->HeadlineLabel), 100},
+      {"EndWindow.MessageLabel (Arial)", CONTROL(t.End()->MessageLabel), 100},
+      {"EndWindow.ScoreHeading", CONTROL(FindControl<forms::TLabel>(*t.End(), "ScoreHeading")), forms::kNarrowSansStretch},
+      {"EndWindow.FinalScoreLabel", CONTROL(t.End()->FinalScoreLabel), forms::kNarrowSansStretch},
+      {"HelpWindow.TextBox", CONTROL(FindControl<forms::TMemo>(*t.Help(), "TextBox")), forms::kNarrowSansStretch},
+      {"AboutWindow.ProductName", CONTROL(FindControl<forms::TLabel>(*t.About(), "ProductName")), forms::kNarrowSansStretch},
+      {"AboutWindow.ReadmePointer", CONTROL(FindControl<forms::TLabel>(*t.About(), "ReadmePointer")), forms::kNarrowSansStretch},
+      {"AboutWindow.EmailField", CONTROL(FindControl<forms::TEdit>(*t.About(), "EmailField")), forms::kNarrowSansStretch},
   };
   for (const StretchRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -131,7 +131,7 @@ TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
 // edit's text, with the windows' fonts; the end window with the lost and with the won message.
 TEST_F(WindowsTest, EveryCaptionFitsItsControl) {
   const std::pair<const pellarin::ui::Window*, QWidget*> windows[] = {
-      {&pellarin::ui::kWin, win.get()}, {&pellarin::ui::kHelp, help.get()}, {&pellarin::ui::kAboutBox, about.get()}};
+      {&pellarin::ui::kEndWindow, win.get()}, {&pellarin::ui::kHelpWindow, help.get()}, {&pellarin::ui::kAboutWindow, about.get()}};
   const auto check = [](const pellarin::ui::Window& table, QWidget* window) {
     window->show();
     QApplication::processEvents();
@@ -139,7 +139,7 @@ TEST_F(WindowsTest, EveryCaptionFitsItsControl) {
     for (const pellarin::ui::Control& row : table.controls) {
       if (row.Caption().empty() || row.type == pellarin::ui::kMemo) continue;
       SCOPED_TRACE(std::string(table.name) + "." + std::string(row.name));
-      const QWidget* control = window->findChild<QWidget*>(pellarin::test_support::Q(row.name));
+      const QWidget* control = window->findChild<QWidget*>(pellarin::test_support::Q(row.id));
       EXPECT_NE(control, nullptr);
       if (control) {
         EXPECT_EQ(test_support::CaptionOverflow(control), "");
@@ -153,8 +153,8 @@ TEST_F(WindowsTest, EveryCaptionFitsItsControl) {
   EXPECT_EQ(checked, 15);  // the end window's 4 labels and OK, help's OK, About's 6 labels, 2 fields and OK
   for (const int score : {7, pellarin::kWinningScore}) {
     SCOPED_TRACE("the end window after a game with score " + std::to_string(score));
-    win->WinInit(score);
-    check(pellarin::ui::kWin, win.get());
+    win->ShowResult(score);
+    check(pellarin::ui::kEndWindow, win.get());
   }
 }
 

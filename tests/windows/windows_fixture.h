@@ -19,30 +19,30 @@ namespace windows_test {
 class WindowsTest : public testing::Test {
  public:
   // For tables of controls read by one test.
-  pellarin::TWin* Win() { return win.get(); }
-  pellarin::THelp* Help() { return help.get(); }
-  pellarin::TAboutBox* About() { return about.get(); }
+  pellarin::EndWindow* End() { return win.get(); }
+  pellarin::HelpWindow* Help() { return help.get(); }
+  pellarin::AboutWindow* About() { return about.get(); }
 
  protected:
   void SetUp() override {
-    win = std::make_unique<pellarin::TWin>();
-    help = std::make_unique<pellarin::THelp>();
-    about = std::make_unique<pellarin::TAboutBox>();
-    pellarin::Win = win.get();
-    pellarin::Help = help.get();
-    pellarin::AboutBox = about.get();
+    win = std::make_unique<pellarin::EndWindow>();
+    help = std::make_unique<pellarin::HelpWindow>();
+    about = std::make_unique<pellarin::AboutWindow>();
+    pellarin::end_window = win.get();
+    pellarin::help_window = help.get();
+    pellarin::about_window = about.get();
   }
   void TearDown() override {
-    pellarin::Win = nullptr;
-    pellarin::Help = nullptr;
-    pellarin::AboutBox = nullptr;
+    pellarin::end_window = nullptr;
+    pellarin::help_window = nullptr;
+    pellarin::about_window = nullptr;
   }
 
   static bool ShowActive(forms::TForm* form) { return pellarin::test_support::ShowActive(form); }
 
-  std::unique_ptr<pellarin::TWin> win;
-  std::unique_ptr<pellarin::THelp> help;
-  std::unique_ptr<pellarin::TAboutBox> about;
+  std::unique_ptr<pellarin::EndWindow> win;
+  std::unique_ptr<pellarin::HelpWindow> help;
+  std::unique_ptr<pellarin::AboutWindow> about;
 };
 
 }  // namespace windows_test

@@ -13,9 +13,9 @@ namespace pellarin::data {
 namespace {
 
 // The main window's button of the row named `name`, as the read-me names it, and its key.
-std::string ButtonName(std::string_view name) { return ui::ReadCaption(ui::kForm1.Find(name).Caption()); }
+std::string ButtonName(std::string_view name) { return ui::ReadCaption(ui::kMainWindow.Find(name).Caption()); }
 std::string ButtonKey(std::string_view name) {
-  return std::string(1, ui::CaptionKey(ui::kForm1.Find(name).Caption())) + " for " + ButtonName(name);
+  return std::string(1, ui::CaptionKey(ui::kMainWindow.Find(name).Caption())) + " for " + ButtonName(name);
 }
 
 }  // namespace
@@ -37,10 +37,10 @@ std::string ReadmeText(std::string_view licence) {
        "when no highlighted square is left. The top score is " + std::to_string(pellarin::kWinningScore) +
        ": then every square\n"
        "has been visited, the knight has made a whole tour, and the picture is\n"
-       "uncovered. " + ButtonName("BitBtn3") + " starts a new game at any time; " + ButtonName("BitBtn1") +
+       "uncovered. " + ButtonName("NewGameButton") + " starts a new game at any time; " + ButtonName("HelpButton") +
        " shows the help text;\n"
        "the small picture above the score shows who made the game.\n"
-       "Keys: " + ButtonKey("BitBtn1") + ", " + ButtonKey("BitBtn3") + ", " + ButtonKey("BitBtn2") + ".\n\n";
+       "Keys: " + ButtonKey("HelpButton") + ", " + ButtonKey("NewGameButton") + ", " + ButtonKey("CloseButton") + ".\n\n";
   t += "YOUR OWN PICTURE\n\n";
   t += "The game reads two files from its folder: \"" + strip + "\", the picture with\n"
        "the faces of the squares, and \"" + clip + "\", the knight's animation.\n"

@@ -9,7 +9,7 @@ namespace pellarin {
 
 TextGame::TextGame() {
   game_.FirstGame();
-  path_.push_back(game_.CurrentCell());
+  path_.push_back(game_.KnightCell());
 }
 
 std::string TextGame::Jump(int cell) {
@@ -18,7 +18,7 @@ std::string TextGame::Jump(int cell) {
   if (game_.Visited()[cell]) return "cell " + std::to_string(cell) + " has been visited already";
   if (!game_.IsReachable(cell)) {
     return "cell " + std::to_string(cell) + " is not a knight's jump away from cell " +
-           std::to_string(game_.CurrentCell());
+           std::to_string(game_.KnightCell());
   }
   for (const ScreenStep& step : game_.CellClick(cell)) {
     if (step.kind == StepKind::kInitEndWindow) end_score_ = step.score;
@@ -45,7 +45,7 @@ void TextGame::Print(std::ostream& out) const {
   }
   const GameSummary summary = game_.Summary();
   out << "Score: " << summary.score << '\n';
-  out << "Piece on cell: " << game_.CurrentCell() << '\n';
+  out << "Piece on cell: " << game_.KnightCell() << '\n';
   if (summary.over) {
     out << "Game over: ";
     if (summary.won) {
@@ -55,7 +55,7 @@ void TextGame::Print(std::ostream& out) const {
     }
   } else {
     out << "Reachable:";
-    for (int cell : game_.Moves()) {
+    for (int cell : game_.Candidates()) {
       if (game_.IsReachable(cell)) out << ' ' << cell;
     }
     out << '\n';

@@ -1,4 +1,4 @@
-// Project1: the program's entry. No arguments, no settings; exit code 0 after the main window closes, 1 on a failed start.
+// The start-up: the program's entry. No arguments, no settings; exit code 0 after the main window closes, 1 on a failed start.
 #include <QGuiApplication>
 #include <QtGlobal>
 #include <cstdio>
@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
   // Without a session bus, Qt's accessibility bridge would start one for the display that outlives the game.
   pellarin::KeepTheSessionBusFromBeingStarted();
   forms::TApplication application(argc, argv);
-  return pellarin::Project1(application);
+  return pellarin::RunPellarin(application);
 }
