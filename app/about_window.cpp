@@ -9,23 +9,23 @@ namespace pellarin {
 
 AboutWindow* about_window = nullptr;
 
-AboutWindow::AboutWindow(QWidget* parent) : TForm(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : Form(parent) {
   ApplyWindowSettings(*this, ui::kAboutWindow);
   const TableControls controls(*this, ui::kAboutWindow);
 
-  auto* panel = controls.Get<forms::TPanel>("InfoPanel");
-  panel->SetBevelOuter(forms::bvLowered);
-  panel->SetBevelInner(forms::bvRaised);
+  auto* panel = controls.Get<forms::Panel>("InfoPanel");
+  panel->SetBevelOuter(forms::BevelCut::kLowered);
+  panel->SetBevelInner(forms::BevelCut::kRaised);
   panel->SetCaption("");
 
   // Each address is named by the label beside it, whose text sits on the address's baseline.
   for (const auto& [label, address] : {std::pair{"EmailCaption", "EmailField"}, std::pair{"WebCaption", "WebField"}}) {
-    auto* edit = controls.Get<forms::TEdit>(address);
+    auto* edit = controls.Get<forms::TextField>(address);
     edit->SetAutoSelect(false);
-    controls.Get<forms::TLabel>(label)->SetFocusControl(edit);
+    controls.Get<forms::Label>(label)->SetFocusControl(edit);
   }
 
-  controls.Get<forms::TBitBtn>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
+  controls.Get<forms::GlyphButton>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
 }
 
 // The one instance of this class: hiding this window hides it.

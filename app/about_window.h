@@ -8,7 +8,7 @@
 
 namespace pellarin {
 
-class AboutWindow : public forms::TForm {
+class AboutWindow : public forms::Form {
   Q_OBJECT
 
  public:

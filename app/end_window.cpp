@@ -11,14 +11,14 @@ namespace pellarin {
 
 EndWindow* end_window = nullptr;
 
-EndWindow::EndWindow(QWidget* parent) : TForm(parent) {
+EndWindow::EndWindow(QWidget* parent) : Form(parent) {
   ApplyWindowSettings(*this, ui::kEndWindow);
 
   const TableControls controls(*this, ui::kEndWindow);
-  HeadlineLabel = controls.Get<forms::TLabel>("HeadlineLabel");
-  MessageLabel = controls.Get<forms::TLabel>("MessageLabel");
-  FinalScoreLabel = controls.Get<forms::TLabel>("FinalScoreLabel");
-  controls.Get<forms::TBitBtn>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
+  HeadlineLabel = controls.Get<forms::Label>("HeadlineLabel");
+  MessageLabel = controls.Get<forms::Label>("MessageLabel");
+  FinalScoreLabel = controls.Get<forms::Label>("FinalScoreLabel");
+  controls.Get<forms::GlyphButton>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
 }
 
 // The one instance of this class: hiding this window hides it.

@@ -9,16 +9,16 @@
 
 namespace pellarin {
 
-class EndWindow : public forms::TForm {
+class EndWindow : public forms::Form {
   Q_OBJECT
 
  public:
   explicit EndWindow(QWidget* parent = nullptr);
 
   // The labels ShowResult rewrites: the headline, the line below it, the final score. The others are ui::kEndWindow's rows.
-  forms::TLabel* HeadlineLabel;
-  forms::TLabel* MessageLabel;
-  forms::TLabel* FinalScoreLabel;
+  forms::Label* HeadlineLabel;
+  forms::Label* MessageLabel;
+  forms::Label* FinalScoreLabel;
 
   void OnOkClicked(QObject* sender);
   // Shows the final score and the message for a won (63) or a lost game; every text is rewritten.

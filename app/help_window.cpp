@@ -20,14 +20,14 @@ QStringList HelpWindow::HelpText() {
   return lines;
 }
 
-HelpWindow::HelpWindow(QWidget* parent) : TForm(parent) {
+HelpWindow::HelpWindow(QWidget* parent) : Form(parent) {
   ApplyWindowSettings(*this, ui::kHelpWindow);
   const QIcon icon(QPixmap::fromImage(forms::ReadPng(QStringLiteral(":/art/help-icon.png"))));
   if (!icon.isNull()) SetIcon(icon);
 
   const TableControls controls(*this, ui::kHelpWindow);
-  controls.Get<forms::TBitBtn>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
-  controls.Get<forms::TMemo>("TextBox")->SetLines(HelpText());
+  controls.Get<forms::GlyphButton>("OkButton")->SetOnClick([this](QObject* sender) { OnOkClicked(sender); });
+  controls.Get<forms::Memo>("TextBox")->SetLines(HelpText());
 }
 
 // The one instance of this class: hiding this window hides it.

@@ -9,7 +9,7 @@
 
 namespace pellarin {
 
-class HelpWindow : public forms::TForm {
+class HelpWindow : public forms::Form {
   Q_OBJECT
 
  public:

@@ -25,7 +25,7 @@ QIcon ProgramIcon() {
 }
 
 MainWindow::MainWindow()
-    : TForm(nullptr), BoardGame(this), BoardPanel(Board().BoardPanel()), Overlay(Board().Overlay()) {
+    : Form(nullptr), BoardGame(this), BoardPanel(Board().BoardPanel()), Overlay(Board().Overlay()) {
   ApplyWindowSettings(*this, ui::kMainWindow);
   SetIcon(ProgramIcon());
   CreateControls();
@@ -42,11 +42,11 @@ void MainWindow::CreateControls() {
   const TableControls controls(*this, ui::kMainWindow, {{"BoardPanel", &BoardPanel}});
   BoardPanel.setFocusPolicy(Qt::NoFocus);
   // The score: left-aligned and sized to its text, so it widens to the right.
-  ScoreLabel = controls.Get<forms::TLabel>("ScoreLabel");
-  controls.Get<forms::TBitBtn>("HelpButton")->SetOnClick([this](QObject* sender) { OnHelpClicked(sender); });
-  controls.Get<forms::TBitBtn>("NewGameButton")->SetOnClick([this](QObject* sender) { OnNewGameClicked(sender); });
-  auto* about = controls.Get<forms::TImage>("AboutPicture");
-  about->SetCursor(forms::crHandPoint);
+  ScoreLabel = controls.Get<forms::Label>("ScoreLabel");
+  controls.Get<forms::GlyphButton>("HelpButton")->SetOnClick([this](QObject* sender) { OnHelpClicked(sender); });
+  controls.Get<forms::GlyphButton>("NewGameButton")->SetOnClick([this](QObject* sender) { OnNewGameClicked(sender); });
+  auto* about = controls.Get<forms::ImageView>("AboutPicture");
+  about->SetCursor(forms::CursorShape::kHandPoint);
   about->SetOnClick([this](QObject* sender) { OnAboutPictureClicked(sender); });
 
   Overlay.setAccessibleName(ToQString(texts::kKnightName));

@@ -18,7 +18,7 @@ QIcon ProgramIcon();
 // The main window. It holds the game on its board (main_window->Game()) and shows each turn: the board's steps on the
 // board, the score caption on its score label, the end of a game in the end-of-game window. Closing it ends the
 // program.
-class MainWindow : public forms::TForm, public BoardGame {
+class MainWindow : public forms::Form, public BoardGame {
  public:
   // Creates the window and its controls and shows it, centred. The board's overlay opens the
   // piece's clip while the window is created; a clip that cannot be opened raises out of here
@@ -29,9 +29,9 @@ class MainWindow : public forms::TForm, public BoardGame {
 
   // The controls the window's behaviour needs; the others are ui::kMainWindow's rows, made from them. The board's own
   // live in its view: the cell views 1 … 64 are Board().Image(k).
-  forms::TPanel& BoardPanel;
-  forms::TAnimate& Overlay;
-  forms::TLabel* ScoreLabel;    // the score
+  forms::Panel& BoardPanel;
+  forms::ClipView& Overlay;
+  forms::Label* ScoreLabel;    // the score
 
   // Handlers; the sender is not used.
   void OnHelpClicked(QObject* sender);  // Help: shows the help window

@@ -21,12 +21,12 @@ void Place(Control& control, const ui::Control& row) {
   control.SetBounds(row.left, row.top, row.width, row.height);
 }
 
-forms::TBitBtnKind KindOf(ui::ButtonKind kind) {
+forms::GlyphButtonKind KindOf(ui::ButtonKind kind) {
   switch (kind) {
-    case ui::ButtonKind::kOK: return forms::bkOK;
-    case ui::ButtonKind::kHelp: return forms::bkHelp;
-    case ui::ButtonKind::kClose: return forms::bkClose;
-    default: return forms::bkCustom;
+    case ui::ButtonKind::kOK: return forms::GlyphButtonKind::kOk;
+    case ui::ButtonKind::kHelp: return forms::GlyphButtonKind::kHelp;
+    case ui::ButtonKind::kClose: return forms::GlyphButtonKind::kClose;
+    default: return forms::GlyphButtonKind::kCustom;
   }
 }
 
@@ -34,11 +34,11 @@ QString ArtFile(std::string_view picture) { return QStringLiteral(":/art/") + To
 
 // What a row says beyond ApplyRow's: the picture, the tooltip, the names a screen reader says.
 void SetUpFromRow(QWidget& control, const ui::Control& row) {
-  if (auto* image = dynamic_cast<forms::TImage*>(&control)) {
+  if (auto* image = dynamic_cast<forms::ImageView*>(&control)) {
     if (!row.picture.empty()) {
       QImage picture = forms::ReadPng(ArtFile(row.picture));
       if (!picture.isNull()) {
-        forms::TBitmap bitmap;
+        forms::Bitmap bitmap;
         bitmap.SetImage(std::move(picture));
         image->SetPicture(bitmap);
       }
@@ -49,7 +49,7 @@ void SetUpFromRow(QWidget& control, const ui::Control& row) {
     }
     if (!row.accessible_name.empty())
       image->SetAccessibleName([name = ToQString(row.accessible_name)] { return name; });
-  } else if (auto* button = dynamic_cast<forms::TBitBtn*>(&control)) {
+  } else if (auto* button = dynamic_cast<forms::GlyphButton*>(&control)) {
     // A button of a kind has its kind's glyph; a custom one the strip of its picture (normal and greyed), and its
     // drawing for screens that scale the window by a fraction.
     if (row.kind == ui::ButtonKind::kCustom && !row.picture.empty()) {
@@ -57,7 +57,7 @@ void SetUpFromRow(QWidget& control, const ui::Control& row) {
       button->SetGlyph(QPixmap::fromImage(forms::ReadPng(glyph)), 2,
                        glyph.left(glyph.size() - 4) + QStringLiteral(".svg"));
     }
-  } else if (auto* label = dynamic_cast<forms::TLabel*>(&control)) {
+  } else if (auto* label = dynamic_cast<forms::Label*>(&control)) {
     if (!row.accessible_name.empty()) label->setAccessibleName(ToQString(row.accessible_name) + label->Caption());
   } else if (!row.accessible_name.empty()) {
     control.setAccessibleName(ToQString(row.accessible_name));
@@ -74,13 +74,13 @@ QWidget* Made(QWidget* parent, const ui::Control& row, const ui::Window& window)
 
 QWidget* MakeFromRow(QWidget* parent, const ui::Control& row, const ui::Window& window) {
   switch (row.type) {
-    case ui::kLabel: return Made<forms::TLabel>(parent, row, window);
-    case ui::kBevel: return Made<forms::TBevel>(parent, row, window);
-    case ui::kImage: return Made<forms::TImage>(parent, row, window);
-    case ui::kPanel: return Made<forms::TPanel>(parent, row, window);
-    case ui::kBitBtn: return Made<forms::TBitBtn>(parent, row, window);
-    case ui::kMemo: return Made<forms::TMemo>(parent, row, window);
-    case ui::kEdit: return Made<forms::TEdit>(parent, row, window);
+    case ui::kLabel: return Made<forms::Label>(parent, row, window);
+    case ui::kBevel: return Made<forms::Bevel>(parent, row, window);
+    case ui::kImage: return Made<forms::ImageView>(parent, row, window);
+    case ui::kPanel: return Made<forms::Panel>(parent, row, window);
+    case ui::kBitBtn: return Made<forms::GlyphButton>(parent, row, window);
+    case ui::kMemo: return Made<forms::Memo>(parent, row, window);
+    case ui::kEdit: return Made<forms::TextField>(parent, row, window);
   }
   assert(false && "a row of no known kind");
   return nullptr;
@@ -88,15 +88,15 @@ QWidget* MakeFromRow(QWidget* parent, const ui::Control& row, const ui::Window& 
 
 }  // namespace
 
-TableControls::TableControls(forms::TForm& form, const ui::Window& window,
+TableControls::TableControls(forms::Form& form, const ui::Window& window,
                              std::initializer_list<std::pair<std::string_view, QWidget*>> held) {
   for (const ui::Control& row : window.controls) {
-    QWidget* parent = row.parent.empty() ? static_cast<QWidget*>(&form) : Get<forms::TPanel>(row.parent);
+    QWidget* parent = row.parent.empty() ? static_cast<QWidget*>(&form) : Get<forms::Panel>(row.parent);
     QWidget* control = nullptr;
     for (const auto& [name, widget] : held)
       if (name == row.name) control = widget;
     if (control != nullptr) {
-      auto* panel = dynamic_cast<forms::TPanel*>(control);
+      auto* panel = dynamic_cast<forms::Panel*>(control);
       assert(panel != nullptr && "only a panel is held by its window before its controls are made");
       ApplyRow(*panel, row, window);
     } else {
@@ -108,52 +108,52 @@ TableControls::TableControls(forms::TForm& form, const ui::Window& window,
   StackAsTheTableSays(form, window);
 }
 
-void ApplyWindowSettings(forms::TForm& form, const ui::Window& window) {
+void ApplyWindowSettings(forms::Form& form, const ui::Window& window) {
   form.setObjectName(ToQString(window.id));
   form.SetCaption(ToQString(window.caption));
   form.SetClientSize(window.client_width, window.client_height);
-  form.SetBorderStyle(window.border == ui::Border::kDialog ? forms::bsDialog : forms::bsSingle);
+  form.SetBorderStyle(window.border == ui::Border::kDialog ? forms::FrameStyle::kDialog : forms::FrameStyle::kSingle);
   form.SetBorderIcons(window.minimize_box ? forms::biSystemMenu | forms::biMinimize : forms::TBorderIcons(forms::biSystemMenu));
-  if (window.stay_on_top) form.SetFormStyle(forms::fsStayOnTop);
-  form.SetPosition(forms::poScreenCenter);
+  if (window.stay_on_top) form.SetFormStyle(forms::WindowLayer::kStayOnTop);
+  form.SetPosition(forms::Placement::kScreenCenter);
   form.SetFontSpec(FontOf(window.font, window));
   form.SetDialog(window.dialog);
 }
 
-void ApplyRow(forms::TLabel& label, const ui::Control& row, const ui::Window& window) {
+void ApplyRow(forms::Label& label, const ui::Control& row, const ui::Window& window) {
   assert(row.type == ui::kLabel);
   if (!row.sized_by_text && !row.word_wrap) label.SetAutoSize(false);
   Place(label, row);
   label.SetWordWrap(row.word_wrap);
   if (row.opaque) {
     label.SetTransparent(false);
-    label.SetColor(forms::clBtnFace);
+    label.SetColor(pellarin::ui::kBtnFace);
   }
   if (!row.font.OfTheWindow()) label.SetFontSpec(FontOf(row.font, window));
-  if (row.alignment == ui::Align::kCenter) label.SetAlignment(forms::taCenter);
+  if (row.alignment == ui::Align::kCenter) label.SetAlignment(forms::TextAlignment::kCenter);
   label.SetCaption(ToQString(row.Caption()));
 }
 
-void ApplyRow(forms::TBevel& bevel, const ui::Control& row, const ui::Window&) {
+void ApplyRow(forms::Bevel& bevel, const ui::Control& row, const ui::Window&) {
   assert(row.type == ui::kBevel);
   Place(bevel, row);
-  bevel.SetShape(forms::bsBox);
-  bevel.SetStyle(forms::bsLowered);
+  bevel.SetShape(forms::BevelShape::kBox);
+  bevel.SetStyle(forms::BevelStyle::kLowered);
 }
 
-void ApplyRow(forms::TImage& image, const ui::Control& row, const ui::Window&) {
+void ApplyRow(forms::ImageView& image, const ui::Control& row, const ui::Window&) {
   assert(row.type == ui::kImage);
   Place(image, row);
   image.SetCenter(row.centre_picture);
 }
 
-void ApplyRow(forms::TPanel& panel, const ui::Control& row, const ui::Window&) {
+void ApplyRow(forms::Panel& panel, const ui::Control& row, const ui::Window&) {
   assert(row.type == ui::kPanel);
   Place(panel, row);
   if (row.tab_order >= 0) forms::SetTabOrder(&panel, row.tab_order);
 }
 
-void ApplyRow(forms::TBitBtn& button, const ui::Control& row, const ui::Window&) {
+void ApplyRow(forms::GlyphButton& button, const ui::Control& row, const ui::Window&) {
   assert(row.type == ui::kBitBtn);
   button.SetKind(KindOf(row.kind));
   if (row.kind == ui::ButtonKind::kCustom) button.SetCaption(ToQString(row.Caption()));
@@ -161,13 +161,13 @@ void ApplyRow(forms::TBitBtn& button, const ui::Control& row, const ui::Window&)
   if (row.tab_order >= 0) button.SetTabOrder(row.tab_order);
 }
 
-void ApplyRow(forms::TMemo& memo, const ui::Control& row, const ui::Window&) {
+void ApplyRow(forms::Memo& memo, const ui::Control& row, const ui::Window&) {
   assert(row.type == ui::kMemo);
   Place(memo, row);
   if (row.tab_order >= 0) memo.SetTabOrder(row.tab_order);
 }
 
-void ApplyRow(forms::TEdit& edit, const ui::Control& row, const ui::Window&) {
+void ApplyRow(forms::TextField& edit, const ui::Control& row, const ui::Window&) {
   assert(row.type == ui::kEdit);
   Place(edit, row);
   edit.SetText(ToQString(row.Caption()));

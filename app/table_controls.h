@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bevel.h"
-#include "bit_btn.h"
-#include "edit.h"
+#include "glyph_button.h"
+#include "text_field.h"
 #include "form.h"
-#include "image.h"
+#include "image_view.h"
 #include "label.h"
 #include "memo.h"
 #include "panel.h"
@@ -26,18 +26,18 @@ inline QString ToQString(std::string_view text) {
 }
 
 // The window's caption, client size, frame, border icons, style, centred placement and font.
-void ApplyWindowSettings(forms::TForm& form, const ui::Window& window);
+void ApplyWindowSettings(forms::Form& form, const ui::Window& window);
 
 // The control named in the row: its name, place and size, then what its type takes of the row (text, font,
 // alignment, word wrap, background, kind, tab order). TableControls adds the rest of the row; handlers are the
 // window's own.
-void ApplyRow(forms::TLabel& label, const ui::Control& row, const ui::Window& window);
-void ApplyRow(forms::TBevel& bevel, const ui::Control& row, const ui::Window& window);
-void ApplyRow(forms::TImage& image, const ui::Control& row, const ui::Window& window);
-void ApplyRow(forms::TPanel& panel, const ui::Control& row, const ui::Window& window);
-void ApplyRow(forms::TBitBtn& button, const ui::Control& row, const ui::Window& window);
-void ApplyRow(forms::TMemo& memo, const ui::Control& row, const ui::Window& window);
-void ApplyRow(forms::TEdit& edit, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::Label& label, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::Bevel& bevel, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::ImageView& image, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::Panel& panel, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::GlyphButton& button, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::Memo& memo, const ui::Control& row, const ui::Window& window);
+void ApplyRow(forms::TextField& edit, const ui::Control& row, const ui::Window& window);
 
 // The control of the row named `name` in `window` (on its client area or on a panel in it), of that kind: the
 // window's table is the one whose id is the window's object name, the control the widget named by the row's id.
@@ -64,7 +64,7 @@ class TableControls {
  public:
   // `held` are controls the window already has (the main window's board panel): set up from their rows in their
   // place in the walk instead of made.
-  TableControls(forms::TForm& form, const ui::Window& window,
+  TableControls(forms::Form& form, const ui::Window& window,
                 std::initializer_list<std::pair<std::string_view, QWidget*>> held = {});
 
   // The control of the row named `name`; every caller names a row of the table, of that kind.

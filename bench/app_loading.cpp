@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "animate.h"
+#include "clip_view.h"
 #include "avi.h"
 #include "board_view.h"
 #include "tile_set.h"
@@ -88,7 +88,7 @@ BENCHMARK(BM_DjpegProcess)->Unit(benchmark::kMicrosecond);
 // Opening the clip as the overlay does at the main window's creation: read, decode frames 1 … 17, key them.
 void BM_OpenClip(benchmark::State& state) {
   for (auto _ : state) {
-    auto overlay = std::make_unique<forms::TAnimate>();
+    auto overlay = std::make_unique<forms::ClipView>();
     overlay->SetFileName(pellarin::kClipFile);
     overlay->SetStopFrame(pellarin::kOverlayFrames);
     overlay->SetColor(pellarin::kOverlayColor);

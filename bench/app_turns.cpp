@@ -91,7 +91,7 @@ BENCHMARK(BM_PlayAgain)->Unit(benchmark::kMicrosecond);
 void BM_OverlayFrame(benchmark::State& state) {
   main_window->NewGame();
   QApplication::processEvents();
-  forms::TAnimate& overlay = main_window->Overlay;
+  forms::ClipView& overlay = main_window->Overlay;
   const int before = overlay.CurrentFrame();
   for (auto _ : state) {
     overlay.AdvanceFrames(1);
@@ -105,7 +105,7 @@ BENCHMARK(BM_OverlayFrame);
 
 // The tick alone (frame choice and update request), without painting.
 void BM_OverlayTick(benchmark::State& state) {
-  forms::TAnimate& overlay = main_window->Overlay;
+  forms::ClipView& overlay = main_window->Overlay;
   for (auto _ : state) {
     overlay.AdvanceFrames(1);
     overlay.Tick();

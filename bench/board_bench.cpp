@@ -138,7 +138,7 @@ BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
 // Opening the clip: read, decode frames 1 … 17, key them.
 void BM_OpenClip(benchmark::State& state) {
   for (auto _ : state) {
-    forms::TAnimate animate;
+    forms::ClipView animate;
     animate.SetFileName(pellarin::kClipFile);
     animate.SetStopFrame(pellarin::kOverlayFrames);
     animate.SetColor(pellarin::kOverlayColor);
@@ -150,7 +150,7 @@ BENCHMARK(BM_OpenClip)->Unit(benchmark::kMicrosecond);
 
 // One overlay frame: the next frame chosen and painted into a 40 × 40 surface.
 void BM_OverlayFrame(benchmark::State& state) {
-  forms::TAnimate animate;
+  forms::ClipView animate;
   animate.resize(40, 40);
   animate.SetFileName(pellarin::kClipFile);
   animate.SetStopFrame(pellarin::kOverlayFrames);

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "animate.h"
+#include "clip_view.h"
 #include "board_view.h"
 #include "avi.h"
 #include "bench_main.h"
@@ -16,7 +16,7 @@
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
-#include "jpeg_image.h"
+#include "jpeg_picture.h"
 #include "offscreen.h"
 #include "tile_set.h"
 
@@ -46,9 +46,9 @@ void DecodeStrip(benchmark::State& state, const Bytes& bytes) {
   media::JpegWork work;
   bool refused = false;
   for (auto _ : state) {
-    forms::TJPEGImage jpeg;
+    forms::JpegPicture jpeg;
     jpeg.SetLimits(media::kStripLimits);
-    forms::TBitmap bitmap;
+    forms::Bitmap bitmap;
     try {
       jpeg.LoadFromMemory(bytes);
       bitmap.Assign(jpeg);
@@ -114,7 +114,7 @@ void OpenClip(benchmark::State& state, const Bytes& bytes) {
   bool refused = false;
   int frames = 0;
   for (auto _ : state) {
-    forms::TAnimate animate;
+    forms::ClipView animate;
     animate.SetFileName(path);
     animate.SetStopFrame(17);
     animate.SetColor(pellarin::ui::kBrown);

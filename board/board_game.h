@@ -43,8 +43,8 @@ class BoardGame {
   // The game as it stands, for reading.
   const pellarin::Game& Game() const { return game_; }
   BoardView& Board() { return board_; }
-  forms::TImageList& TileImages() { return board_.Tiles().TileImages; }
-  forms::TBitmap* FetchedTile() { return board_.Tiles().FetchedTile.get(); }
+  forms::ImageList& TileImages() { return board_.Tiles().TileImages; }
+  forms::Bitmap* FetchedTile() { return board_.Tiles().FetchedTile.get(); }
 
  private:
   pellarin::Game game_;

@@ -15,7 +15,7 @@ namespace {
 
 // Deletes a half-built board when the constructor leaves by an exception.
 struct PanelGuard {
-  QPointer<forms::TPanel>& panel;
+  QPointer<forms::Panel>& panel;
   bool armed = true;
   ~PanelGuard() {
     if (armed) delete panel.data();
@@ -40,7 +40,7 @@ void DrawKeyMark(QPainter& painter, const QRect& area, int key) {
   painter.setBrush(QColor(kMarkDisc));
   painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
   // Every property of the font set, so that none comes from the window's font.
-  painter.setFont(forms::ToQFont(forms::TFontSpec{QStringLiteral("Arial"), kMarkFigurePixels, true, forms::clWindowText}));
+  painter.setFont(forms::ToQFont(forms::TFontSpec{QStringLiteral("Arial"), kMarkFigurePixels, true, pellarin::ui::kWindowText}));
   painter.setPen(QColor(kMarkFigure));
   const QRectF box(centre.x() - kMarkRadius, centre.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius);
   painter.drawText(box, Qt::AlignCenter, QString::number(key));
@@ -48,13 +48,13 @@ void DrawKeyMark(QPainter& painter, const QRect& area, int key) {
 }
 
 BoardView::BoardView(QWidget* parent) {
-  panel_ = new forms::TPanel(parent);
+  panel_ = new forms::Panel(parent);
   PanelGuard guard{panel_};
   panel_->setObjectName(QStringLiteral("Panel1"));
   panel_->SetBounds(0, 0, kBoardPixels, kBoardPixels);
 
   for (std::int32_t k = 1; k <= kCellCount; ++k) {
-    auto* view = new forms::TImage(panel_);
+    auto* view = new forms::ImageView(panel_);
     view->setObjectName(QStringLiteral("Image%1").arg(k));
     view->SetBounds(CellLeft(k), CellTop(k), kCellPixels, kCellPixels);
     // A click on a cell is the mouse at work on the board: the keys' marks go.
@@ -67,7 +67,7 @@ BoardView::BoardView(QWidget* parent) {
   }
 
   // The overlay comes after the cell views, so it lies above them. Its stored settings first, Active last.
-  animate_ = new forms::TAnimate(panel_);
+  animate_ = new forms::ClipView(panel_);
   animate_->setObjectName(QStringLiteral("Animate1"));
   animate_->SetVisible(false);
   animate_->SetBounds(1, 8, kCellPixels, kCellPixels);
@@ -77,7 +77,7 @@ BoardView::BoardView(QWidget* parent) {
   animate_->SetColor(kOverlayColor);
   animate_->raise();
   // The notice draws nothing and takes no input; it lies under the cells.
-  notice_ = new forms::TNotice(panel_);
+  notice_ = new forms::Notice(panel_);
   notice_->lower();
   animate_->SetActive(true);
   guard.armed = false;
@@ -85,7 +85,7 @@ BoardView::BoardView(QWidget* parent) {
 
 BoardView::~BoardView() { delete panel_.data(); }
 
-forms::TImage& BoardView::Image(std::int32_t k) {
+forms::ImageView& BoardView::Image(std::int32_t k) {
   assert(IsCell(k));
   return *images_[static_cast<std::size_t>(k - 1)];
 }
@@ -98,17 +98,17 @@ void BoardView::ShowFetchedTile(std::int32_t cell) {
 
 void BoardView::EnableCell(std::int32_t cell) {
   if (!IsCell(cell)) return;
-  forms::TImage& view = Image(cell);
+  forms::ImageView& view = Image(cell);
   view.SetEnabled(true);
-  view.SetCursor(forms::crHandPoint);
+  view.SetCursor(forms::CursorShape::kHandPoint);
   NoteChange(cell);
 }
 
 void BoardView::DisableCell(std::int32_t cell) {
   if (!IsCell(cell)) return;
-  forms::TImage& view = Image(cell);
+  forms::ImageView& view = Image(cell);
   view.SetEnabled(false);
-  view.SetCursor(forms::crDefault);
+  view.SetCursor(forms::CursorShape::kDefault);
   NoteChange(cell);
 }
 
@@ -128,7 +128,7 @@ std::vector<std::int32_t> BoardView::AnnounceChanges() {
     const auto i = static_cast<std::size_t>(k - 1);
     if (!changed_[i]) continue;
     changed_[i] = false;
-    forms::TImage& view = Image(k);
+    forms::ImageView& view = Image(k);
     const QString name = view.AccessibleName() ? view.AccessibleName()() : view.accessibleName();
     if (name == announced_[i]) continue;
     announced_[i] = name;
@@ -148,7 +148,7 @@ void BoardView::RepeatAnnouncement() {
 void BoardView::SetKeyMarksShown(bool shown) {
   if (key_marks_shown_ == shown) return;
   key_marks_shown_ = shown;
-  for (forms::TImage* view : images_) view->update();
+  for (forms::ImageView* view : images_) view->update();
 }
 
 void BoardView::PaintKeyMark(std::int32_t cell, QPainter& painter, const QRect& area) const {

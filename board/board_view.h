@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "accessible.h"
-#include "animate.h"
+#include "clip_view.h"
 #include "board_art.h"
 #include "colours.h"
 #include "cells.h"
-#include "image.h"
+#include "image_view.h"
 #include "panel.h"
 #include "tile_set.h"
 
@@ -46,9 +46,9 @@ class BoardView {
   BoardView& operator=(const BoardView&) = delete;
   ~BoardView();
 
-  forms::TPanel& BoardPanel() { return *panel_; }
-  forms::TImage& Image(std::int32_t k);  // the view of cell k, 1 … 64
-  forms::TAnimate& Overlay() { return *animate_; }
+  forms::Panel& BoardPanel() { return *panel_; }
+  forms::ImageView& Image(std::int32_t k);  // the view of cell k, 1 … 64
+  forms::ClipView& Overlay() { return *animate_; }
   TileSet& Tiles() { return tiles_; }
 
   // A left click on view k calls the handler with k.
@@ -66,9 +66,9 @@ class BoardView {
     FetchTile(tile);
     ShowFetchedTile(cell);
   }
-  // Enabled := true, then Cursor := crHandPoint.
+  // Enabled := true, then Cursor := CursorShape::kHandPoint.
   void EnableCell(std::int32_t cell);
-  // Enabled := false, then Cursor := crDefault.
+  // Enabled := false, then Cursor := CursorShape::kDefault.
   void DisableCell(std::int32_t cell);
   // The overlay's Top := 40 × row, then its Left := 40 × column.
   void MoveOverlay(std::int32_t cell);
@@ -84,7 +84,7 @@ class BoardView {
   std::vector<std::int32_t> AnnounceChanges();
   // The text the notice announces after a turn; without one, no turn is announced.
   void SetTurnAnnouncement(std::function<QString()> text) { turn_announcement_ = std::move(text); }
-  forms::TNotice& Notice() { return *notice_; }
+  forms::Notice& Notice() { return *notice_; }
   // The last turn's announcement given anew, for a player who asks to hear it again.
   void RepeatAnnouncement();
 
@@ -107,10 +107,10 @@ class BoardView {
   void PaintKeyMark(std::int32_t cell, QPainter& painter, const QRect& area) const;
 
   TileSet tiles_;
-  QPointer<forms::TPanel> panel_;
-  std::array<forms::TImage*, kCellCount> images_{};
-  forms::TAnimate* animate_ = nullptr;
-  forms::TNotice* notice_ = nullptr;
+  QPointer<forms::Panel> panel_;
+  std::array<forms::ImageView*, kCellCount> images_{};
+  forms::ClipView* animate_ = nullptr;
+  forms::Notice* notice_ = nullptr;
   CellClickHandler on_cell_click_;
   std::function<QString()> turn_announcement_;
   std::array<bool, kCellCount> changed_{};

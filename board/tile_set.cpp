@@ -10,8 +10,8 @@
 namespace pellarin {
 
 void TileSet::Load(const std::string& file) {
-  FetchedTile = std::make_unique<forms::TBitmap>();
-  decoder_ = std::make_unique<forms::TJPEGImage>();
+  FetchedTile = std::make_unique<forms::Bitmap>();
+  decoder_ = std::make_unique<forms::JpegPicture>();
   decoder_->SetLimits(media::kStripLimits);
   decoder_->LoadFromFile(file);
   FetchedTile->Assign(*decoder_);

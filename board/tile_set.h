@@ -8,7 +8,7 @@
 #include "bitmap.h"
 #include "board_art.h"
 #include "image_list.h"
-#include "jpeg_image.h"
+#include "jpeg_picture.h"
 #include "strip_limits.h"
 
 namespace pellarin {
@@ -16,9 +16,9 @@ namespace pellarin {
 class TileSet {
  public:
   // 40 × 40 images, no mask; empty until Load.
-  forms::TImageList TileImages{kTilePixels, kTilePixels};
+  forms::ImageList TileImages{kTilePixels, kTilePixels};
   // The scratch bitmap: created by Load, then 40 × 40 after every fetch.
-  std::unique_ptr<forms::TBitmap> FetchedTile;
+  std::unique_ptr<forms::Bitmap> FetchedTile;
 
   // The loading steps, in order: FetchedTile created empty; the decoder created with its defaults; the
   // file read and its header parsed; the strip decoded into FetchedTile; FetchedTile added to TileImages
@@ -31,10 +31,10 @@ class TileSet {
   // was. Does nothing before Load.
   void Fetch(std::int32_t index);
 
-  const forms::TJPEGImage* Decoder() const { return decoder_.get(); }
+  const forms::JpegPicture* Decoder() const { return decoder_.get(); }
 
  private:
-  std::unique_ptr<forms::TJPEGImage> decoder_;
+  std::unique_ptr<forms::JpegPicture> decoder_;
 };
 
 }  // namespace pellarin

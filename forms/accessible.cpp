@@ -23,9 +23,9 @@ namespace {
 // before it says that it is a dialog.
 class FormAccessible : public QAccessibleWidget {
  public:
-  explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+  explicit FormAccessible(Form* form) : QAccessibleWidget(form, QAccessible::Window) {}
   QAccessible::Role role() const override {
-    return static_cast<const TForm*>(widget())->IsDialog() ? QAccessible::Dialog : QAccessible::Window;
+    return static_cast<const Form*>(widget())->IsDialog() ? QAccessible::Dialog : QAccessible::Window;
   }
   // Named by its caption from the start: Qt 6.11 names a window by its title only once its native window
   // exists (after the first Show), where 6.4 and 6.8 do from the caption on.
@@ -37,14 +37,14 @@ class FormAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* FormAccessibleFactory(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String("forms::TForm") && object && object->isWidgetType()) {
-    return new FormAccessible(static_cast<TForm*>(object));
+  if (class_name == QLatin1String("forms::Form") && object && object->isWidgetType()) {
+    return new FormAccessible(static_cast<Form*>(object));
   }
   return nullptr;
 }
 
 QAccessibleInterface* NoticeAccessibleFactory(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String("forms::TNotice") && object && object->isWidgetType()) {
+  if (class_name == QLatin1String("forms::Notice") && object && object->isWidgetType()) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
   }
   return nullptr;
@@ -52,10 +52,10 @@ QAccessibleInterface* NoticeAccessibleFactory(const QString& class_name, QObject
 
 }  // namespace
 
-void InstallFormAccessibleFactory() { InstallAccessibleFactory("TForm", FormAccessibleFactory); }
+void InstallFormAccessibleFactory() { InstallAccessibleFactory("Form", FormAccessibleFactory); }
 
-TNotice::TNotice(QWidget* parent) : QWidget(parent) {
-  InstallAccessibleFactory("TNotice", NoticeAccessibleFactory);
+Notice::Notice(QWidget* parent) : QWidget(parent) {
+  InstallAccessibleFactory("Notice", NoticeAccessibleFactory);
   setObjectName(QStringLiteral("Notice"));
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -63,7 +63,7 @@ TNotice::TNotice(QWidget* parent) : QWidget(parent) {
   hide();
 }
 
-void TNotice::Announce(const QString& text) {
+void Notice::Announce(const QString& text) {
   // Hidden first: a screen reader presents a notification when it becomes shown.
   hide();
   setAccessibleName(text);

@@ -11,17 +11,17 @@ namespace forms {
 void InstallAccessibleFactory(const char* key, QAccessible::InterfaceFactory factory);
 
 // Forms are announced as windows (a frame, named by the caption), not as plain panes, and a form that
-// says it is a dialog (TForm::SetDialog) as a dialog, whose texts a screen reader reads when it opens.
+// says it is a dialog (Form::SetDialog) as a dialog, whose texts a screen reader reads when it opens.
 void InstallFormAccessibleFactory();
 
 // A notice for assistive technology: an invisible control of no size in its window that a screen reader
 // presents when it is shown, wherever the focus is (a notification). Announce gives it a new text and
 // shows it again, so that each text is presented once, as it is given.
-class TNotice : public QWidget {
+class Notice : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TNotice(QWidget* parent);
+  explicit Notice(QWidget* parent);
 
   QString Text() const { return accessibleName(); }
   void Announce(const QString& text);

@@ -11,7 +11,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "bit_btn.h"
+#include "glyph_button.h"
 #include "errors.h"
 #include "font.h"
 #include "font_config.h"
@@ -59,7 +59,7 @@ void TApplication::SetTitle(const QString& title) {
   setApplicationName(title);
 }
 
-void TApplication::AddForm(TForm* form, std::function<void()> clear_ref) {
+void TApplication::AddForm(Form* form, std::function<void()> clear_ref) {
   if (!main_form_) main_form_ = form;
   forms_.emplace_back(form, std::move(clear_ref));
 }
@@ -119,7 +119,7 @@ void TApplication::Report(const QString& title, const QString& text) {
   box.setTextFormat(Qt::PlainText);  // a message is text, never markup
   box.setWindowModality(Qt::ApplicationModal);
   // The program's own OK glyph, as on its windows' OK buttons, not the theme's.
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) UseKindGlyph(*ok, bkOK);
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) UseKindGlyph(*ok, GlyphButtonKind::kOk);
   // A line wraps only when it is wider than the box may be: as wide as its longest line, within the screen.
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     const QFontMetrics metrics(label->font());
@@ -143,7 +143,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void RunHandler(const TNotifyEvent& handler, QObject* sender) {
+void RunHandler(const NotifyHandler& handler, QObject* sender) {
   if (!handler) return;
   if (!Application) {
     handler(sender);

@@ -19,7 +19,7 @@ namespace forms {
 using pellarin::ui::TextUse;
 
 // Shows an error to the user: a box with this title and text.
-using TErrorReporter = std::function<void(const QString& title, const QString& text)>;
+using ErrorReporter = std::function<void(const QString& title, const QString& text)>;
 
 class TApplication : public QApplication {
   Q_OBJECT
@@ -46,7 +46,7 @@ class TApplication : public QApplication {
     ref = form;
     AddForm(form, [&ref] { ref = nullptr; });
   }
-  TForm* MainForm() const { return main_form_; }
+  Form* MainForm() const { return main_form_; }
 
   // Runs the event loop until the main form is closed; returns the exit code (0).
   int Run();
@@ -68,7 +68,7 @@ class TApplication : public QApplication {
                            pellarin::ui::TextUse use = pellarin::ui::TextUse::kBox) const;
 
   // Replaces the message box (used by tests); an empty reporter restores the box.
-  void SetErrorReporter(TErrorReporter reporter) { reporter_ = std::move(reporter); }
+  void SetErrorReporter(ErrorReporter reporter) { reporter_ = std::move(reporter); }
 
   // The kind of an error as the boxes name it: Exception::ClassName() for the forms layer's
   // errors, "Exception" for any other.
@@ -77,14 +77,14 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
-  void AddForm(TForm* form, std::function<void()> clear_ref);
+  void AddForm(Form* form, std::function<void()> clear_ref);
   void Report(const QString& title, const QString& text);
   QString ProgramName() const { return title_.isEmpty() ? applicationName() : title_; }
 
   QString title_;
-  TForm* main_form_ = nullptr;
-  std::vector<std::pair<TForm*, std::function<void()>>> forms_;
-  TErrorReporter reporter_;
+  Form* main_form_ = nullptr;
+  std::vector<std::pair<Form*, std::function<void()>>> forms_;
+  ErrorReporter reporter_;
   bool terminated_ = false;
 };
 
@@ -93,6 +93,6 @@ extern TApplication* Application;
 
 // Runs an event handler; an error it raises goes to the application's error box (or, with no
 // application object, is passed on).
-void RunHandler(const TNotifyEvent& handler, QObject* sender);
+void RunHandler(const NotifyHandler& handler, QObject* sender);
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-// TBevel: a lowered or raised box outline drawn over whatever lies inside it; it takes no mouse input.
+// Bevel: a lowered or raised box outline drawn over whatever lies inside it; it takes no mouse input.
 #pragma once
 
 #include <QWidget>
@@ -7,26 +7,26 @@
 
 namespace forms {
 
-enum TBevelShape { bsBox };
-enum TBevelStyle { bsLowered, bsRaised };
+enum class BevelShape { kBox };
+enum class BevelStyle { kLowered, kRaised };
 
-class TBevel : public TControl<QWidget> {
+class Bevel : public ControlBase<QWidget> {
   Q_OBJECT
 
  public:
-  explicit TBevel(QWidget* parent = nullptr);
+  explicit Bevel(QWidget* parent = nullptr);
 
-  TBevelShape Shape() const { return shape_; }
-  void SetShape(TBevelShape shape);
-  TBevelStyle Style() const { return style_; }
-  void SetStyle(TBevelStyle style);
+  BevelShape Shape() const { return shape_; }
+  void SetShape(BevelShape shape);
+  BevelStyle Style() const { return style_; }
+  void SetStyle(BevelStyle style);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  TBevelShape shape_ = bsBox;
-  TBevelStyle style_ = bsLowered;
+  BevelShape shape_ = BevelShape::kBox;
+  BevelStyle style_ = BevelStyle::kLowered;
 };
 
 }  // namespace forms

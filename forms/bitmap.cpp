@@ -1,4 +1,4 @@
-// TBitmap: size changes that crop, true copies, pixel access.
+// Bitmap: size changes that crop, true copies, pixel access.
 #include "bitmap.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "jpeg_image.h"
+#include "jpeg_picture.h"
 
 namespace forms {
 
@@ -15,7 +15,7 @@ namespace {
 // An image of the given size holding the part of `old` that fits, the rest white.
 QImage Resized(const QImage& old, int width, int height) {
   if (width <= 0 || height <= 0) return QImage();
-  QImage next(width, height, TBitmap::kFormat);
+  QImage next(width, height, Bitmap::kFormat);
   assert(!next.isNull());
   next.fill(0xFFFFFFFFu);
   const int rows = std::min(height, old.height());
@@ -27,18 +27,18 @@ QImage Resized(const QImage& old, int width, int height) {
 
 }  // namespace
 
-TBitmap::TBitmap(int width, int height) { Resize(width, height); }
+Bitmap::Bitmap(int width, int height) { Resize(width, height); }
 
-TBitmap::TBitmap(const TBitmap& other)
+Bitmap::Bitmap(const Bitmap& other)
     : width_(other.width_), height_(other.height_), image_(other.image_.copy()) {}
 
-TBitmap::TBitmap(TBitmap&& other) noexcept
+Bitmap::Bitmap(Bitmap&& other) noexcept
     : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
       image_(std::move(other.image_)) {
   other.image_ = QImage();
 }
 
-TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (&other == this) return *this;
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
@@ -47,12 +47,12 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
   return *this;
 }
 
-TBitmap& TBitmap::operator=(const TBitmap& other) {
+Bitmap& Bitmap::operator=(const Bitmap& other) {
   Assign(other);
   return *this;
 }
 
-void TBitmap::Assign(const TBitmap& source) {
+void Bitmap::Assign(const Bitmap& source) {
   if (&source == this) return;
   if (!image_.isNull() && image_.isDetached() && image_.size() == source.image_.size()) {
     // Same size: copy the pixels into our own memory, which nobody else holds.
@@ -64,47 +64,47 @@ void TBitmap::Assign(const TBitmap& source) {
   image_ = source.image_.copy();
 }
 
-void TBitmap::Assign(const TJPEGImage& source) { source.AssignTo(*this); }
+void Bitmap::Assign(const JpegPicture& source) { source.AssignTo(*this); }
 
-void TBitmap::SetWidth(int width) {
+void Bitmap::SetWidth(int width) {
   if (width != width_) Resize(width, height_);
 }
 
-void TBitmap::SetHeight(int height) {
+void Bitmap::SetHeight(int height) {
   if (height != height_) Resize(width_, height);
 }
 
-void TBitmap::SetSize(int width, int height) {
+void Bitmap::SetSize(int width, int height) {
   if (width != width_ || height != height_) Resize(width, height);
 }
 
-void TBitmap::Resize(int width, int height) {
+void Bitmap::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   image_ = Resized(image_, width_, height_);
 }
 
-std::uint32_t TBitmap::Pixel(int x, int y) const {
+std::uint32_t Bitmap::Pixel(int x, int y) const {
   assert(x >= 0 && x < Width() && y >= 0 && y < Height());
   return ScanLine(y)[x];
 }
 
-void TBitmap::SetPixel(int x, int y, std::uint32_t rgb) {
+void Bitmap::SetPixel(int x, int y, std::uint32_t rgb) {
   assert(x >= 0 && x < Width() && y >= 0 && y < Height());
   ScanLine(y)[x] = rgb | 0xFF000000u;
 }
 
-std::uint32_t* TBitmap::ScanLine(int y) {
+std::uint32_t* Bitmap::ScanLine(int y) {
   assert(y >= 0 && y < Height());
   return reinterpret_cast<std::uint32_t*>(image_.scanLine(y));
 }
 
-const std::uint32_t* TBitmap::ScanLine(int y) const {
+const std::uint32_t* Bitmap::ScanLine(int y) const {
   assert(y >= 0 && y < Height());
   return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
 }
 
-void TBitmap::SetImage(QImage image) {
+void Bitmap::SetImage(QImage image) {
   image_ = std::move(image).convertToFormat(kFormat);
   image_.detach();  // copies when the conversion handed back the caller's own pixels
   width_ = image_.width();

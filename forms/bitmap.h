@@ -1,4 +1,4 @@
-// TBitmap: a picture of 24-bit colour pixels held in memory, with sizes that crop and copies that never share pixels.
+// Bitmap: a picture of 24-bit colour pixels held in memory, with sizes that crop and copies that never share pixels.
 #pragma once
 
 #include <QImage>
@@ -6,27 +6,27 @@
 
 namespace forms {
 
-class TJPEGImage;
+class JpegPicture;
 
 // Pixels are kept as QImage::Format_RGB32 (0xFFRRGGBB words, the format widgets paint fastest): 24 bits of
 // colour per pixel, the top byte always 0xFF. A bitmap owns its pixels outright: copying or assigning makes
 // a full copy at once, so writing to one bitmap never shows in another.
-class TBitmap {
+class Bitmap {
  public:
   static constexpr QImage::Format kFormat = QImage::Format_RGB32;
 
-  TBitmap() = default;
-  TBitmap(int width, int height);
-  TBitmap(const TBitmap& other);
-  TBitmap& operator=(const TBitmap& other);
-  TBitmap(TBitmap&& other) noexcept;
-  TBitmap& operator=(TBitmap&& other) noexcept;
-  ~TBitmap() = default;
+  Bitmap() = default;
+  Bitmap(int width, int height);
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
 
   // Takes a copy of another bitmap's pixels; reuses this bitmap's memory when the sizes match.
-  void Assign(const TBitmap& source);
+  void Assign(const Bitmap& source);
   // Decodes a JPEG picture into this bitmap at its full size.
-  void Assign(const TJPEGImage& source);
+  void Assign(const JpegPicture& source);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -53,7 +53,7 @@ class TBitmap {
   // still shares are copied, an image moved in is taken over as it is.
   void SetImage(QImage image);
 
-  bool operator==(const TBitmap& other) const {
+  bool operator==(const Bitmap& other) const {
     return width_ == other.width_ && height_ == other.height_ && image_ == other.image_;
   }
 

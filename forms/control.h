@@ -1,4 +1,4 @@
-// TControl: the position, size and visibility properties every control of the forms layer shares.
+// ControlBase: the position, size and visibility properties every control of the forms layer shares.
 #pragma once
 
 #include <QWidget>
@@ -11,7 +11,7 @@ namespace forms {
 // text, a window that activates when shown) overrides those, and the rule then holds however the
 // control is reached, also through a pointer to this base.
 template <class QtWidget>
-class TControl : public QtWidget {
+class ControlBase : public QtWidget {
  public:
   using QtWidget::QtWidget;
 

@@ -17,7 +17,7 @@ struct TFontSpec {
   QString Name = QStringLiteral("MS Sans Serif");
   int Size = 11;
   bool Bold = false;
-  TColor Color = clWindowText;
+  TColor Color = pellarin::ui::kWindowText;
 };
 
 // The Windows font names, their stand-ins and the narrowed one, as the windows' tables give them

@@ -1,4 +1,4 @@
-// TForm: window flags from the frame settings, first-time centring, tab order, first focus and the keyboard rules.
+// Form: window flags from the frame settings, first-time centring, tab order, first focus and the keyboard rules.
 #include "form.h"
 
 #include <QCloseEvent>
@@ -11,7 +11,7 @@
 
 #include "accessible.h"
 #include "application.h"
-#include "bit_btn.h"
+#include "glyph_button.h"
 
 namespace forms {
 
@@ -79,7 +79,7 @@ int TabOrder(const QWidget* control) {
   return value.isValid() ? value.toInt() : -1;
 }
 
-TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {
+Form::Form(QWidget* parent) : ControlBase<QWidget>(parent) {
   InstallFormAccessibleFactory();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAutoFillBackground(true);
@@ -87,51 +87,51 @@ TForm::TForm(QWidget* parent) : TControl<QWidget>(parent) {
   ApplyFont(this, font_);
 }
 
-TForm::~TForm() = default;
+Form::~Form() = default;
 
-void TForm::SetClientSize(int width, int height) {
+void Form::SetClientSize(int width, int height) {
   // Both frame styles are fixed: the window manager then offers neither resizing nor maximising.
   setFixedSize(width, height);
 }
 
-void TForm::SetBorderStyle(TFormBorderStyle style) {
+void Form::SetBorderStyle(FrameStyle style) {
   border_style_ = style;
   ApplyWindowFlags();
 }
 
-void TForm::SetBorderIcons(TBorderIcons icons) {
+void Form::SetBorderIcons(TBorderIcons icons) {
   border_icons_ = icons;
   ApplyWindowFlags();
 }
 
-void TForm::SetFormStyle(TFormStyle style) {
+void Form::SetFormStyle(WindowLayer style) {
   form_style_ = style;
   ApplyWindowFlags();
 }
 
-void TForm::SetFontSpec(const TFontSpec& font) {
+void Form::SetFontSpec(const TFontSpec& font) {
   font_ = font;
   ApplyFont(this, font_);
 }
 
-void TForm::ApplyWindowFlags() {
-  Qt::WindowFlags flags = (border_style_ == bsDialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+void Form::ApplyWindowFlags() {
+  Qt::WindowFlags flags = (border_style_ == FrameStyle::kDialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint;
   if (border_icons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (border_style_ != bsDialog) {
+  if (border_style_ != FrameStyle::kDialog) {
     if (border_icons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
     if (border_icons_ & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
   }
-  if (form_style_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  if (form_style_ == WindowLayer::kStayOnTop) flags |= Qt::WindowStaysOnTopHint;
   const bool was_visible = isVisible();
   setWindowFlags(flags);
   if (was_visible) show();
 }
 
-void TForm::Show() {
+void Form::Show() {
   if (!shown_once_) {
     ApplyTabOrder();
-    if (position_ == poScreenCenter) {
+    if (position_ == Placement::kScreenCenter) {
       // Placing the window before it is first mapped also makes the window manager keep the
       // user's place for it across Hide and Show.
       assumed_frame_ = KnownFrameMargins();
@@ -150,20 +150,20 @@ void TForm::Show() {
 }
 
 // Hiding keeps the focused control for the next Show.
-void TForm::RestoreFocus() {
+void Form::RestoreFocus() {
   if (focus_on_hide_ && focus_on_hide_->isVisibleTo(this) && focus_on_hide_->isEnabled() &&
       focusWidget() != focus_on_hide_)
     focus_on_hide_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TForm::Close() {
+void Form::Close() {
   if (Application && Application->MainForm() == this)
     Application->Terminate();
   else
     Hide();
 }
 
-void TForm::CenterOnScreen(const QMargins& frame) {
+void Form::CenterOnScreen(const QMargins& frame) {
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
@@ -174,7 +174,7 @@ void TForm::CenterOnScreen(const QMargins& frame) {
 
 // Once the window manager has framed the window, its real frame is known: centre again if the
 // guess was wrong. Only the first showing is centred.
-void TForm::FinishCentering() {
+void Form::FinishCentering() {
   if (!centering_pending_ || !isVisible()) return;
   const QMargins frame = FrameMarginsOf(this);
   if (frame.isNull()) return;
@@ -183,26 +183,26 @@ void TForm::FinishCentering() {
   if (frame != assumed_frame_) CenterOnScreen(frame);
 }
 
-void TForm::ApplyTabOrder() {
+void Form::ApplyTabOrder() {
   const std::vector<QWidget*> order = TabOrderList();
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-std::vector<QWidget*> TForm::TabOrderList() const {
+std::vector<QWidget*> Form::TabOrderList() const {
   std::vector<QWidget*> out;
   CollectTabOrder(this, out);
   return out;
 }
 
-TBitBtn* TForm::DefaultButton() const {
-  for (TBitBtn* button : findChildren<TBitBtn*>()) {
+GlyphButton* Form::DefaultButton() const {
+  for (GlyphButton* button : findChildren<GlyphButton*>()) {
     if (button->Default() && button->isVisible() && button->isEnabled()) return button;
   }
   return nullptr;
 }
 
-bool TForm::ClickAccelerator(int key) {
-  for (TBitBtn* button : findChildren<TBitBtn*>()) {
+bool Form::ClickAccelerator(int key) {
+  for (GlyphButton* button : findChildren<GlyphButton*>()) {
     if (button->window() != this || !button->isVisible() || !button->isEnabled()) continue;
     if (button->AcceleratorKey() != 0 && button->AcceleratorKey() == key) {
       button->click();
@@ -212,7 +212,7 @@ bool TForm::ClickAccelerator(int key) {
   return false;
 }
 
-bool TForm::event(QEvent* event) {
+bool Form::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowActivate:
       if (activated_once_) RestoreFocus();
@@ -238,24 +238,24 @@ bool TForm::event(QEvent* event) {
     default:
       break;
   }
-  return TControl<QWidget>::event(event);
+  return ControlBase<QWidget>::event(event);
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void Form::closeEvent(QCloseEvent* event) {
   // The close box, the system menu and Alt+F4 all come here: the form decides, Qt does not.
   event->ignore();
   Close();
 }
 
-void TForm::hideEvent(QHideEvent* event) {
+void Form::hideEvent(QHideEvent* event) {
   if (QWidget* focused = focusWidget(); focused && focused != this) focus_on_hide_ = focused;
-  TControl<QWidget>::hideEvent(event);
+  ControlBase<QWidget>::hideEvent(event);
 }
 
-void TForm::keyPressEvent(QKeyEvent* event) {
+void Form::keyPressEvent(QKeyEvent* event) {
   // Keys the focused control left alone arrive here.
   if (IsPlainEnter(event)) {
-    if (TBitBtn* button = DefaultButton()) button->click();
+    if (GlyphButton* button = DefaultButton()) button->click();
     event->accept();
     return;
   }
@@ -279,7 +279,7 @@ void TForm::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  TControl<QWidget>::keyPressEvent(event);
+  ControlBase<QWidget>::keyPressEvent(event);
 }
 
 }  // namespace forms

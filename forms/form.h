@@ -1,4 +1,4 @@
-// TForm: a top-level window of the program, with its frame settings, placement, form font and keyboard rules.
+// Form: a top-level window of the program, with its frame settings, placement, form font and keyboard rules.
 #pragma once
 
 #include <QIcon>
@@ -15,16 +15,16 @@
 
 namespace forms {
 
-class TBitBtn;
+class GlyphButton;
 
-enum TFormBorderStyle { bsSingle, bsDialog };
+enum class FrameStyle { kSingle, kDialog };
 
 enum TBorderIcon : unsigned { biSystemMenu = 1u, biMinimize = 2u, biMaximize = 4u };
 using TBorderIcons = unsigned;  // an or-ed set of TBorderIcon
 
-enum TFormStyle { fsNormal, fsStayOnTop };
+enum class WindowLayer { kNormal, kStayOnTop };
 
-enum TPosition { poDesigned, poScreenCenter };
+enum class Placement { kDesigned, kScreenCenter };
 
 using TModalResult = int;
 inline constexpr TModalResult mrNone = 0;
@@ -35,12 +35,12 @@ inline constexpr TModalResult mrOk = 1;
 void SetTabOrder(QWidget* control, int order);
 int TabOrder(const QWidget* control);  // -1 when none was set
 
-class TForm : public TControl<QWidget> {
+class Form : public ControlBase<QWidget> {
   Q_OBJECT
 
  public:
-  explicit TForm(QWidget* parent = nullptr);
-  ~TForm() override;
+  explicit Form(QWidget* parent = nullptr);
+  ~Form() override;
 
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -50,14 +50,14 @@ class TForm : public TControl<QWidget> {
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
 
-  TFormBorderStyle BorderStyle() const { return border_style_; }
-  void SetBorderStyle(TFormBorderStyle style);
+  FrameStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(FrameStyle style);
   TBorderIcons BorderIcons() const { return border_icons_; }
   void SetBorderIcons(TBorderIcons icons);
-  TFormStyle FormStyle() const { return form_style_; }
-  void SetFormStyle(TFormStyle style);
-  TPosition Position() const { return position_; }
-  void SetPosition(TPosition position) { position_ = position; }
+  WindowLayer FormStyle() const { return form_style_; }
+  void SetFormStyle(WindowLayer style);
+  Placement Position() const { return position_; }
+  void SetPosition(Placement position) { position_ = position; }
 
   // What assistive technology is told the window is: a dialog (a screen reader reads its texts when it
   // opens) or, by default, a frame. Set before the window is first shown.
@@ -78,8 +78,8 @@ class TForm : public TControl<QWidget> {
   void SetModalResult(TModalResult result) { modal_result_ = result; }
 
   // The button that Enter clicks while the focus is on a control that is not a button: the
-  // first enabled, visible default button of the window (a bkOK button), or none.
-  TBitBtn* DefaultButton() const;
+  // first enabled, visible default button of the window (a GlyphButtonKind::kOk button), or none.
+  GlyphButton* DefaultButton() const;
 
   // Controls that take the focus, in tab order (depth first, by each parent's tab order).
   std::vector<QWidget*> TabOrderList() const;
@@ -94,9 +94,9 @@ class TForm : public TControl<QWidget> {
   // the repeats of a key held down. The handler says whether it used the key; a key it did not use goes on
   // to the window's own rules (a focused button's accelerator letter). Run as every handler is: an error
   // it raises goes to the error box.
-  using TKeyPressEvent = std::function<bool(QObject* sender, char Key)>;
-  const TKeyPressEvent& OnKeyPress() const { return on_key_press_; }
-  void SetOnKeyPress(TKeyPressEvent handler) { on_key_press_ = std::move(handler); }
+  using KeyPressHandler = std::function<bool(QObject* sender, char Key)>;
+  const KeyPressHandler& OnKeyPress() const { return on_key_press_; }
+  void SetOnKeyPress(KeyPressHandler handler) { on_key_press_ = std::move(handler); }
 
  protected:
   bool event(QEvent* event) override;
@@ -111,10 +111,10 @@ class TForm : public TControl<QWidget> {
   void CenterOnScreen(const QMargins& frame);
   void FinishCentering();
 
-  TFormBorderStyle border_style_ = bsSingle;
+  FrameStyle border_style_ = FrameStyle::kSingle;
   TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
-  TFormStyle form_style_ = fsNormal;
-  TPosition position_ = poDesigned;
+  WindowLayer form_style_ = WindowLayer::kNormal;
+  Placement position_ = Placement::kDesigned;
   TFontSpec font_;
   TModalResult modal_result_ = mrNone;
   bool dialog_ = false;
@@ -123,7 +123,7 @@ class TForm : public TControl<QWidget> {
   bool centering_pending_ = false;
   QMargins assumed_frame_;
   QPointer<QWidget> focus_on_hide_;
-  TKeyPressEvent on_key_press_;
+  KeyPressHandler on_key_press_;
 };
 
 }  // namespace forms

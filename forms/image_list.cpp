@@ -1,4 +1,4 @@
-// TImageList: cutting bitmaps into images and drawing them back by index.
+// ImageList: cutting bitmaps into images and drawing them back by index.
 #include "image_list.h"
 
 #include <algorithm>
@@ -11,11 +11,11 @@
 
 namespace forms {
 
-TImageList::TImageList(int width, int height) : width_(width), height_(height) {
+ImageList::ImageList(int width, int height) : width_(width), height_(height) {
   assert(width > 0 && height > 0);
 }
 
-int TImageList::Add(const TBitmap& image) {
+int ImageList::Add(const Bitmap& image) {
   if (image.Width() < width_ || image.Height() < height_) throw EInvalidOperation(std::string(pellarin::ui::errors::kInvalidImageSize));
   const int first = Count();
   const int count = image.Width() / width_;
@@ -23,13 +23,13 @@ int TImageList::Add(const TBitmap& image) {
   for (int i = 0; i < count; ++i) {
     // copy() gives each image its own pixels, already in the bitmap's (display) format.
     QImage tile = image.Image().copy(i * width_, 0, width_, height_);
-    assert(tile.format() == TBitmap::kFormat && tile.width() == width_ && tile.height() == height_);
+    assert(tile.format() == Bitmap::kFormat && tile.width() == width_ && tile.height() == height_);
     images_.push_back(std::move(tile));
   }
   return first;
 }
 
-void TImageList::Draw(TBitmap& target, int x, int y, int index) const {
+void ImageList::Draw(Bitmap& target, int x, int y, int index) const {
   if (index < 0 || index >= Count()) return;
   const QImage& tile = images_[static_cast<std::size_t>(index)];
   const int left = std::max(x, 0);

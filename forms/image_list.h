@@ -1,4 +1,4 @@
-// TImageList: a list of equal-sized opaque images cut from bitmaps, drawn into bitmaps by index.
+// ImageList: a list of equal-sized opaque images cut from bitmaps, drawn into bitmaps by index.
 #pragma once
 
 #include <QImage>
@@ -6,13 +6,13 @@
 
 namespace forms {
 
-class TBitmap;
+class Bitmap;
 
 // Images of Width × Height pixels (40 × 40 unless told otherwise), kept as the list's own copies in
 // the display's pixel format. There is no mask: every pixel of an image is drawn as it is.
-class TImageList {
+class ImageList {
  public:
-  explicit TImageList(int width = 40, int height = 40);
+  explicit ImageList(int width = 40, int height = 40);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -21,11 +21,11 @@ class TImageList {
   // Appends image.Width() div Width() images cut side by side from the top Height() rows of `image`,
   // and returns the index of the first. A bitmap narrower or lower than one image raises
   // EInvalidOperation("Invalid image size").
-  int Add(const TBitmap& image);
+  int Add(const Bitmap& image);
 
   // Replaces the pixels of `target` under image `index` placed at (x, y), clipped to the target.
   // An index the list does not hold draws nothing. Allocates nothing.
-  void Draw(TBitmap& target, int x, int y, int index) const;
+  void Draw(Bitmap& target, int x, int y, int index) const;
 
  private:
   int width_;

@@ -1,4 +1,4 @@
-// TLabel: plain-text caption, font spec, alignment, background and the size that follows the text.
+// Label: plain-text caption, font spec, alignment, background and the size that follows the text.
 #include "label.h"
 
 #include <QEvent>
@@ -30,7 +30,7 @@ int WrappedLines(const QFont& font, int width, QString text) {
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
+Label::Label(QWidget* parent) : ControlBase<QLabel>(parent) {
   setTextFormat(Qt::PlainText);
   setMargin(0);
   setIndent(0);
@@ -39,48 +39,48 @@ TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::SetBounds(int left, int top, int width, int height) {
+void Label::SetBounds(int left, int top, int width, int height) {
   wrap_width_ = width;
   setGeometry(left, top, width, height);
   AdjustBounds();
 }
 
-void TLabel::SetCaption(const QString& caption) {
+void Label::SetCaption(const QString& caption) {
   setText(caption);
   AdjustBounds();
 }
 
-void TLabel::SetFontSpec(const TFontSpec& font) {
+void Label::SetFontSpec(const TFontSpec& font) {
   ApplyFont(this, font);
   AdjustBounds();
 }
 
-void TLabel::SetAutoSize(bool on) {
+void Label::SetAutoSize(bool on) {
   auto_size_ = on;
   AdjustBounds();
 }
 
-void TLabel::SetWordWrap(bool on) {
+void Label::SetWordWrap(bool on) {
   setWordWrap(on);
   AdjustBounds();
 }
 
-void TLabel::SetAlignment(TAlignment alignment) {
+void Label::SetAlignment(TextAlignment alignment) {
   alignment_ = alignment;
-  const Qt::Alignment horizontal = alignment == taCenter        ? Qt::AlignHCenter
-                                   : alignment == taRightJustify ? Qt::AlignRight
+  const Qt::Alignment horizontal = alignment == TextAlignment::kCenter        ? Qt::AlignHCenter
+                                   : alignment == TextAlignment::kRight ? Qt::AlignRight
                                                                  : Qt::AlignLeft;
   setAlignment(horizontal | Qt::AlignTop);
   AdjustBounds();
 }
 
-void TLabel::SetTransparent(bool on) {
+void Label::SetTransparent(bool on) {
   transparent_ = on;
   setAutoFillBackground(!on);
   update();
 }
 
-void TLabel::SetColor(TColor color) {
+void Label::SetColor(TColor color) {
   color_ = color;
   QPalette palette = this->palette();
   const QColor background = ToQColor(color, parentWidget() ? parentWidget()->palette() : palette);
@@ -89,7 +89,7 @@ void TLabel::SetColor(TColor color) {
   setPalette(palette);
 }
 
-void TLabel::SetFocusControl(TEdit* edit) {
+void Label::SetFocusControl(TextField* edit) {
   if (focus_control_) focus_control_->removeEventFilter(this);
   focus_control_ = edit;
   watched_ = edit;
@@ -98,23 +98,23 @@ void TLabel::SetFocusControl(TEdit* edit) {
   AdjustBounds();
 }
 
-bool TLabel::eventFilter(QObject* watched, QEvent* event) {
+bool Label::eventFilter(QObject* watched, QEvent* event) {
   if (watched_ && watched == watched_.data()) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::StyleChange)
       AdjustBounds();
   }
-  return TControl<QLabel>::eventFilter(watched, event);
+  return ControlBase<QLabel>::eventFilter(watched, event);
 }
 
-int TLabel::BaselineShift() const {
+int Label::BaselineShift() const {
   if (!focus_control_) return 0;
   const int box_baseline = focus_control_->mapTo(focus_control_->window(), QPoint(0, focus_control_->TextBaseline())).y();
   const int own_baseline = mapTo(window(), QPoint(0, QFontMetrics(font()).ascent())).y();
   return std::max(box_baseline - own_baseline, 0);
 }
 
-void TLabel::AdjustBounds() {
+void Label::AdjustBounds() {
   const int shift = BaselineShift();
   if (contentsMargins().top() != shift) setContentsMargins(0, shift, 0, 0);
   if (!auto_size_) return;
@@ -131,7 +131,7 @@ void TLabel::AdjustBounds() {
   // An empty caption is measured as one blank, so the label keeps a line's height.
   const QString shown = text().isEmpty() ? QStringLiteral(" ") : text();
   const QSize size(metrics.horizontalAdvance(shown), metrics.height() + shift);
-  const int left = alignment_ == taRightJustify ? x() + width() - size.width() : x();
+  const int left = alignment_ == TextAlignment::kRight ? x() + width() - size.width() : x();
   setGeometry(left, y(), size.width(), size.height());
 }
 

@@ -1,4 +1,4 @@
-// TLabel: a text label with its own font, alignment, word wrap and size that follows its text.
+// Label: a text label with its own font, alignment, word wrap and size that follows its text.
 #pragma once
 
 #include <QLabel>
@@ -7,19 +7,19 @@
 #include <QPointer>
 
 #include "control.h"
-#include "edit.h"
+#include "text_field.h"
 #include "font.h"
 #include "types.h"
 
 namespace forms {
 
-enum TAlignment { taLeftJustify, taCenter, taRightJustify };
+enum class TextAlignment { kLeft, kCenter, kRight };
 
-class TLabel : public TControl<QLabel> {
+class Label : public ControlBase<QLabel> {
   Q_OBJECT
 
  public:
-  explicit TLabel(QWidget* parent = nullptr);
+  explicit Label(QWidget* parent = nullptr);
 
   // The given width is kept for word wrap even while the text is narrower. SetLeft, SetTop,
   // SetWidth and SetHeight come here too, so the size follows the text after each of them.
@@ -37,11 +37,11 @@ class TLabel : public TControl<QLabel> {
   void SetAutoSize(bool on);
   bool WordWrap() const { return wordWrap(); }
   void SetWordWrap(bool on);
-  TAlignment Alignment() const { return alignment_; }
-  void SetAlignment(TAlignment alignment);
+  TextAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TextAlignment alignment);
 
   // A transparent label lets its parent show through; otherwise it fills its rectangle with Color
-  // (by default clBtnFace, the window's own colour).
+  // (by default pellarin::ui::kBtnFace, the window's own colour).
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool on);
   TColor Color() const { return color_; }
@@ -50,8 +50,8 @@ class TLabel : public TControl<QLabel> {
   // The text box this label names. Assistive technology reads the label as the box's name, and
   // the label sets its text on the box text's baseline: lower within its own rectangle (never
   // higher than its top), wherever either of them is placed.
-  TEdit* FocusControl() const { return focus_control_; }
-  void SetFocusControl(TEdit* edit);
+  TextField* FocusControl() const { return focus_control_; }
+  void SetFocusControl(TextField* edit);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,10 +64,10 @@ class TLabel : public TControl<QLabel> {
   int wrap_width_ = 0;
   bool auto_size_ = true;
   bool transparent_ = false;
-  TAlignment alignment_ = taLeftJustify;
-  TColor color_ = clBtnFace;
-  QPointer<TEdit> focus_control_;
-  // The same box as the object whose events the label watches: compared without a cast to TEdit, which a
+  TextAlignment alignment_ = TextAlignment::kLeft;
+  TColor color_ = pellarin::ui::kBtnFace;
+  QPointer<TextField> focus_control_;
+  // The same box as the object whose events the label watches: compared without a cast to TextField, which a
   // box that is being destroyed (and sends its last events) no longer is.
   QPointer<QObject> watched_;
 };

@@ -1,4 +1,4 @@
-// TMemo: read-only text kept line by line, word wrap, vertical scroll bar, and Enter kept inside the box.
+// Memo: read-only text kept line by line, word wrap, vertical scroll bar, and Enter kept inside the box.
 #include "memo.h"
 
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 
 namespace forms {
 
-TMemo::TMemo(QWidget* parent) : TControl<QPlainTextEdit>(parent) {
+Memo::Memo(QWidget* parent) : ControlBase<QPlainTextEdit>(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setFocusPolicy(Qt::StrongFocus);
@@ -28,26 +28,26 @@ TMemo::TMemo(QWidget* parent) : TControl<QPlainTextEdit>(parent) {
   setPalette(palette);
 }
 
-QStringList TMemo::Lines() const {
+QStringList Memo::Lines() const {
   QStringList lines;
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) lines << block.text();
   if (lines.size() == 1 && lines.front().isEmpty()) lines.clear();
   return lines;
 }
 
-void TMemo::SetLines(const QStringList& lines) {
+void Memo::SetLines(const QStringList& lines) {
   setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TMemo::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
+void Memo::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
 
-void TMemo::keyPressEvent(QKeyEvent* event) {
+void Memo::keyPressEvent(QKeyEvent* event) {
   // Enter belongs to the box: it changes nothing and does not reach the window's default button.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
     return;
   }
-  TControl<QPlainTextEdit>::keyPressEvent(event);
+  ControlBase<QPlainTextEdit>::keyPressEvent(event);
 }
 
 }  // namespace forms

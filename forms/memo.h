@@ -1,4 +1,4 @@
-// TMemo: a read-only, word-wrapping text box with a vertical scroll bar, drawn on the window's colour.
+// Memo: a read-only, word-wrapping text box with a vertical scroll bar, drawn on the window's colour.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -8,11 +8,11 @@
 
 namespace forms {
 
-class TMemo : public TControl<QPlainTextEdit> {
+class Memo : public ControlBase<QPlainTextEdit> {
   Q_OBJECT
 
  public:
-  explicit TMemo(QWidget* parent = nullptr);
+  explicit Memo(QWidget* parent = nullptr);
 
   // The lines exactly as given, blanks at either end kept.
   QStringList Lines() const;

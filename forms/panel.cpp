@@ -1,4 +1,4 @@
-// TPanel: painting the bevels and the caption, swallowing the mouse.
+// Panel: painting the bevels and the caption, swallowing the mouse.
 #include "panel.h"
 
 #include <QMouseEvent>
@@ -9,12 +9,12 @@ namespace forms {
 namespace {
 
 // One bevel ring just inside `rect`; returns the rectangle inside it.
-QRect DrawBevel(QPainter& painter, const QRect& rect, TBevelCut cut, const QPalette& palette) {
-  if (cut == bvNone) return rect;
+QRect DrawBevel(QPainter& painter, const QRect& rect, BevelCut cut, const QPalette& palette) {
+  if (cut == BevelCut::kNone) return rect;
   const QColor light = palette.color(QPalette::Light);
   const QColor shadow = palette.color(QPalette::Dark);
-  const QColor& top_left = cut == bvRaised ? light : shadow;
-  const QColor& bottom_right = cut == bvRaised ? shadow : light;
+  const QColor& top_left = cut == BevelCut::kRaised ? light : shadow;
+  const QColor& bottom_right = cut == BevelCut::kRaised ? shadow : light;
   painter.setPen(top_left);
   painter.drawLine(rect.topLeft(), rect.topRight());
   painter.drawLine(rect.topLeft(), rect.bottomLeft());
@@ -26,28 +26,28 @@ QRect DrawBevel(QPainter& painter, const QRect& rect, TBevelCut cut, const QPale
 
 }  // namespace
 
-TPanel::TPanel(QWidget* parent) : TControl<QWidget>(parent) {
+Panel::Panel(QWidget* parent) : ControlBase<QWidget>(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TPanel::SetBevelOuter(TBevelCut cut) {
+void Panel::SetBevelOuter(BevelCut cut) {
   bevel_outer_ = cut;
   update();
 }
 
-void TPanel::SetBevelInner(TBevelCut cut) {
+void Panel::SetBevelInner(BevelCut cut) {
   bevel_inner_ = cut;
   update();
 }
 
-void TPanel::SetCaption(const QString& caption) {
+void Panel::SetCaption(const QString& caption) {
   caption_ = caption;
   update();
 }
 
-void TPanel::paintEvent(QPaintEvent*) {
+void Panel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(clBtnFace, palette()));
+  painter.fillRect(rect(), ToQColor(pellarin::ui::kBtnFace, palette()));
   QRect inside = DrawBevel(painter, rect(), bevel_outer_, palette());
   inside = DrawBevel(painter, inside, bevel_inner_, palette());
   if (caption_.isEmpty()) return;
@@ -57,9 +57,9 @@ void TPanel::paintEvent(QPaintEvent*) {
 
 // The panel's own mouse input is accepted and dropped: a press on the panel, or one that a disabled
 // child has handed up to it, does nothing and does not reach the form.
-void TPanel::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void TPanel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void TPanel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void TPanel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void Panel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace forms

@@ -1,4 +1,4 @@
-// TPanel: a plain container with a bevelled face and a centred caption; it ignores the mouse.
+// Panel: a plain container with a bevelled face and a centred caption; it ignores the mouse.
 #pragma once
 
 #include <QString>
@@ -9,21 +9,21 @@
 
 namespace forms {
 
-enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum class BevelCut { kNone, kLowered, kRaised };
 
-// Draws its face on clBtnFace: an outer and an inner bevel one pixel wide each, then the caption
+// Draws its face on pellarin::ui::kBtnFace: an outer and an inner bevel one pixel wide each, then the caption
 // centred in the parent's font. Mouse input that reaches the panel itself (not one of its children)
 // is taken and ignored, so it goes no further up.
-class TPanel : public TControl<QWidget> {
+class Panel : public ControlBase<QWidget> {
   Q_OBJECT
 
  public:
-  explicit TPanel(QWidget* parent = nullptr);
+  explicit Panel(QWidget* parent = nullptr);
 
-  TBevelCut BevelOuter() const { return bevel_outer_; }
-  void SetBevelOuter(TBevelCut cut);
-  TBevelCut BevelInner() const { return bevel_inner_; }
-  void SetBevelInner(TBevelCut cut);
+  BevelCut BevelOuter() const { return bevel_outer_; }
+  void SetBevelOuter(BevelCut cut);
+  BevelCut BevelInner() const { return bevel_inner_; }
+  void SetBevelInner(BevelCut cut);
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
 
@@ -35,8 +35,8 @@ class TPanel : public TControl<QWidget> {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  TBevelCut bevel_outer_ = bvRaised;
-  TBevelCut bevel_inner_ = bvNone;
+  BevelCut bevel_outer_ = BevelCut::kRaised;
+  BevelCut bevel_inner_ = BevelCut::kNone;
   QString caption_ = QStringLiteral("Panel1");
 };
 

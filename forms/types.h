@@ -16,12 +16,6 @@ namespace forms {
 // set name a system colour instead, which follows the application's palette.
 using TColor = pellarin::ui::Color;
 
-inline constexpr TColor clBlack = pellarin::ui::kBlack;
-inline constexpr TColor clRed = pellarin::ui::kRed;
-inline constexpr TColor clWhite = pellarin::ui::kWhite;
-inline constexpr TColor clBtnFace = pellarin::ui::kBtnFace;
-inline constexpr TColor clWindowText = pellarin::ui::kWindowText;
-inline constexpr TColor clWindow = pellarin::ui::kWindow;
 
 // The TColor of a colour given by its red, green and blue parts.
 constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -33,9 +27,9 @@ inline constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
 // The palette role a system colour stands for.
 inline QPalette::ColorRole SystemColorRole(TColor c) {
   switch (c) {
-    case clWindowText: return QPalette::WindowText;
-    case clWindow: return QPalette::Base;
-    case clBtnFace:
+    case pellarin::ui::kWindowText: return QPalette::WindowText;
+    case pellarin::ui::kWindow: return QPalette::Base;
+    case pellarin::ui::kBtnFace:
     default: return QPalette::Window;
   }
 }
@@ -45,11 +39,11 @@ inline QColor ToQColor(TColor c, const QPalette& palette = QPalette()) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
-enum TCursor { crDefault, crHandPoint };
+enum class CursorShape { kDefault, kHandPoint };
 
-inline Qt::CursorShape ToCursorShape(TCursor c) { return c == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor; }
+inline Qt::CursorShape ToCursorShape(CursorShape c) { return c == CursorShape::kHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor; }
 
 // An event handler: it is given the control that raised the event.
-using TNotifyEvent = std::function<void(QObject* sender)>;
+using NotifyHandler = std::function<void(QObject* sender)>;
 
 }  // namespace forms

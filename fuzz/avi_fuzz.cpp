@@ -1,15 +1,15 @@
 // fuzz/avi_fuzz.cpp: libFuzzer entry: any bytes read as an AVI clip within the overlay's own bounds
-// (TAnimate::kClipLimits) either give a whole clip, decoded at a bounded cost, or a ClipError.
+// (ClipView::kClipLimits) either give a whole clip, decoded at a bounded cost, or a ClipError.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "animate.h"
+#include "clip_view.h"
 #include "avi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  constexpr media::ClipLimits limits = forms::TAnimate::kClipLimits;
+  constexpr media::ClipLimits limits = forms::ClipView::kClipLimits;
   try {
     const media::Clip clip = media::ReadClip(std::span<const std::uint8_t>(data, size), 17, limits);
     assert(clip.budgeted_bytes <= limits.max_decoded_bytes);

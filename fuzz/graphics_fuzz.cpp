@@ -12,7 +12,7 @@
 #include "bitmap.h"
 #include "errors.h"
 #include "image_list.h"
-#include "jpeg_image.h"
+#include "jpeg_picture.h"
 #include "strip_check.h"
 #include "tile_set.h"
 
@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   const std::optional<media::LoadError> checked = media::CheckStrip(bytes, pellarin::kStripFile);
   pellarin::TileSet tiles;
-  forms::TJPEGImage jpeg;
+  forms::JpegPicture jpeg;
   jpeg.SetLimits(media::kStripLimits);
   try {
     jpeg.LoadFromMemory(std::span<const std::uint8_t>(data, size));
-    tiles.FetchedTile = std::make_unique<forms::TBitmap>();
+    tiles.FetchedTile = std::make_unique<forms::Bitmap>();
     try {
       tiles.FetchedTile->Assign(jpeg);
     } catch (const forms::Exception&) {
@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;  // every refusal must be one of ours, never a crash or a foreign exception
   }
   assert(!checked);  // what loads on the desktop starts the page
-  const forms::TBitmap strip = *tiles.FetchedTile;
+  const forms::Bitmap strip = *tiles.FetchedTile;
   const int count = tiles.TileImages.Count();
   assert(count == strip.Width() / 40);
   for (int index : {count, -1, 0, count / 2, count - 1, count + 1}) {
-    const forms::TBitmap before = *tiles.FetchedTile;
+    const forms::Bitmap before = *tiles.FetchedTile;
     tiles.Fetch(index);
     assert(tiles.FetchedTile->Width() == 40 && tiles.FetchedTile->Height() == 40);
     for (int y = 0; y < 40; ++y)

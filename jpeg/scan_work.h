@@ -1,5 +1,5 @@
 // The work bound of a JPEG decode: the scans and blocks libjpeg begins, counted against JpegLimits as each scan
-// begins, for every decoder of the program (TJPEGImage's and pellarin-picture's).
+// begins, for every decoder of the program (JpegPicture's and pellarin-picture's).
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ struct ClipLimits {
   int frame_copies = 1;                          // copies of the decoded frames the caller keeps, 1 or more
 };
 
-// The bounds the piece's overlay opens its clip within, on the desktop (TAnimate) and on the page: the view
+// The bounds the piece's overlay opens its clip within, on the desktop (ClipView) and on the page: the view
 // keeps two copies of the frames of its loop (as decoded, and keyed), and both, with the reader's scratch
 // picture, count against 16 MiB, enough for 17 frames of 340 × 340. Files over 64 MiB are not read.
 inline constexpr ClipLimits kOverlayClipLimits{

@@ -69,9 +69,9 @@ struct JpegSurvey {
 JpegSurvey SurveyJpeg(std::span<const std::uint8_t> bytes, const JpegLimits& limits, bool header_only = false,
                       bool rgb_output = false);
 
-// The error the desktop's JPEG decoder (TJPEGImage) raises for `bytes` under `limits`, as far as the markers
+// The error the desktop's JPEG decoder (JpegPicture) raises for `bytes` under `limits`, as far as the markers
 // tell it, or none when they pass: the message, and the reason for picture `file`. A file over the file bound
-// is refused as TJPEGImage::LoadFromFile refuses it, unread. That decoder asks for RGB (rgb_output).
+// is refused as JpegPicture::LoadFromFile refuses it, unread. That decoder asks for RGB (rgb_output).
 std::optional<LoadError> CheckJpegFile(std::span<const std::uint8_t> bytes, const JpegLimits& limits,
                                        const std::string& file);
 

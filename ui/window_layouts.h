@@ -42,7 +42,7 @@ struct Control {
   bool sized_by_text = false;    // a label whose size follows its text; the table gives the room it has
   Align alignment = Align::kLeft;
   bool word_wrap = false;        // breaks at blanks within its width; the height follows the lines
-  bool opaque = false;           // a label drawn on a background of its own, clBtnFace
+  bool opaque = false;           // a label drawn on a background of its own, pellarin::ui::kBtnFace
   std::string_view picture = {}; // the art it shows (data/art/<picture>)
   bool centre_picture = false;
   std::string_view hint = {};    // the tooltip shown while the pointer rests on it

@@ -45,8 +45,8 @@ std::string UnavailableReason(std::int32_t http_status) {
   return pellarin::ui::file_details::ServerAnswered(http_status);
 }
 
-// A file refused unread, as the desktop refuses its file: the strip by TJPEGImage::LoadFromFile, the clip by
-// TAnimate's open.
+// A file refused unread, as the desktop refuses its file: the strip by JpegPicture::LoadFromFile, the clip by
+// ClipView's open.
 void RefuseUnread(std::int32_t file, const std::string& why) {
   if (file == kStrip) {
     error = {errors::kFileOpenError, errors::CannotOpenFile(pellarin::kStripFile),

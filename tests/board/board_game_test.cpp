@@ -30,7 +30,7 @@ class Game : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
   int TileOf(int cell) { return fixtures::TileShown(form->Board().Image(cell).Picture()); }
-  forms::TImage& View(int cell) { return form->Board().Image(cell); }
+  forms::ImageView& View(int cell) { return form->Board().Image(cell); }
   QWindow* Window() { return form->windowHandle(); }
   void Click(int cell, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(Window(), button, {}, CentreOf(cell));
@@ -47,9 +47,9 @@ TEST_F(Game, TheFirstGameShowsWhatTheRulesSay) {
     const bool reachable = cell == 11 || cell == 18;
     ASSERT_EQ(TileOf(cell), cell == 1 ? 2 : reachable ? 1 : 0) << "cell " << cell;
     ASSERT_EQ(View(cell).Enabled(), reachable) << "cell " << cell;
-    ASSERT_EQ(View(cell).Cursor(), reachable ? forms::crHandPoint : forms::crDefault) << "cell " << cell;
+    ASSERT_EQ(View(cell).Cursor(), reachable ? forms::CursorShape::kHandPoint : forms::CursorShape::kDefault) << "cell " << cell;
   }
-  forms::TAnimate& overlay = form->Board().Overlay();
+  forms::ClipView& overlay = form->Board().Overlay();
   EXPECT_TRUE(overlay.isVisible());
   EXPECT_EQ(overlay.geometry(), QRect(0, 0, 40, 40));
 }
@@ -84,7 +84,7 @@ TEST_P(VisitedCell, IsLeftAlone) {
   form->ShowTurn(turn);
   EXPECT_EQ(TileOf(1), 2);
   EXPECT_FALSE(View(1).Enabled());
-  EXPECT_EQ(View(1).Cursor(), forms::crDefault);
+  EXPECT_EQ(View(1).Cursor(), forms::CursorShape::kDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ops, VisitedCell,
@@ -97,7 +97,7 @@ TEST_F(Game, StopActiveKeepsTheReachableFace) {
   form->ShowTurn(turn);
   EXPECT_EQ(TileOf(11), 1);
   EXPECT_FALSE(View(11).Enabled());
-  EXPECT_EQ(View(11).Cursor(), forms::crDefault);
+  EXPECT_EQ(View(11).Cursor(), forms::CursorShape::kDefault);
   form->Board().FetchTile(5);
   EXPECT_EQ(TileOf(11), 1) << "a later fetch reached the cell";
 }

@@ -36,7 +36,7 @@ class ViewPlace : public View, public testing::WithParamInterface<Place> {};
 
 TEST_P(ViewPlace, CellViewsTileThePanelAndTheOverlayMovesOntoThem) {
   const Place p = GetParam();
-  forms::TImage& view = board->Image(p.cell);
+  forms::ImageView& view = board->Image(p.cell);
   EXPECT_EQ(view.geometry(), QRect(p.left, p.top, 40, 40));
   EXPECT_EQ(view.parentWidget(), &board->BoardPanel());
   EXPECT_EQ(view.objectName(), QStringLiteral("Image%1").arg(p.cell));
@@ -62,14 +62,14 @@ TEST_F(View, NoTwoViewsOverlapAndTogetherTheyCoverThePanel) {
 }
 
 TEST_F(View, TheOverlayStartsHiddenAtItsStoredPlaceAboveTheCells) {
-  forms::TAnimate& overlay = board->Overlay();
+  forms::ClipView& overlay = board->Overlay();
   EXPECT_EQ(overlay.geometry(), QRect(1, 8, 40, 40));
   EXPECT_TRUE(overlay.Active()) << "the clip plays from the board's creation on";
   EXPECT_FALSE(overlay.isVisibleTo(&parent));
   EXPECT_EQ(board->BoardPanel().children().last(), &overlay) << "the overlay must be the topmost child";
   for (int k = 1; k <= 64; ++k) {
     ASSERT_TRUE(board->Image(k).Enabled());
-    ASSERT_EQ(board->Image(k).Cursor(), forms::crDefault);
+    ASSERT_EQ(board->Image(k).Cursor(), forms::CursorShape::kDefault);
     ASSERT_TRUE(board->Image(k).Picture().Empty());
   }
 }
@@ -80,7 +80,7 @@ TEST(ViewClip, PlaysTheFirstSeventeenFramesInAnEndlessLoop) {
   fixtures::WriteFile("pellarin.vid", TestClip(20));
   QWidget parent;
   BoardView board(&parent);
-  forms::TAnimate& overlay = board.Overlay();
+  forms::ClipView& overlay = board.Overlay();
   EXPECT_EQ(overlay.FrameCount(), 17);
   EXPECT_EQ(overlay.CurrentFrame(), 1);
   for (int round = 0; round < 3; ++round) {
@@ -95,10 +95,10 @@ TEST(ViewClip, PlaysTheFirstSeventeenFramesInAnEndlessLoop) {
 TEST_F(View, EnableAndDisableSetStateAndCursor) {
   board->DisableCell(5);
   EXPECT_FALSE(board->Image(5).Enabled());
-  EXPECT_EQ(board->Image(5).Cursor(), forms::crDefault);
+  EXPECT_EQ(board->Image(5).Cursor(), forms::CursorShape::kDefault);
   board->EnableCell(5);
   EXPECT_TRUE(board->Image(5).Enabled());
-  EXPECT_EQ(board->Image(5).Cursor(), forms::crHandPoint);
+  EXPECT_EQ(board->Image(5).Cursor(), forms::CursorShape::kHandPoint);
   EXPECT_EQ(board->Image(5).cursor().shape(), Qt::PointingHandCursor);
   board->DisableCell(5);
   EXPECT_EQ(board->Image(5).cursor().shape(), Qt::ArrowCursor);

@@ -13,7 +13,7 @@
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
-#include "image.h"
+#include "image_view.h"
 #include "strip_check.h"
 #include "knights_tour.h"
 #include "test_board.h"
@@ -99,7 +99,7 @@ TEST(StripSize, AMissingTileLeavesTileBufferAndTheCellShowsTheLastFetch) {
   int tile_before = -1;
   bool landed = false;
   for (const pellarin::ScreenStep& step : turn) {
-    const forms::TBitmap before = *form.FetchedTile();
+    const forms::Bitmap before = *form.FetchedTile();
     pellarin::TurnChanges one;
     one.Add(step);
     form.ShowTurn(one);
@@ -172,7 +172,7 @@ TEST(LoadTilesAndStart, ATruncatedStripStillStartsTheGame) {
   ASSERT_NO_THROW(form.LoadTilesAndStart());
   EXPECT_EQ(form.TileImages().Count(), 66);
   // The data runs row of blocks by row of blocks across the strip: the cut keeps the top rows of every tile.
-  const forms::TBitmap& cell11 = form.Board().Image(11).Picture();
+  const forms::Bitmap& cell11 = form.Board().Image(11).Picture();
   EXPECT_TRUE(fixtures::Near(cell11.Pixel(20, 2), fixtures::TileColor(1)));
   EXPECT_FALSE(fixtures::Near(cell11.Pixel(20, 38), fixtures::TileColor(1))) << "the cut did not lose any data";
   EXPECT_EQ(form.caption, "0");
@@ -214,14 +214,14 @@ TEST_F(Fetch, EachTileComesOutWithItsColours) {
 
 TEST_F(Fetch, FetchingTheSameTileTwiceGivesTheSamePixels) {
   tiles.Fetch(30);
-  const forms::TBitmap first = *tiles.FetchedTile;
+  const forms::Bitmap first = *tiles.FetchedTile;
   tiles.Fetch(30);
   EXPECT_EQ(*tiles.FetchedTile, first);
 }
 
 TEST_F(Fetch, AMissingTileLeavesTileBufferAsItWas) {
   tiles.Fetch(12);
-  const forms::TBitmap before = *tiles.FetchedTile;
+  const forms::Bitmap before = *tiles.FetchedTile;
   for (int index : {-1, 66, 67, 1 << 30}) {
     tiles.Fetch(index);
     ASSERT_EQ(*tiles.FetchedTile, before) << "tile " << index;
@@ -237,7 +237,7 @@ TEST_F(Fetch, OnceFortyByFortyItReusesItsPixels) {
 
 TEST_F(Fetch, ACopyTakenEarlierKeepsItsPixels) {
   tiles.Fetch(0);
-  forms::TImage view;
+  forms::ImageView view;
   view.SetPicture(*tiles.FetchedTile);
   tiles.Fetch(1);
   EXPECT_EQ(fixtures::TileShown(view.Picture()), 0);

@@ -1,4 +1,4 @@
-// TBitmap: size changes keep the pixels inside, equal sizes are left alone, copies never share pixels.
+// Bitmap: size changes keep the pixels inside, equal sizes are left alone, copies never share pixels.
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using forms::TBitmap;
+using forms::Bitmap;
 
 using fixtures::Mark;
 using fixtures::Patterned;
@@ -24,7 +24,7 @@ class BitmapResize : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(BitmapResize, KeepsThePixelsInsideTheNewSize) {
   const ResizeCase c = GetParam();
-  TBitmap bitmap = Patterned(c.width, c.height);
+  Bitmap bitmap = Patterned(c.width, c.height);
   bitmap.SetHeight(c.new_height);
   bitmap.SetWidth(c.new_width);
   ASSERT_EQ(bitmap.Width(), c.new_width);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BitmapResize,
                                          ResizeCase{1, 1, 3, 2}));
 
 TEST(Bitmap, EmptyBitmapGrowsWhite) {
-  TBitmap bitmap;
+  Bitmap bitmap;
   EXPECT_TRUE(bitmap.Empty());
   bitmap.SetHeight(40);
   EXPECT_TRUE(bitmap.Empty()) << "no width yet";
@@ -55,7 +55,7 @@ TEST(Bitmap, EmptyBitmapGrowsWhite) {
 }
 
 TEST(Bitmap, ADimensionThatHasTheValueIsLeftAlone) {
-  TBitmap bitmap = Patterned(40, 40);
+  Bitmap bitmap = Patterned(40, 40);
   const uchar* before = bitmap.Image().constBits();
   bitmap.SetHeight(40);
   bitmap.SetWidth(40);
@@ -74,10 +74,10 @@ enum class CopyWay { kConstruct, kOperator, kAssign, kAssignSameSize };
 class BitmapCopy : public testing::TestWithParam<CopyWay> {};
 
 TEST_P(BitmapCopy, IsATrueCopy) {
-  TBitmap source = Patterned(40, 40);
-  TBitmap copy = GetParam() == CopyWay::kAssignSameSize ? TBitmap(40, 40) : TBitmap(3, 3);
+  Bitmap source = Patterned(40, 40);
+  Bitmap copy = GetParam() == CopyWay::kAssignSameSize ? Bitmap(40, 40) : Bitmap(3, 3);
   switch (GetParam()) {
-    case CopyWay::kConstruct: copy = TBitmap(source); break;
+    case CopyWay::kConstruct: copy = Bitmap(source); break;
     case CopyWay::kOperator: copy = source; break;
     case CopyWay::kAssign:
     case CopyWay::kAssignSameSize: copy.Assign(source); break;
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, BitmapCopy,
                                          CopyWay::kAssignSameSize));
 
 TEST(Bitmap, SetImageDoesNotShareTheCallersPixels) {
-  QImage image(4, 4, TBitmap::kFormat);
+  QImage image(4, 4, Bitmap::kFormat);
   image.fill(0xFF112233u);
-  TBitmap bitmap;
+  Bitmap bitmap;
   bitmap.SetImage(image);
   image.setPixel(1, 1, 0xFFABCDEFu);
   EXPECT_EQ(bitmap.Pixel(1, 1), 0xFF112233u);
@@ -109,9 +109,9 @@ TEST(Bitmap, SetImageConvertsOtherFormatsToTwentyFourBitColour) {
   QImage image(2, 1, QImage::Format_RGB888);
   image.setPixel(0, 0, qRgb(10, 20, 30));
   image.setPixel(1, 0, qRgb(200, 100, 50));
-  TBitmap bitmap;
+  Bitmap bitmap;
   bitmap.SetImage(image);
-  EXPECT_EQ(bitmap.Image().format(), TBitmap::kFormat);
+  EXPECT_EQ(bitmap.Image().format(), Bitmap::kFormat);
   EXPECT_EQ(bitmap.Pixel(0, 0), 0xFF0A141Eu);
   EXPECT_EQ(bitmap.Pixel(1, 0), 0xFFC86432u);
 }

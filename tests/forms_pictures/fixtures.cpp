@@ -105,7 +105,7 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
   return true;
 }
 
-int TileShown(const forms::TBitmap& picture, int tolerance) {
+int TileShown(const forms::Bitmap& picture, int tolerance) {
   if (picture.Width() != 40 || picture.Height() != 40) return -1;
   const std::uint32_t centre = picture.Pixel(20, 20);
   int found = -1;
@@ -157,8 +157,8 @@ std::string ScopedWorkDir::Path(const std::string& name) const { return (dir_.pa
 
 std::uint32_t Mark(int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x << 12 | y); }
 
-forms::TBitmap Patterned(int width, int height) {
-  forms::TBitmap bitmap(width, height);
+forms::Bitmap Patterned(int width, int height) {
+  forms::Bitmap bitmap(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, Mark(x, y));
   }

@@ -43,11 +43,11 @@ std::uint32_t LowerRowsColor(int x);
 // A strip width × height: tile i (columns 40i … 40i + 39) in TileColor(i), rows 40 on in LowerRowsColor.
 Bytes MakeStrip(int width, int height, const JpegOptions& options = {});
 // Which tile colour a 40 × 40 picture shows everywhere (each pixel within `tolerance` per channel), or -1.
-int TileShown(const forms::TBitmap& picture, int tolerance = 6);
+int TileShown(const forms::Bitmap& picture, int tolerance = 6);
 
 // A pixel value that names its own position, and a bitmap whose every pixel is marked so.
 std::uint32_t Mark(int x, int y);
-forms::TBitmap Patterned(int width, int height);
+forms::Bitmap Patterned(int width, int height);
 // True when every channel of a and b differs by at most `tolerance`.
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 6);
 

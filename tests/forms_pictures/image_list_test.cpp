@@ -1,4 +1,4 @@
-// TImageList: how many images a bitmap gives, the size refusal, and drawing that replaces exactly one image.
+// ImageList: how many images a bitmap gives, the size refusal, and drawing that replaces exactly one image.
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using forms::TBitmap;
-using forms::TImageList;
+using forms::Bitmap;
+using forms::ImageList;
 
 using fixtures::Mark;
 using fixtures::Patterned;
@@ -31,8 +31,8 @@ class ImageListAdd : public testing::TestWithParam<AddCase> {};
 
 TEST_P(ImageListAdd, AppendsWidthDivFortyImagesOrRefuses) {
   const AddCase c = GetParam();
-  TImageList list;
-  const TBitmap strip = Patterned(c.width, c.height);
+  ImageList list;
+  const Bitmap strip = Patterned(c.width, c.height);
   if (c.images < 0) {
     try {
       list.Add(strip);
@@ -47,7 +47,7 @@ TEST_P(ImageListAdd, AppendsWidthDivFortyImagesOrRefuses) {
   EXPECT_EQ(list.Add(strip), 0);
   ASSERT_EQ(list.Count(), c.images);
   // Each image is its 40 × 40 square of the top rows, pixel for pixel.
-  TBitmap target(40, 40);
+  Bitmap target(40, 40);
   for (int i : {0, c.images / 2, c.images - 1}) {
     list.Draw(target, 0, 0, i);
     for (int y = 0; y < 40; ++y)
@@ -62,42 +62,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageListAdd,
                                          AddCase{40, 39, -1}, AddCase{2640, 39, -1}, AddCase{39, 2640, -1}));
 
 TEST(ImageList, HasTheSettingsTheBoardUses) {
-  TImageList list;
+  ImageList list;
   EXPECT_EQ(list.Width(), 40);
   EXPECT_EQ(list.Height(), 40);
   EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(ImageList, KeepsItsOwnCopyOfThePixels) {
-  TImageList list;
-  TBitmap strip = Patterned(80, 40);
+  ImageList list;
+  Bitmap strip = Patterned(80, 40);
   list.Add(strip);
   strip.SetPixel(41, 1, 0xFF000000u);
-  TBitmap target(40, 40);
+  Bitmap target(40, 40);
   list.Draw(target, 0, 0, 1);
   EXPECT_EQ(target.Pixel(1, 1), Mark(41, 1));
 }
 
 TEST(ImageList, SecondAddAppendsAfterTheFirst) {
-  TImageList list;
-  const TBitmap first = Patterned(80, 40);
-  TBitmap second(120, 40);
+  ImageList list;
+  const Bitmap first = Patterned(80, 40);
+  Bitmap second(120, 40);
   second.Assign(Patterned(120, 40));
   second.SetPixel(0, 0, 0xFF00FF00u);
   EXPECT_EQ(list.Add(first), 0);
   EXPECT_EQ(list.Add(second), 2);
   EXPECT_EQ(list.Count(), 5);
-  TBitmap target(40, 40);
+  Bitmap target(40, 40);
   list.Draw(target, 0, 0, 2);
   EXPECT_EQ(target.Pixel(0, 0), 0xFF00FF00u);
 }
 
 TEST(ImageList, AnIndexItDoesNotHoldDrawsNothing) {
-  TImageList list;
+  ImageList list;
   list.Add(Patterned(80, 40));
-  const TBitmap before = Patterned(40, 40);
+  const Bitmap before = Patterned(40, 40);
   for (int index : {-1, 2, 65, 1000000}) {
-    TBitmap target = before;
+    Bitmap target = before;
     list.Draw(target, 0, 0, index);
     EXPECT_EQ(target, before) << "index " << index;
   }
@@ -113,9 +113,9 @@ class ImageListDraw : public testing::TestWithParam<DrawCase> {};
 // Drawing at an offset replaces the pixels under the image, clipped to the target, and no others.
 TEST_P(ImageListDraw, ReplacesOnlyThePixelsUnderTheImage) {
   const DrawCase c = GetParam();
-  TImageList list;
+  ImageList list;
   list.Add(Patterned(80, 40));
-  TBitmap target(70, 60);
+  Bitmap target(70, 60);
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 70; ++x) target.SetPixel(x, y, 0xFF00FF00u);
   list.Draw(target, c.x, c.y, 1);
@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Places, ImageListDraw,
                                          DrawCase{69, 59}, DrawCase{70, 0}, DrawCase{-40, 0}));
 
 TEST(ImageList, DrawIntoATargetOfTheRightSizeAllocatesNothing) {
-  TImageList list;
+  ImageList list;
   list.Add(Patterned(80, 40));
-  TBitmap target(40, 40);
+  Bitmap target(40, 40);
   const uchar* bits = target.Image().constBits();
   list.Draw(target, 0, 0, 0);
   list.Draw(target, 0, 0, 1);

@@ -1,4 +1,4 @@
-// TPanel: its default face and bevels as painted, and that mouse input reaching it goes no further.
+// Panel: its default face and bevels as painted, and that mouse input reaching it goes no further.
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -7,26 +7,26 @@
 
 namespace {
 
-using forms::TPanel;
+using forms::Panel;
 
 QImage Painted(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // Pixels of a 40 × 40 panel with an empty caption at the places where bevels are drawn.
 struct BevelCase {
-  forms::TBevelCut outer, inner;
+  forms::BevelCut outer, inner;
   QPalette::ColorRole corner_top_left, corner_bottom_right;  // ring 0
   QPalette::ColorRole ring1_top_left, ring1_bottom_right;    // ring 1
 };
 [[maybe_unused]] void PrintTo(const BevelCase& c, std::ostream* out) {
   constexpr const char* kCuts[] = {"none", "lowered", "raised"};
-  *out << "outer_" << kCuts[c.outer] << "_inner_" << kCuts[c.inner];
+  *out << "outer_" << kCuts[static_cast<int>(c.outer)] << "_inner_" << kCuts[static_cast<int>(c.inner)];
 }
 
 class PanelBevel : public testing::TestWithParam<BevelCase> {};
 
 TEST_P(PanelBevel, PaintsItsRingsOnTheButtonFace) {
   const BevelCase c = GetParam();
-  TPanel panel;
+  Panel panel;
   panel.resize(40, 40);
   panel.SetCaption("");
   panel.SetBevelOuter(c.outer);
@@ -45,15 +45,15 @@ TEST_P(PanelBevel, PaintsItsRingsOnTheButtonFace) {
 INSTANTIATE_TEST_SUITE_P(
     Cuts, PanelBevel,
     testing::Values(
-        BevelCase{forms::bvRaised, forms::bvNone, QPalette::Light, QPalette::Dark, QPalette::Window, QPalette::Window},
-        BevelCase{forms::bvLowered, forms::bvRaised, QPalette::Dark, QPalette::Light, QPalette::Light, QPalette::Dark},
-        BevelCase{forms::bvNone, forms::bvNone, QPalette::Window, QPalette::Window, QPalette::Window,
+        BevelCase{forms::BevelCut::kRaised, forms::BevelCut::kNone, QPalette::Light, QPalette::Dark, QPalette::Window, QPalette::Window},
+        BevelCase{forms::BevelCut::kLowered, forms::BevelCut::kRaised, QPalette::Dark, QPalette::Light, QPalette::Light, QPalette::Dark},
+        BevelCase{forms::BevelCut::kNone, forms::BevelCut::kNone, QPalette::Window, QPalette::Window, QPalette::Window,
                   QPalette::Window}));
 
 TEST(Panel, DefaultsToARaisedBevelAndTheCaptionPanel1Centred) {
-  TPanel panel;
-  EXPECT_EQ(panel.BevelOuter(), forms::bvRaised);
-  EXPECT_EQ(panel.BevelInner(), forms::bvNone);
+  Panel panel;
+  EXPECT_EQ(panel.BevelOuter(), forms::BevelCut::kRaised);
+  EXPECT_EQ(panel.BevelInner(), forms::BevelCut::kNone);
   EXPECT_EQ(panel.Caption(), "Panel1");
   panel.resize(320, 320);
   const QImage image = Painted(panel);
@@ -74,7 +74,7 @@ TEST(Panel, DefaultsToARaisedBevelAndTheCaptionPanel1Centred) {
 
 TEST(Panel, MouseInputReachingItGoesNoFurther) {
   fixtures::CountingWindow window;
-  auto* panel = new TPanel(&window);
+  auto* panel = new Panel(&window);
   panel->setGeometry(10, 10, 100, 100);
   ASSERT_TRUE(window.ShowAndWait());
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})

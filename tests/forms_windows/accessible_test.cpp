@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "accessible.h"
-#include "edit.h"
+#include "text_field.h"
 #include "form.h"
-#include "image.h"
+#include "image_view.h"
 #include "label.h"
 
 namespace {
@@ -21,7 +21,7 @@ QAccessibleInterface* Face(QObject* object) {
 }
 
 TEST(FormAccessible, AFrameUnlessTheFormSaysItIsADialogEvenAfterItsCaptionWasAnnounced) {
-  forms::TForm frame;
+  forms::Form frame;
   frame.SetCaption(QStringLiteral("Main"));
   EXPECT_EQ(Face(&frame)->role(), QAccessible::Window);
   // Named by its caption before it is first shown, once shown and after a new caption.
@@ -31,7 +31,7 @@ TEST(FormAccessible, AFrameUnlessTheFormSaysItIsADialogEvenAfterItsCaptionWasAnn
   frame.SetCaption(QStringLiteral("Renamed"));
   EXPECT_EQ(Face(&frame)->text(QAccessible::Name), "Renamed");
 
-  forms::TForm dialog;
+  forms::Form dialog;
   dialog.SetCaption(QStringLiteral("Finished"));
   ASSERT_EQ(Face(&dialog)->role(), QAccessible::Window);  // its face exists before it says what it is
   dialog.SetDialog(true);
@@ -40,8 +40,8 @@ TEST(FormAccessible, AFrameUnlessTheFormSaysItIsADialogEvenAfterItsCaptionWasAnn
 }
 
 TEST(Notice, IsANotificationShownAnewWithEachText) {
-  forms::TForm form;
-  auto* notice = new forms::TNotice(&form);
+  forms::Form form;
+  auto* notice = new forms::Notice(&form);
   form.Show();
   EXPECT_EQ(Face(notice)->role(), QAccessible::Notification);
   EXPECT_FALSE(notice->isVisible()) << "nothing to announce yet";
@@ -56,11 +56,11 @@ TEST(Notice, IsANotificationShownAnewWithEachText) {
 }
 
 TEST(ImageAccessible, AViewWithAClickHandlerIsAButtonEnabledOrNotAndOffersPressOnlyWhileEnabled) {
-  forms::TImage clickable;
+  forms::ImageView clickable;
   int clicks = 0;
   clickable.SetOnClick([&clicks](QObject*) { ++clicks; });
   clickable.show();
-  forms::TImage picture;
+  forms::ImageView picture;
   EXPECT_EQ(Face(&picture)->role(), QAccessible::Graphic);
   EXPECT_TRUE(Face(&picture)->actionInterface() == nullptr ||
               Face(&picture)->actionInterface()->actionNames().isEmpty());
@@ -81,8 +81,8 @@ class EditText : public testing::TestWithParam<const char*> {};
 // Every offset of the text lies in one attribute run that covers the whole text, so a screen reader
 // that builds its line from the runs gets every character; the text interface reads the text itself.
 TEST_P(EditText, IsReadWholeThroughTheTextInterface) {
-  forms::TForm form;
-  auto* edit = new forms::TEdit(&form);
+  forms::Form form;
+  auto* edit = new forms::TextField(&form);
   edit->SetBounds(10, 10, 240, 21);
   const QString text = QString::fromUtf8(GetParam());
   edit->SetText(text);
@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EditText,
                                          "two  blanks and an end blank "));
 
 TEST(EditText, IsNamedByItsLabel) {
-  forms::TForm form;
-  auto* edit = new forms::TEdit(&form);
-  auto* label = new forms::TLabel(&form);
+  forms::Form form;
+  auto* edit = new forms::TextField(&form);
+  auto* label = new forms::Label(&form);
   label->SetCaption(QStringLiteral("email:"));
   label->SetFocusControl(edit);
   EXPECT_EQ(Face(edit)->text(QAccessible::Name), "email:");

@@ -18,7 +18,7 @@
 #endif
 
 #include "application.h"
-#include "bit_btn.h"
+#include "glyph_button.h"
 #include "errors.h"
 #include "font.h"
 #include "font_config.h"
@@ -47,15 +47,15 @@ class ApplicationTest : public testing::Test {
 };
 
 // A window whose own mouse handler fails: the error travels through Qt's dispatch.
-class FailingWidget : public forms::TForm {
+class FailingWidget : public forms::Form {
  protected:
   void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("pressed badly"); }
 };
 
 TEST_F(ApplicationTest, ErrorsInHandlersAreReportedWithTheTitleAndTheLoopGoesOn) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(200, 100);
-  auto* button = new forms::TBitBtn(&form);
+  auto* button = new forms::GlyphButton(&form);
   button->SetBounds(10, 10, 73, 33);
   int runs = 0;
   button->SetOnClick([&](QObject*) {
@@ -162,8 +162,8 @@ TEST_F(ApplicationTest, StartupErrorBoxNamesTheKindAndGivesTheMessage) {
   }
 }
 
-struct Spare : forms::TForm {};
-struct Main : forms::TForm {};
+struct Spare : forms::Form {};
+struct Main : forms::Form {};
 
 // Module-level references, as the program's windows have: the application clears them at its end.
 Main* main_form = nullptr;

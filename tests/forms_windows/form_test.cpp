@@ -1,4 +1,4 @@
-// Tests of TForm: window flags from the frame settings, fixed size, placement across Hide and Show, closing.
+// Tests of Form: window flags from the frame settings, fixed size, placement across Hide and Show, closing.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -15,9 +15,9 @@ namespace {
 
 struct FlagsRow {
   const char* name;
-  forms::TFormBorderStyle border;
+  forms::FrameStyle border;
   forms::TBorderIcons icons;
-  forms::TFormStyle style;
+  forms::WindowLayer style;
   bool minimize, maximize, close, on_top;
 };
 
@@ -27,7 +27,7 @@ class FormFlags : public testing::TestWithParam<FlagsRow> {};
 
 TEST_P(FormFlags, FrameSettingsGiveTheWindowFlags) {
   const FlagsRow& row = GetParam();
-  forms::TForm form;
+  forms::Form form;
   form.SetBorderStyle(row.border);
   form.SetBorderIcons(row.icons);
   form.SetFormStyle(row.style);
@@ -48,16 +48,16 @@ TEST_P(FormFlags, FrameSettingsGiveTheWindowFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FormFlags,
     testing::Values(
-        FlagsRow{"MainWindow", forms::bsSingle, forms::biSystemMenu | forms::biMinimize, forms::fsNormal, true,
+        FlagsRow{"MainWindow", forms::FrameStyle::kSingle, forms::biSystemMenu | forms::biMinimize, forms::WindowLayer::kNormal, true,
                  false, true, false},
-        FlagsRow{"HelpWindow", forms::bsSingle, forms::biSystemMenu | forms::biMinimize, forms::fsStayOnTop, true,
+        FlagsRow{"HelpWindow", forms::FrameStyle::kSingle, forms::biSystemMenu | forms::biMinimize, forms::WindowLayer::kStayOnTop, true,
                  false, true, true},
-        FlagsRow{"EndOfGameWindow", forms::bsSingle, forms::biSystemMenu, forms::fsStayOnTop, false, false, true,
+        FlagsRow{"EndOfGameWindow", forms::FrameStyle::kSingle, forms::biSystemMenu, forms::WindowLayer::kStayOnTop, false, false, true,
                  true},
-        FlagsRow{"DialogDropsMinimiseAndMaximise", forms::bsDialog,
-                 forms::biSystemMenu | forms::biMinimize | forms::biMaximize, forms::fsStayOnTop, false, false, true,
+        FlagsRow{"DialogDropsMinimiseAndMaximise", forms::FrameStyle::kDialog,
+                 forms::biSystemMenu | forms::biMinimize | forms::biMaximize, forms::WindowLayer::kStayOnTop, false, false, true,
                  true},
-        FlagsRow{"MaximiseAsked", forms::bsSingle, forms::biSystemMenu | forms::biMaximize, forms::fsNormal, false,
+        FlagsRow{"MaximiseAsked", forms::FrameStyle::kSingle, forms::biSystemMenu | forms::biMaximize, forms::WindowLayer::kNormal, false,
                  true, true, false}),
     [](const testing::TestParamInfo<FlagsRow>& info) { return std::string(info.param.name); });
 
@@ -68,9 +68,9 @@ QPoint CentredPosition(const QWidget& w) {
 }
 
 TEST(FormPlacement, CentredWhenFirstShownThenKeptWhereTheUserLeftIt) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(314, 345);
-  form.SetPosition(forms::poScreenCenter);
+  form.SetPosition(forms::Placement::kScreenCenter);
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   EXPECT_EQ(form.frameGeometry().topLeft(), CentredPosition(form));
@@ -90,14 +90,14 @@ TEST(FormPlacement, CentredWhenFirstShownThenKeptWhereTheUserLeftIt) {
 }
 
 // Reached through the base that every control shares, SetVisible and Show still show the window
-// as TForm::Show does: centred on the screen at its first showing.
+// as Form::Show does: centred on the screen at its first showing.
 TEST(FormPlacement, SetVisibleAndShowThroughTheBaseShowAsShowDoes) {
   for (bool by_set_visible : {true, false}) {
     SCOPED_TRACE(by_set_visible ? "SetVisible" : "Show");
-    forms::TForm form;
+    forms::Form form;
     form.SetClientSize(200, 150);
-    form.SetPosition(forms::poScreenCenter);
-    forms::TControl<QWidget>& base = form;
+    form.SetPosition(forms::Placement::kScreenCenter);
+    forms::ControlBase<QWidget>& base = form;
     by_set_visible ? base.SetVisible(true) : base.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.frameGeometry().topLeft(), CentredPosition(form));
@@ -107,7 +107,7 @@ TEST(FormPlacement, SetVisibleAndShowThroughTheBaseShowAsShowDoes) {
 }
 
 TEST(FormPlacement, DesignedPositionIsNotCentred) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(100, 80);
   form.move(5, 7);
   form.Show();
@@ -116,8 +116,8 @@ TEST(FormPlacement, DesignedPositionIsNotCentred) {
 }
 
 TEST(FormClosing, CloseBoxAndCloseHideAFormThatIsNotTheMainForm) {
-  auto form = std::make_unique<forms::TForm>();
-  QPointer<forms::TForm> alive(form.get());
+  auto form = std::make_unique<forms::Form>();
+  QPointer<forms::Form> alive(form.get());
   form->SetClientSize(100, 80);
   form->Show();
   // What the close box, the system menu and Alt+F4 do: a close request to the window.
@@ -132,7 +132,7 @@ TEST(FormClosing, CloseBoxAndCloseHideAFormThatIsNotTheMainForm) {
 }
 
 TEST(FormClosing, MinimisedFormIsRestoredByShow) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(100, 80);
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -143,8 +143,8 @@ TEST(FormClosing, MinimisedFormIsRestoredByShow) {
 }
 
 TEST(FormFont, FormFontIsInheritedByControlsWithoutTheirOwn) {
-  forms::TForm form;
-  form.SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, forms::clWindowText});
+  forms::Form form;
+  form.SetFontSpec({QStringLiteral("MS Sans Serif"), 11, false, pellarin::ui::kWindowText});
   QWidget child(&form);
   EXPECT_EQ(child.font().pixelSize(), 11);
   EXPECT_EQ(QFontInfo(child.font()).family(), QStringLiteral("Liberation Sans"));

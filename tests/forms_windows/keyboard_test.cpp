@@ -128,19 +128,19 @@ TEST(TabOrder, FollowsTheTabOrderNotTheCreationOrder) {
 }
 
 TEST(TabOrder, NestedContainersAreOrderedByTheirOwnTabOrder) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(300, 200);
-  auto* ok = new forms::TBitBtn(&form);
-  ok->SetKind(forms::bkOK);
+  auto* ok = new forms::GlyphButton(&form);
+  ok->SetKind(forms::GlyphButtonKind::kOk);
   ok->SetBounds(10, 150, 73, 33);
   ok->SetTabOrder(1);
-  auto* panel = new forms::TPanel(&form);
+  auto* panel = new forms::Panel(&form);
   panel->SetBounds(0, 0, 300, 140);
   forms::SetTabOrder(panel, 0);
-  auto* second = new forms::TEdit(panel);
+  auto* second = new forms::TextField(panel);
   second->SetBounds(10, 40, 100, 21);
   second->SetTabOrder(1);
-  auto* first = new forms::TEdit(panel);
+  auto* first = new forms::TextField(panel);
   first->SetBounds(10, 10, 100, 21);
   first->SetTabOrder(0);
 

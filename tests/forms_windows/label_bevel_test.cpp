@@ -1,4 +1,4 @@
-// Tests of TLabel (size that follows the text, word wrap, colours, fonts) and TBevel (outline only, mouse passes).
+// Tests of Label (size that follows the text, word wrap, colours, fonts) and Bevel (outline only, mouse passes).
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "bevel.h"
-#include "bit_btn.h"
+#include "glyph_button.h"
 #include "colours.h"
 #include "font.h"
 #include "form.h"
@@ -18,20 +18,20 @@ namespace {
 
 struct WidenRow {
   QString caption;
-  forms::TAlignment alignment;
+  forms::TextAlignment alignment;
 };
 [[maybe_unused]] void PrintTo(const WidenRow& row, std::ostream* out) {
   constexpr const char* kAlignments[] = {"left", "centre", "right"};
-  *out << row.caption.toStdString() << "_" << kAlignments[row.alignment];
+  *out << row.caption.toStdString() << "_" << kAlignments[static_cast<int>(row.alignment)];
 }
 
 class LabelAutoSize : public testing::TestWithParam<WidenRow> {};
 
 TEST_P(LabelAutoSize, FollowsTheTextKeepingTheLeftEdge) {
-  forms::TForm form;
-  auto* label = new forms::TLabel(&form);
+  forms::Form form;
+  auto* label = new forms::Label(&form);
   label->SetBounds(120, 92, 12, 24);
-  label->SetFontSpec({QStringLiteral("MS Sans Serif"), 21, true, forms::clRed});
+  label->SetFontSpec({QStringLiteral("MS Sans Serif"), 21, true, pellarin::ui::kRed});
   label->SetAlignment(GetParam().alignment);
   label->SetCaption(GetParam().caption);
   const QFontMetrics metrics(label->font());
@@ -42,15 +42,15 @@ TEST_P(LabelAutoSize, FollowsTheTextKeepingTheLeftEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LabelAutoSize,
-                         testing::Values(WidenRow{QStringLiteral("0"), forms::taLeftJustify},
-                                         WidenRow{QStringLiteral("7"), forms::taLeftJustify},
-                                         WidenRow{QStringLiteral("63"), forms::taLeftJustify},
-                                         WidenRow{QStringLiteral("Score:"), forms::taCenter}));
+                         testing::Values(WidenRow{QStringLiteral("0"), forms::TextAlignment::kLeft},
+                                         WidenRow{QStringLiteral("7"), forms::TextAlignment::kLeft},
+                                         WidenRow{QStringLiteral("63"), forms::TextAlignment::kLeft},
+                                         WidenRow{QStringLiteral("Score:"), forms::TextAlignment::kCenter}));
 
 TEST(LabelAutoSize, GrowsAndShrinksWithTheCaption) {
-  forms::TLabel label;
+  forms::Label label;
   label.SetBounds(24, 16, 150, 22);
-  label.SetFontSpec({QStringLiteral("Arial"), 19, false, forms::clRed});
+  label.SetFontSpec({QStringLiteral("Arial"), 19, false, pellarin::ui::kRed});
   label.SetCaption(QStringLiteral("No more moves..."));
   const int lost = label.Width();
   label.SetCaption(QStringLiteral("Congratulations!"));
@@ -64,7 +64,7 @@ TEST(LabelAutoSize, GrowsAndShrinksWithTheCaption) {
 // Every way of placing or sizing a control, called through the base that all controls share.
 struct PlaceRow {
   const char* name;
-  void (*place)(forms::TControl<QLabel>& control);
+  void (*place)(forms::ControlBase<QLabel>& control);
   QPoint origin;  // where the label's top-left corner ends up
 };
 PELLARIN_PRINTS_BY_NAME(PlaceRow)
@@ -72,8 +72,8 @@ PELLARIN_PRINTS_BY_NAME(PlaceRow)
 class LabelAutoSizeThroughTheBase : public testing::TestWithParam<PlaceRow> {};
 
 TEST_P(LabelAutoSizeThroughTheBase, KeepsTheTextsSize) {
-  forms::TLabel label;
-  label.SetFontSpec({QStringLiteral("MS Sans Serif"), 20, true, forms::clRed});
+  forms::Label label;
+  label.SetFontSpec({QStringLiteral("MS Sans Serif"), 20, true, pellarin::ui::kRed});
   label.SetBounds(419, 173, 12, 24);
   label.SetCaption(QStringLiteral("63"));
   const QFontMetrics metrics(label.font());
@@ -84,15 +84,15 @@ TEST_P(LabelAutoSizeThroughTheBase, KeepsTheTextsSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LabelAutoSizeThroughTheBase,
-    testing::Values(PlaceRow{"SetBounds", [](forms::TControl<QLabel>& c) { c.SetBounds(10, 20, 200, 90); }, {10, 20}},
-                    PlaceRow{"SetWidth", [](forms::TControl<QLabel>& c) { c.SetWidth(200); }, {419, 173}},
-                    PlaceRow{"SetHeight", [](forms::TControl<QLabel>& c) { c.SetHeight(90); }, {419, 173}},
-                    PlaceRow{"SetLeft", [](forms::TControl<QLabel>& c) { c.SetLeft(10); }, {10, 173}},
-                    PlaceRow{"SetTop", [](forms::TControl<QLabel>& c) { c.SetTop(20); }, {419, 20}}),
+    testing::Values(PlaceRow{"SetBounds", [](forms::ControlBase<QLabel>& c) { c.SetBounds(10, 20, 200, 90); }, {10, 20}},
+                    PlaceRow{"SetWidth", [](forms::ControlBase<QLabel>& c) { c.SetWidth(200); }, {419, 173}},
+                    PlaceRow{"SetHeight", [](forms::ControlBase<QLabel>& c) { c.SetHeight(90); }, {419, 173}},
+                    PlaceRow{"SetLeft", [](forms::ControlBase<QLabel>& c) { c.SetLeft(10); }, {10, 173}},
+                    PlaceRow{"SetTop", [](forms::ControlBase<QLabel>& c) { c.SetTop(20); }, {419, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LabelAutoSize, OffKeepsTheGivenSize) {
-  forms::TLabel label;
+  forms::Label label;
   label.SetAutoSize(false);
   label.SetBounds(406, 144, 46, 16);
   label.SetCaption(QStringLiteral("A much longer caption than fits"));
@@ -103,7 +103,7 @@ TEST(LabelWordWrap, KeepsTheWidthAndTheHeightFollowsTheLines) {
   // Whichever order the settings come in, the given width is the wrap width.
   for (bool wrap_first : {true, false}) {
     SCOPED_TRACE(wrap_first ? "word wrap first" : "caption first");
-    forms::TLabel label;
+    forms::Label label;
     label.SetBounds(384, 8, 88, 48);
     label.SetFontSpec({QStringLiteral("Arial"), 20, true, pellarin::ui::kBrown});
     if (wrap_first) label.SetWordWrap(true);
@@ -123,10 +123,10 @@ TEST(LabelWordWrap, KeepsTheWidthAndTheHeightFollowsTheLines) {
 }
 
 TEST(LabelColours, TextColourFromTheFontAndBackgroundFromColor) {
-  forms::TLabel label;
+  forms::Label label;
   label.SetFontSpec({QStringLiteral("Arial"), 20, true, pellarin::ui::kBrown});
   EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(pellarin::OpaquePixel(pellarin::kOverlayBrown)));
-  label.SetColor(forms::clBtnFace);
+  label.SetColor(pellarin::ui::kBtnFace);
   EXPECT_FALSE(label.Transparent());
   EXPECT_TRUE(label.autoFillBackground());
   label.SetTransparent(true);
@@ -147,7 +147,7 @@ class FontSubstitution : public testing::TestWithParam<FontRow> {};
 
 TEST_P(FontSubstitution, WindowsFontsMapToLiberationSansAtTheirPixelSize) {
   const FontRow& row = GetParam();
-  const QFont font = forms::ToQFont({QString::fromLatin1(row.family), row.size, row.bold, forms::clWindowText});
+  const QFont font = forms::ToQFont({QString::fromLatin1(row.family), row.size, row.bold, pellarin::ui::kWindowText});
   const QFontInfo info(font);
   EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(info.pixelSize(), row.size);
@@ -159,12 +159,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FontSubstitution,
                                          FontRow{"Arial", 19, false}, FontRow{"Arial", 13, true}));
 
 TEST(Bevel, LoweredBoxPaintsOnlyItsOutline) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(100, 100);
   QPalette palette = form.palette();
   palette.setColor(QPalette::Window, QColor(200, 0, 200));  // a colour neither edge uses
   form.setPalette(palette);
-  auto* bevel = new forms::TBevel(&form);
+  auto* bevel = new forms::Bevel(&form);
   bevel->SetBounds(10, 20, 65, 33);
   const QImage shot = form.grab().toImage();
   const QColor dark = bevel->palette().color(QPalette::Dark);
@@ -179,20 +179,20 @@ TEST(Bevel, LoweredBoxPaintsOnlyItsOutline) {
   EXPECT_EQ(QColor(shot.pixel(40, 36)), QColor(200, 0, 200));  // the inside shows through
   EXPECT_EQ(QColor(shot.pixel(76, 54)), QColor(200, 0, 200));  // nothing outside
 
-  bevel->SetStyle(forms::bsRaised);
+  bevel->SetStyle(forms::BevelStyle::kRaised);
   const QImage raised = form.grab().toImage();
   EXPECT_EQ(QColor(raised.pixel(40, 20)).rgb(), light.rgb());
   EXPECT_EQ(QColor(raised.pixel(40, 52)).rgb(), dark.rgb());
 }
 
 TEST(Bevel, MouseClicksPassThroughToTheButtonBelow) {
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(200, 100);
-  auto* button = new forms::TBitBtn(&form);
+  auto* button = new forms::GlyphButton(&form);
   button->SetBounds(20, 20, 73, 33);
   int clicks = 0;
   button->SetOnClick([&](QObject*) { ++clicks; });
-  auto* bevel = new forms::TBevel(&form);
+  auto* bevel = new forms::Bevel(&form);
   bevel->SetBounds(12, 12, 89, 49);  // stacked above the button, covering it
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -1,4 +1,4 @@
-// Tests of TMemo and TEdit: lines kept exactly, read-only against typing and pasting, selecting and copying.
+// Tests of Memo and TextField: lines kept exactly, read-only against typing and pasting, selecting and copying.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,7 +22,7 @@ PELLARIN_PRINTS_BY_NAME(MemoRow)
 class MemoLines : public testing::TestWithParam<MemoRow> {};
 
 TEST_P(MemoLines, ComeBackExactlyAsSet) {
-  forms::TMemo memo;
+  forms::Memo memo;
   memo.SetLines(GetParam().lines);
   EXPECT_EQ(memo.Lines(), GetParam().lines);
 }
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoRow{"TabsAndQuotes", {QStringLiteral("tab\tinside"), QStringLiteral("\"quoted\" and 'single'")}}));
 
 TEST(Memo, ScrollsVerticallyOnlyAndWrapsWords) {
-  forms::TMemo memo;
+  forms::Memo memo;
   EXPECT_TRUE(memo.isReadOnly());
   EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -11,7 +11,7 @@ import sys
 LONGEST = 4
 # The sources that check files, besides the whole of media/.
 CHECKERS = [
-    "forms/animate.cpp",
+    "forms/clip_view.cpp",
     "tools/picture/jpeg_reader.cpp",
     "tools/picture/photo_reader.cpp",
     "tools/picture/png_chunks.cpp",

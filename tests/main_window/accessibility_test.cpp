@@ -40,7 +40,7 @@ struct CellCase {
 // reachable one is enabled.
 void ExpectCells(const std::vector<CellCase>& cases) {
   for (const CellCase& c : cases) {
-    forms::TImage* view = &main_window->Board().Image(c.cell);
+    forms::ImageView* view = &main_window->Board().Image(c.cell);
     EXPECT_EQ(NameOf(view), QString::fromUtf8(c.name)) << "cell " << c.cell;
     EXPECT_EQ(Accessible(view)->role(), QAccessible::Button) << "cell " << c.cell;
     EXPECT_EQ(Accessible(view)->state().disabled, !c.reachable) << "cell " << c.cell;
@@ -63,7 +63,7 @@ TEST_F(AccessibilityTest, CellsTellTheirNumberPlaceAndStateAsTheGameGoes) {
                            {1, "Cell 1, row 1, column 1, uncovered", false}});
               EXPECT_EQ(NameOf(main_window->ScoreLabel), "Score: 1");
 
-              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+              Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
               ExpectCells({{18, "Cell 18, row 3, column 2, reachable", true}});
               EXPECT_EQ(NameOf(main_window->ScoreLabel), "Score: 0");
             }),
@@ -76,15 +76,15 @@ TEST_F(AccessibilityTest, ButtonsAndTheAboutPictureTellTheirPurpose) {
               // Each button is named by its caption as it reads, without the "&" of its key.
               std::vector<std::pair<QObject*, QString>> named;
               for (const char* row : {"HelpButton", "NewGameButton", "CloseButton"})
-                named.emplace_back(FindControl<forms::TBitBtn>(*main_window, row),
+                named.emplace_back(FindControl<forms::GlyphButton>(*main_window, row),
                                    test_support::Q(ui::ReadCaption(ui::kMainWindow.Find(row).Caption())));
               for (const auto& [button, name] : named) {
                 EXPECT_EQ(NameOf(button), name);
                 EXPECT_EQ(Accessible(button)->role(), QAccessible::Button) << name.toStdString();
                 EXPECT_FALSE(Accessible(button)->text(QAccessible::Description).isEmpty()) << name.toStdString();
               }
-              EXPECT_EQ(NameOf(FindControl<forms::TImage>(*main_window, "AboutPicture")), "About Pellarin");
-              EXPECT_EQ(Accessible(FindControl<forms::TImage>(*main_window, "AboutPicture"))->role(), QAccessible::Button);
+              EXPECT_EQ(NameOf(FindControl<forms::ImageView>(*main_window, "AboutPicture")), "About Pellarin");
+              EXPECT_EQ(Accessible(FindControl<forms::ImageView>(*main_window, "AboutPicture"))->role(), QAccessible::Button);
               EXPECT_EQ(NameOf(&main_window->BoardPanel), "Board");
             }),
             0);
@@ -151,7 +151,7 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
               for (int cell = 1; cell <= 64; ++cell) EXPECT_TRUE(ActionsOf(&main_window->Board().Image(cell)).isEmpty());
 
               end_window->Hide();
-              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+              Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
               for (int k : kShortestGame) {
                 ClickCell(k);
                 clicked.push_back(Snapshot());
@@ -173,9 +173,9 @@ TEST_F(AccessibilityTest, OnlyReachableCellsOfferPressAndItPlaysTheJumpAsAClickD
 TEST_F(AccessibilityTest, PressOnTheAboutPictureOpensTheAboutWindow) {
   ProvideData();
   EXPECT_EQ(RunProgram([] {
-              EXPECT_EQ(ActionsOf(FindControl<forms::TImage>(*main_window, "AboutPicture")), QStringList{QAccessibleActionInterface::pressAction()});
+              EXPECT_EQ(ActionsOf(FindControl<forms::ImageView>(*main_window, "AboutPicture")), QStringList{QAccessibleActionInterface::pressAction()});
               ASSERT_FALSE(about_window->isVisible());
-              Press(FindControl<forms::TImage>(*main_window, "AboutPicture"));
+              Press(FindControl<forms::ImageView>(*main_window, "AboutPicture"));
               EXPECT_TRUE(about_window->isVisible());
               EXPECT_EQ(Accessible(about_window)->role(), QAccessible::Dialog);
               EXPECT_EQ(NameOf(about_window), "About");
@@ -214,9 +214,9 @@ TEST_F(AccessibilityTest, ATurnAnnouncesExactlyTheCellsWhoseNamesChanged) {
 // the score and the name of every cell the piece can reach now, and only those.
 void ExpectTurnAnnounced(int score) {
   main_window->Board().AnnounceChanges();
-  const forms::TNotice& notice = main_window->Board().Notice();
+  const forms::Notice& notice = main_window->Board().Notice();
   EXPECT_TRUE(notice.isVisible());
-  EXPECT_EQ(Accessible(const_cast<forms::TNotice*>(&notice))->role(), QAccessible::Notification);
+  EXPECT_EQ(Accessible(const_cast<forms::Notice*>(&notice))->role(), QAccessible::Notification);
   const QString text = notice.Text();
   EXPECT_TRUE(text.startsWith(QStringLiteral("Score: %1.").arg(score))) << text.toStdString();
   int reachable = 0;
@@ -251,9 +251,9 @@ TEST_F(AccessibilityTest, EveryTurnAndEveryNewGameIsAnnouncedWithTheScoreAndTheR
               EXPECT_EQ(main_window->Board().Notice().Text(),
                         "Score: 7. No cell is reachable. No more moves... Try playing again...");
               // Play at once after start-up changes no cell's name, and the new game is announced all the same.
-              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+              Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
               ExpectTurnAnnounced(0);
-              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+              Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
               ExpectTurnAnnounced(0);
             }),
             0);
@@ -265,9 +265,9 @@ TEST_F(AccessibilityTest, TheSecondaryWindowsAreDialogsAndTheHelpTextIsNamed) {
               EXPECT_EQ(Accessible(main_window)->role(), QAccessible::Window);
               for (QObject* window : std::initializer_list<QObject*>{end_window, help_window, about_window})
                 EXPECT_EQ(Accessible(window)->role(), QAccessible::Dialog) << NameOf(window).toStdString();
-              EXPECT_EQ(NameOf(FindControl<forms::TMemo>(*help_window, "TextBox")), "Help text");
-              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*about_window, "EmailField")), "email:");
-              EXPECT_EQ(NameOf(FindControl<forms::TEdit>(*about_window, "WebField")), "web:");
+              EXPECT_EQ(NameOf(FindControl<forms::Memo>(*help_window, "TextBox")), "Help text");
+              EXPECT_EQ(NameOf(FindControl<forms::TextField>(*about_window, "EmailField")), "email:");
+              EXPECT_EQ(NameOf(FindControl<forms::TextField>(*about_window, "WebField")), "web:");
             }),
             0);
 }
@@ -285,7 +285,7 @@ TEST_F(AccessibilityTest, AtScaleTwoTheBoardKeepsItsLayoutAndSharpAlignedTiles) 
 
     const QImage board = main_window->BoardPanel.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(board.size(), QSize(640, 640));
-    forms::TBitmap tile(40, 40);
+    forms::Bitmap tile(40, 40);
     for (const auto& [cell, index] : std::vector<std::pair<int, int>>{{64, 0}, {11, 1}, {2, 0}}) {
       main_window->TileImages().Draw(tile, 0, 0, index);
       const QImage want = tile.Image().convertToFormat(QImage::Format_RGB32);

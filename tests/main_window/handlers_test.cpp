@@ -29,7 +29,7 @@ void ExpectStartState() {
 struct Opener {
   const char* name;
   QWidget* (*control)();
-  forms::TForm* (*window)();
+  forms::Form* (*window)();
 };
 PELLARIN_PRINTS_BY_NAME(Opener)
 
@@ -40,7 +40,7 @@ TEST_P(OpenerTest, ShowsOneWindowAndBringsItBackInPlace) {
   const Opener o = GetParam();
   RunProgram([&] {
     Click(o.control());
-    forms::TForm* window = o.window();
+    forms::Form* window = o.window();
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(VisibleWindows().size(), 2u);
     const QPoint place(window->x() + 17, window->y() + 9);
@@ -61,16 +61,16 @@ TEST_P(OpenerTest, ShowsOneWindowAndBringsItBackInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, OpenerTest,
-    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return FindControl<forms::TBitBtn>(*main_window, "HelpButton"); },
-                             []() -> forms::TForm* { return help_window; }},
-                      Opener{"AboutPicture", []() -> QWidget* { return FindControl<forms::TImage>(*main_window, "AboutPicture"); },
-                             []() -> forms::TForm* { return about_window; }}),
+    ::testing::Values(Opener{"HelpButton", []() -> QWidget* { return FindControl<forms::GlyphButton>(*main_window, "HelpButton"); },
+                             []() -> forms::Form* { return help_window; }},
+                      Opener{"AboutPicture", []() -> QWidget* { return FindControl<forms::ImageView>(*main_window, "AboutPicture"); },
+                             []() -> forms::Form* { return about_window; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandlersTest, AboutPictureTakesOnlyLeftClicks) {
   ProvideData();
   RunProgram([] {
-    const QPoint centre = FindControl<forms::TImage>(*main_window, "AboutPicture")->geometry().center();
+    const QPoint centre = FindControl<forms::ImageView>(*main_window, "AboutPicture")->geometry().center();
     ClickAt(main_window, centre, Qt::RightButton);
     ClickAt(main_window, centre, Qt::MiddleButton);
     EXPECT_FALSE(about_window->isVisible());
@@ -85,11 +85,11 @@ TEST_F(HandlersTest, PlayInTheMiddleOfAGameStartsAgain) {
     for (int cell : {18, 35, 52, 62}) ClickCell(cell);
     ASSERT_EQ(main_window->Game().Score(), 4);
     ASSERT_EQ(main_window->ScoreLabel->Caption(), "4");
-    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
     ExpectStartState();
     for (int k = 2; k <= 64; ++k) EXPECT_EQ(main_window->Game().Visited()[k], 0) << "cell " << k;
     // And again: the same start each time.
-    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
     ExpectStartState();
   });
 }
@@ -124,7 +124,7 @@ TEST_F(HandlersTest, CompleteTourEndsWithTheWonMessage) {
     EXPECT_EQ(end_window->HeadlineLabel->Caption(), "Congratulations!");
     EXPECT_EQ(end_window->MessageLabel->Caption(), "You have won the game...");
     // Then a lost game: the window says so, nothing of the won one is left.
-    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
     EXPECT_TRUE(end_window->isVisible());
     for (int cell : kShortestGame) ClickCell(cell);
     EXPECT_EQ(end_window->FinalScoreLabel->Caption(), "7");
@@ -139,8 +139,8 @@ TEST_F(HandlersTest, ErrorInAHandlerIsReportedUnderTheProgramsTitle) {
   const int code = RunProgram([&] {
     forms::Application->SetErrorReporter(
         [&](const QString& title, const QString& text) { boxes.emplace_back(title, text); });
-    FindControl<forms::TBitBtn>(*main_window, "HelpButton")->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
-    Click(FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
+    FindControl<forms::GlyphButton>(*main_window, "HelpButton")->SetOnClick([](QObject*) { throw forms::EFOpenError("Cannot open file Readme.txt"); });
+    Click(FindControl<forms::GlyphButton>(*main_window, "HelpButton"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, "Pellarin");
     EXPECT_EQ(boxes[0].second, "Cannot open file Readme.txt");
@@ -156,11 +156,11 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
   ProvideData();
   RunProgram([] {
     for (int cell : kShortestGame) ClickCell(cell);
-    Click(FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
-    Click(FindControl<forms::TImage>(*main_window, "AboutPicture"));
+    Click(FindControl<forms::GlyphButton>(*main_window, "HelpButton"));
+    Click(FindControl<forms::ImageView>(*main_window, "AboutPicture"));
     ASSERT_TRUE(end_window->isVisible() && help_window->isVisible() && about_window->isVisible());
     // Play leaves the end-of-game window open and the new game takes clicks.
-    Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
     EXPECT_TRUE(end_window->isVisible());
     ExpectStartState();
     ClickCell(11);
@@ -168,7 +168,7 @@ TEST_F(HandlersTest, MainWindowKeepsTakingInputWithAllWindowsOpen) {
     EXPECT_EQ(main_window->ScoreLabel->Caption(), "1");
     EXPECT_TRUE(end_window->isVisible() && help_window->isVisible() && about_window->isVisible());
     // Close ends the program with all of them open.
-    Click(FindControl<forms::TBitBtn>(*main_window, "CloseButton"));
+    Click(FindControl<forms::GlyphButton>(*main_window, "CloseButton"));
     EXPECT_TRUE(forms::Application->Terminated());
   });
 }

@@ -77,7 +77,7 @@ TEST_P(JumpKeyTest, KeyHasItsEffect) {
     RunQueued();
     ASSERT_EQ(main_window->Game().Score(), 1);
     ASSERT_FALSE(main_window->Board().KeyMarksShown());
-    QWidget* focus[] = {main_window, FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")};
+    QWidget* focus[] = {main_window, FindControl<forms::GlyphButton>(*main_window, "HelpButton"), FindControl<forms::GlyphButton>(*main_window, "CloseButton"), FindControl<forms::GlyphButton>(*main_window, "NewGameButton")};
     focus[c.focus]->setFocus(Qt::TabFocusReason);
     if (c.focus == 0) main_window->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), focus[c.focus]);
@@ -216,7 +216,7 @@ TEST_F(ProgramTest, AWholeTourPlaysByTheJumpKeys) {
 
 // What a cell shows: its picture, and the digit of its jump key over it while the marks are shown.
 QImage Expected(int cell, bool marks) {
-  forms::TImage& view = main_window->Board().Image(cell);
+  forms::ImageView& view = main_window->Board().Image(cell);
   // Drawn as the view draws itself, on a pixmap as a grab of it is.
   QPixmap pixmap(view.size());
   QPainter painter(&pixmap);
@@ -263,7 +263,7 @@ TEST_F(ProgramTest, TheKeysDigitsShowAfterAKeyFollowTheGameAndGoWithAClick) {
               ASSERT_EQ(main_window->Game().KnightCell(), 33);
               EXPECT_EQ(CellsDiffering(true), Cells{});
               // Play with the mouse is no click on the board: the new game shows its digits.
-              Click(FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+              Click(FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
               ASSERT_EQ(main_window->Game().Score(), 0);
               EXPECT_TRUE(main_window->Board().KeyMarksShown());
               EXPECT_EQ(MarkedCells(), 2);

@@ -28,7 +28,7 @@ TEST_P(KeyboardTest, KeyHasItsEffect) {
   const KeyCase c = GetParam();
   const int code = RunProgram([&] {
     ASSERT_TRUE(WaitActive(main_window));
-    forms::TBitBtn* buttons[] = {nullptr, FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")};
+    forms::GlyphButton* buttons[] = {nullptr, FindControl<forms::GlyphButton>(*main_window, "HelpButton"), FindControl<forms::GlyphButton>(*main_window, "CloseButton"), FindControl<forms::GlyphButton>(*main_window, "NewGameButton")};
     buttons[c.focus]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), buttons[c.focus]);
     // One jump first, so that a new game shows.

@@ -47,7 +47,7 @@ TEST_F(LayoutTest, ControlsLieWhereTheTableSays) {
     // The controls the window keeps are the ones the table names; the Play row made a bitmap button.
     EXPECT_EQ(ControlOf(ui::kMainWindow.Find("ScoreLabel")), main_window->ScoreLabel);
     EXPECT_EQ(ControlOf(ui::kMainWindow.Find("BoardPanel")), &main_window->BoardPanel);
-    EXPECT_EQ(ControlOf(ui::kMainWindow.Find("NewGameButton")), FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    EXPECT_EQ(ControlOf(ui::kMainWindow.Find("NewGameButton")), FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
   });
 }
 
@@ -86,13 +86,13 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
                               : QColor(int(font.color & 0xFF), int(font.color >> 8 & 0xFF), int(font.color >> 16 & 0xFF));
       EXPECT_EQ(w->palette().color(QPalette::WindowText), want);
     }
-    EXPECT_EQ(FindControl<forms::TLabel>(*main_window, "TitleLabel")->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
-    EXPECT_EQ(FindControl<forms::TLabel>(*main_window, "ScoreHeading")->Alignment(), forms::taCenter);
-    EXPECT_EQ(main_window->ScoreLabel->Alignment(), forms::taLeftJustify);
-    EXPECT_TRUE(FindControl<forms::TLabel>(*main_window, "TitleLabel")->WordWrap());
+    EXPECT_EQ(FindControl<forms::Label>(*main_window, "TitleLabel")->palette().color(QPalette::WindowText), QColor(OpaquePixel(kOverlayBrown)));  // the brown
+    EXPECT_EQ(FindControl<forms::Label>(*main_window, "ScoreHeading")->Alignment(), forms::TextAlignment::kCenter);
+    EXPECT_EQ(main_window->ScoreLabel->Alignment(), forms::TextAlignment::kLeft);
+    EXPECT_TRUE(FindControl<forms::Label>(*main_window, "TitleLabel")->WordWrap());
     // The title and the score are drawn on the window's own colour.
     const QColor face = main_window->palette().color(QPalette::Window);
-    EXPECT_EQ(FindControl<forms::TLabel>(*main_window, "TitleLabel")->palette().color(QPalette::Window), face);
+    EXPECT_EQ(FindControl<forms::Label>(*main_window, "TitleLabel")->palette().color(QPalette::Window), face);
     EXPECT_EQ(main_window->ScoreLabel->palette().color(QPalette::Window), face);
   });
 }
@@ -100,36 +100,36 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
 TEST_F(LayoutTest, ButtonsReadHelpPlayCloseWithTheirAccelerators) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "HelpButton")->Caption(), "&Help");
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "CloseButton")->Caption(), "&Close");
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->Caption(), "&Play");
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "HelpButton")->Kind(), forms::bkHelp);
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "CloseButton")->Kind(), forms::bkClose);
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->Kind(), forms::bkCustom);
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "HelpButton")->Caption(), "&Help");
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "CloseButton")->Caption(), "&Close");
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->Caption(), "&Play");
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "HelpButton")->Kind(), forms::GlyphButtonKind::kHelp);
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "CloseButton")->Kind(), forms::GlyphButtonKind::kClose);
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->Kind(), forms::GlyphButtonKind::kCustom);
     // Top to bottom: Help, Play, Close.
-    EXPECT_LT(FindControl<forms::TBitBtn>(*main_window, "HelpButton")->y(), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->y());
-    EXPECT_LT(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->y(), FindControl<forms::TBitBtn>(*main_window, "CloseButton")->y());
+    EXPECT_LT(FindControl<forms::GlyphButton>(*main_window, "HelpButton")->y(), FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->y());
+    EXPECT_LT(FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->y(), FindControl<forms::GlyphButton>(*main_window, "CloseButton")->y());
     // The Play glyph: a 60 × 17 strip of two images.
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->Glyph().size(), QSize(60, 17));
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->NumGlyphs(), 2);
-    EXPECT_EQ(FindControl<forms::TBitBtn>(*main_window, "NewGameButton")->iconSize(), QSize(30, 17));
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->Glyph().size(), QSize(60, 17));
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->NumGlyphs(), 2);
+    EXPECT_EQ(FindControl<forms::GlyphButton>(*main_window, "NewGameButton")->iconSize(), QSize(30, 17));
     // No button of the main window is its default button.
-    for (const forms::TBitBtn* b : {FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton")}) EXPECT_FALSE(b->Default());
+    for (const forms::GlyphButton* b : {FindControl<forms::GlyphButton>(*main_window, "HelpButton"), FindControl<forms::GlyphButton>(*main_window, "CloseButton"), FindControl<forms::GlyphButton>(*main_window, "NewGameButton")}) EXPECT_FALSE(b->Default());
   });
 }
 
 TEST_F(LayoutTest, AboutPictureIsAFiftyPixelBitmapWithHandAndTooltip) {
   ProvideData();
   RunProgram([] {
-    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Picture().Width(), 50);
-    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Picture().Height(), 50);
-    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Cursor(), forms::crHandPoint);
-    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->Hint(), "About");
-    EXPECT_EQ(FindControl<forms::TImage>(*main_window, "AboutPicture")->toolTip(), "About");
+    EXPECT_EQ(FindControl<forms::ImageView>(*main_window, "AboutPicture")->Picture().Width(), 50);
+    EXPECT_EQ(FindControl<forms::ImageView>(*main_window, "AboutPicture")->Picture().Height(), 50);
+    EXPECT_EQ(FindControl<forms::ImageView>(*main_window, "AboutPicture")->Cursor(), forms::CursorShape::kHandPoint);
+    EXPECT_EQ(FindControl<forms::ImageView>(*main_window, "AboutPicture")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(FindControl<forms::ImageView>(*main_window, "AboutPicture")->Hint(), "About");
+    EXPECT_EQ(FindControl<forms::ImageView>(*main_window, "AboutPicture")->toolTip(), "About");
     // No other control of the window has a tooltip.
     for (QWidget* w : main_window->findChildren<QWidget*>()) {
-      if (w != FindControl<forms::TImage>(*main_window, "AboutPicture")) {
+      if (w != FindControl<forms::ImageView>(*main_window, "AboutPicture")) {
         EXPECT_TRUE(w->toolTip().isEmpty()) << w->metaObject()->className();
       }
     }
@@ -151,7 +151,7 @@ TEST_F(LayoutTest, GraphicControlsLieBelowThePanelAndTheButtons) {
       EXPECT_LT(at(lowest_first[i - 1]), at(lowest_first[i])) << "stacking at position " << i;
     }
     // What the mouse finds: the About picture above its frame, the panel above the board's frame.
-    EXPECT_EQ(main_window->childAt(427, 90), FindControl<forms::TImage>(*main_window, "AboutPicture"));
+    EXPECT_EQ(main_window->childAt(427, 90), FindControl<forms::ImageView>(*main_window, "AboutPicture"));
     EXPECT_EQ(main_window->childAt(452, 116), nullptr);  // the frame's corner outside the picture: nothing takes it
     EXPECT_EQ(main_window->childAt(45, 37)->parentWidget(), &main_window->BoardPanel);
   });
@@ -167,14 +167,14 @@ TEST_F(LayoutTest, WindowHasAFixedFrameWithoutMaximise) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(main_window->Position(), forms::poScreenCenter);
+    EXPECT_EQ(main_window->Position(), forms::Placement::kScreenCenter);
   });
 }
 
 TEST_F(LayoutTest, TitleWrapsAtBlanksWithinItsWidth) {
   ProvideData();
   RunProgram([] {
-    forms::TLabel* title = FindControl<forms::TLabel>(*main_window, "TitleLabel");
+    forms::Label* title = FindControl<forms::Label>(*main_window, "TitleLabel");
     const QFontMetrics metrics(title->font());
     EXPECT_EQ(title->height(), metrics.height()) << "\"Pellarin\" fits on one line";
     title->SetCaption(QStringLiteral("Pellarin Pellarin"));
@@ -196,7 +196,7 @@ TEST_F(LayoutTest, TwoDigitScoreWidensToTheRightInsideItsFrame) {
     ASSERT_EQ(main_window->ScoreLabel->Caption(), "12");
     EXPECT_EQ(main_window->ScoreLabel->x(), 419);
     EXPECT_GT(main_window->ScoreLabel->width(), one_digit);
-    const QRect frame = FindControl<forms::TBevel>(*main_window, "ScoreFrame")->geometry();
+    const QRect frame = FindControl<forms::Bevel>(*main_window, "ScoreFrame")->geometry();
     EXPECT_LT(main_window->ScoreLabel->geometry().right(), frame.right());
     EXPECT_GT(main_window->ScoreLabel->geometry().bottom(), frame.top());
     EXPECT_LT(main_window->ScoreLabel->geometry().top(), frame.bottom());

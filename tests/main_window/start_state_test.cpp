@@ -18,8 +18,8 @@ namespace {
 using StartStateTest = ProgramTest;
 
 // The picture tile `index` of the loaded tile set, as a cell would show it.
-forms::TBitmap TileOf(int index) {
-  forms::TBitmap tile(40, 40);
+forms::Bitmap TileOf(int index) {
+  forms::Bitmap tile(40, 40);
   main_window->TileImages().Draw(tile, 0, 0, index);
   return tile;
 }
@@ -43,12 +43,12 @@ TEST_F(StartStateTest, OnlyTheMainWindowIsShownWithTheFirstGame) {
     EXPECT_EQ(main_window->Overlay.pos(), QPoint(0, 0));
     for (int k = 1; k <= 64; ++k) {
       SCOPED_TRACE("cell " + std::to_string(k));
-      forms::TImage& cell = main_window->Board().Image(k);
+      forms::ImageView& cell = main_window->Board().Image(k);
       const bool reachable = k == 11 || k == 18;
       const int tile = k == 1 ? 2 : reachable ? 1 : 0;
       EXPECT_TRUE(cell.Picture() == TileOf(tile));
       EXPECT_EQ(cell.isEnabled(), reachable);
-      EXPECT_EQ(cell.Cursor(), reachable ? forms::crHandPoint : forms::crDefault);
+      EXPECT_EQ(cell.Cursor(), reachable ? forms::CursorShape::kHandPoint : forms::CursorShape::kDefault);
     }
   });
   EXPECT_EQ(code, 0);
@@ -58,8 +58,8 @@ TEST_F(StartStateTest, FocusStartsOnHelpAndTabGoesHelpClosePlay) {
   ProvideData();
   const int code = RunProgram([] {
     ASSERT_TRUE(WaitActive(main_window));
-    EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
-    const std::vector<QWidget*> expected{FindControl<forms::TBitBtn>(*main_window, "CloseButton"), FindControl<forms::TBitBtn>(*main_window, "NewGameButton"), FindControl<forms::TBitBtn>(*main_window, "HelpButton"), FindControl<forms::TBitBtn>(*main_window, "CloseButton")};
+    EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::GlyphButton>(*main_window, "HelpButton"));
+    const std::vector<QWidget*> expected{FindControl<forms::GlyphButton>(*main_window, "CloseButton"), FindControl<forms::GlyphButton>(*main_window, "NewGameButton"), FindControl<forms::GlyphButton>(*main_window, "HelpButton"), FindControl<forms::GlyphButton>(*main_window, "CloseButton")};
     for (QWidget* next : expected) {
       QTest::keyClick(main_window->windowHandle(), Qt::Key_Tab);
       EXPECT_EQ(QApplication::focusWidget(), next);
@@ -97,8 +97,8 @@ TEST_P(CloseWithWindowsTest, ExitCodeIsZero) {
   const OpenWindows open = GetParam();
   bool closed_here = false;
   const int code = RunProgram([&] {
-    if (open.help) Click(FindControl<forms::TBitBtn>(*main_window, "HelpButton"));
-    if (open.about) Click(FindControl<forms::TImage>(*main_window, "AboutPicture"));
+    if (open.help) Click(FindControl<forms::GlyphButton>(*main_window, "HelpButton"));
+    if (open.about) Click(FindControl<forms::ImageView>(*main_window, "AboutPicture"));
     if (open.end) {
       for (int cell : kShortestGame) ClickCell(cell);
     }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "animate.h"
+#include "clip_view.h"
 #include "process_stats.h"
 #include "main_window.h"
 
@@ -19,7 +19,7 @@ using pellarin::main_window;
 // new games do. Against the state after the first hour: resident memory, open file descriptors, live QObjects,
 // QTimers and registered timers must not grow. One leaked byte per frame would show as 0.8 MiB over the day.
 TEST(DayOfFrames, OverlayRunsADayWithoutGrowth) {
-  forms::TAnimate& overlay = main_window->Overlay;
+  forms::ClipView& overlay = main_window->Overlay;
   main_window->NewGame();
   QApplication::processEvents();
   ASSERT_TRUE(overlay.isVisible());

@@ -67,7 +67,7 @@ TEST(RandomGames, PlayThroughTheMainWindowWithoutErrorOrGrowth) {
   long resident_after_100 = 0;
   long longest = 0, won = 0;
   for (long game = 1; game <= games; ++game) {
-    ClickThroughWindow(*FindControl<forms::TBitBtn>(*main_window, "NewGameButton"));
+    ClickThroughWindow(*FindControl<forms::GlyphButton>(*main_window, "NewGameButton"));
     ASSERT_EQ(main_window->Game().Score(), 0) << "game " << game << ": Play did not start a new game";
     std::array<bool, 65> visited{};
     visited[1] = true;

@@ -1,6 +1,6 @@
 // web_hostile FOLDER: writes the hostile strips and clips the page must treat as the desktop does, each as
 // FOLDER/<case>/<data file>, loads each there by its bare name with the desktop's own code (TileSet::Load for a
-// strip, the overlay's TAnimate for a clip), and prints one "case<TAB>data file<TAB>path<TAB>kind<TAB>message<TAB>
+// strip, the overlay's ClipView for a clip), and prints one "case<TAB>data file<TAB>path<TAB>kind<TAB>message<TAB>
 // reason" line for each (the reason is the box's detail after its folder); all three are empty when the desktop
 // starts with it. Then the hostile photos, each loaded by pellarin-picture's reader: "case<TAB>photo<TAB>path<TAB>
 // <TAB>message<TAB>size", the message pellarin-picture refuses it with, empty when it takes the photo, and then
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "animate.h"
+#include "clip_view.h"
 #include "board_art.h"
 #include "errors.h"
 #include "fixtures.h"
@@ -200,7 +200,7 @@ Verdict DesktopVerdict(const Hostile& h) {
       pellarin::TileSet tiles;
       tiles.Load(path);
     } else {
-      forms::TAnimate animate;
+      forms::ClipView animate;
       animate.SetFileName(path);
       animate.SetStopFrame(pellarin::kOverlayFrames);
       animate.SetActive(true);

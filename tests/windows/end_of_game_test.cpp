@@ -33,8 +33,8 @@ class WinInitTest : public WindowsTest {
     // The score widens to the right from x = 120 and stays inside its frame ScoreFrame.
     EXPECT_EQ(win->FinalScoreLabel->x(), 120);
     EXPECT_EQ(win->FinalScoreLabel->width(), QFontMetrics(win->FinalScoreLabel->font()).horizontalAdvance(win->FinalScoreLabel->Caption()));
-    EXPECT_LT(win->FinalScoreLabel->geometry().right(), FindControl<forms::TBevel>(*win, "ScoreFrame")->geometry().right());
-    EXPECT_LE(win->FinalScoreLabel->geometry().bottom(), FindControl<forms::TBevel>(*win, "ScoreFrame")->geometry().bottom());
+    EXPECT_LT(win->FinalScoreLabel->geometry().right(), FindControl<forms::Bevel>(*win, "ScoreFrame")->geometry().right());
+    EXPECT_LE(win->FinalScoreLabel->geometry().bottom(), FindControl<forms::Bevel>(*win, "ScoreFrame")->geometry().bottom());
     // The texts' labels follow their text too.
     EXPECT_EQ(win->HeadlineLabel->width(), QFontMetrics(win->HeadlineLabel->font()).horizontalAdvance(win->HeadlineLabel->Caption()));
   }
@@ -90,7 +90,7 @@ class WinClosing : public WindowsTest, public testing::WithParamInterface<CloseB
 TEST_P(WinClosing, OnlyHidesAndTheNextShowComesBackWhereTheUserLeftIt) {
   ASSERT_TRUE(ShowActive(win.get()));
   win->ShowResult(41);
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*win, "OkButton"));  // the only control that takes the focus
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::GlyphButton>(*win, "OkButton"));  // the only control that takes the focus
   const QPoint moved = win->pos() + QPoint(31, -17);
   win->move(moved);
   switch (GetParam()) {
@@ -137,8 +137,8 @@ TEST_F(WindowsTest, ShowingAnOpenWindowAgainKeepsOneWindowInItsPlace) {
 }
 
 TEST_F(WindowsTest, EndOfGamePictureIsCentredInItsPlace) {
-  EXPECT_EQ(FindControl<forms::TImage>(*win, "EndPicture")->Picture().Width(), 105);
-  EXPECT_EQ(FindControl<forms::TImage>(*win, "EndPicture")->Picture().Height(), 130);
+  EXPECT_EQ(FindControl<forms::ImageView>(*win, "EndPicture")->Picture().Width(), 105);
+  EXPECT_EQ(FindControl<forms::ImageView>(*win, "EndPicture")->Picture().Height(), 130);
 }
 
 }  // namespace

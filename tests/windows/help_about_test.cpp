@@ -54,7 +54,7 @@ int LeadingBlanks(const QString& line) {
 }
 
 TEST_F(WindowsTest, HelpTextLineByLine) {
-  const QStringList lines = FindControl<forms::TMemo>(*help, "TextBox")->Lines();
+  const QStringList lines = FindControl<forms::Memo>(*help, "TextBox")->Lines();
   ASSERT_EQ(lines.size(), 35);
   for (const auto& [number, text] : kGivenLines)
     EXPECT_EQ(lines[number - 1], QString::fromUtf8(text)) << "line " << number;
@@ -72,9 +72,9 @@ TEST_F(WindowsTest, HelpTextLineByLine) {
 
 TEST_F(WindowsTest, HelpStartsAtTheTopWithOkFocusedAndEnterOnOkCloses) {
   ASSERT_TRUE(ShowActive(help.get()));
-  EXPECT_EQ(FindControl<forms::TMemo>(*help, "TextBox")->verticalScrollBar()->value(), 0);
-  EXPECT_GT(FindControl<forms::TMemo>(*help, "TextBox")->verticalScrollBar()->maximum(), 0);  // the text is longer than the box
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*help, "OkButton"));
+  EXPECT_EQ(FindControl<forms::Memo>(*help, "TextBox")->verticalScrollBar()->value(), 0);
+  EXPECT_GT(FindControl<forms::Memo>(*help, "TextBox")->verticalScrollBar()->maximum(), 0);  // the text is longer than the box
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::GlyphButton>(*help, "OkButton"));
   QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
   EXPECT_TRUE(help->Visible());
   QTest::keyClick(help->windowHandle(), Qt::Key_Return);
@@ -84,14 +84,14 @@ TEST_F(WindowsTest, HelpStartsAtTheTopWithOkFocusedAndEnterOnOkCloses) {
 TEST_F(WindowsTest, EnterInTheHelpTextChangesNothingAndTabMovesOn) {
   ASSERT_TRUE(ShowActive(help.get()));
   QTest::keyClick(help->windowHandle(), Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), FindControl<forms::TMemo>(*help, "TextBox"));
-  const QStringList before = FindControl<forms::TMemo>(*help, "TextBox")->Lines();
+  ASSERT_EQ(QApplication::focusWidget(), FindControl<forms::Memo>(*help, "TextBox"));
+  const QStringList before = FindControl<forms::Memo>(*help, "TextBox")->Lines();
   QTest::keyClick(help->windowHandle(), Qt::Key_Return);
   for (char c : {'x', 'y', 'z'}) QTest::keyClick(help->windowHandle(), c);
   EXPECT_TRUE(help->Visible());
-  EXPECT_EQ(FindControl<forms::TMemo>(*help, "TextBox")->Lines(), before);
+  EXPECT_EQ(FindControl<forms::Memo>(*help, "TextBox")->Lines(), before);
   QTest::keyClick(help->windowHandle(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*help, "OkButton"));
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::GlyphButton>(*help, "OkButton"));
   QTest::keyClick(help->windowHandle(), Qt::Key_Space);
   EXPECT_FALSE(help->Visible());
 }
@@ -99,20 +99,20 @@ TEST_F(WindowsTest, EnterInTheHelpTextChangesNothingAndTabMovesOn) {
 TEST_F(WindowsTest, HelpKeepsScrollSelectionFocusAndPlaceAcrossHideAndShow) {
   ASSERT_TRUE(ShowActive(help.get()));
   QTest::keyClick(help->windowHandle(), Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), FindControl<forms::TMemo>(*help, "TextBox"));
+  ASSERT_EQ(QApplication::focusWidget(), FindControl<forms::Memo>(*help, "TextBox"));
   QTest::keyClick(help->windowHandle(), Qt::Key_End, Qt::ControlModifier);
   QTest::keyClick(help->windowHandle(), Qt::Key_Home, Qt::ShiftModifier);
-  QScrollBar* bar = FindControl<forms::TMemo>(*help, "TextBox")->verticalScrollBar();
+  QScrollBar* bar = FindControl<forms::Memo>(*help, "TextBox")->verticalScrollBar();
   bar->setValue(bar->maximum());  // and the scroll bar to the very end
-  EXPECT_EQ(FindControl<forms::TMemo>(*help, "TextBox")->textCursor().selectedText(), QStringLiteral("                         Enjoy playing!!!"));
+  EXPECT_EQ(FindControl<forms::Memo>(*help, "TextBox")->textCursor().selectedText(), QStringLiteral("                         Enjoy playing!!!"));
   const QPoint moved = help->pos() + QPoint(-40, 12);
   help->move(moved);
   help->OnOkClicked(nullptr);
   ASSERT_FALSE(help->Visible());
   ASSERT_TRUE(ShowActive(help.get()));
   EXPECT_EQ(bar->value(), bar->maximum());
-  EXPECT_EQ(FindControl<forms::TMemo>(*help, "TextBox")->textCursor().selectedText(), QStringLiteral("                         Enjoy playing!!!"));
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TMemo>(*help, "TextBox"));
+  EXPECT_EQ(FindControl<forms::Memo>(*help, "TextBox")->textCursor().selectedText(), QStringLiteral("                         Enjoy playing!!!"));
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::Memo>(*help, "TextBox"));
   EXPECT_EQ(help->pos(), moved);
   QTest::keyClick(help->windowHandle(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("                         Enjoy playing!!!"));
@@ -129,8 +129,8 @@ TEST_F(WindowsTest, HelpShownTwiceIsOneWindowInItsPlace) {
 
 TEST_F(WindowsTest, AboutFocusesTheAddressAndEnterThereCloses) {
   ASSERT_TRUE(ShowActive(about.get()));
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TEdit>(*about, "EmailField"));
-  EXPECT_FALSE(FindControl<forms::TEdit>(*about, "EmailField")->hasSelectedText());
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TextField>(*about, "EmailField"));
+  EXPECT_FALSE(FindControl<forms::TextField>(*about, "EmailField")->hasSelectedText());
   QTest::keyClick(about->windowHandle(), Qt::Key_Escape);
   EXPECT_TRUE(about->Visible());
   QTest::keyClick(about->windowHandle(), Qt::Key_Return);
@@ -140,20 +140,20 @@ TEST_F(WindowsTest, AboutFocusesTheAddressAndEnterThereCloses) {
 
 TEST_F(WindowsTest, AboutTabOrderAndAddressesReadOnly) {
   ASSERT_TRUE(ShowActive(about.get()));
-  const QString email = FindControl<forms::TEdit>(*about, "EmailField")->Text();
+  const QString email = FindControl<forms::TextField>(*about, "EmailField")->Text();
   for (char c : {'a', 'b', 'c'}) QTest::keyClick(about->windowHandle(), c);
   QTest::keyClick(about->windowHandle(), Qt::Key_Backspace);
-  EXPECT_EQ(FindControl<forms::TEdit>(*about, "EmailField")->Text(), email);
+  EXPECT_EQ(FindControl<forms::TextField>(*about, "EmailField")->Text(), email);
   QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TEdit>(*about, "WebField"));
-  EXPECT_FALSE(FindControl<forms::TEdit>(*about, "WebField")->hasSelectedText());  // no AutoSelect
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TextField>(*about, "WebField"));
+  EXPECT_FALSE(FindControl<forms::TextField>(*about, "WebField")->hasSelectedText());  // no AutoSelect
   QTest::keyClick(about->windowHandle(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(about->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), FindControl<forms::TEdit>(*about, "WebField")->Text());
+  EXPECT_EQ(QApplication::clipboard()->text(), FindControl<forms::TextField>(*about, "WebField")->Text());
   QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TBitBtn>(*about, "OkButton"));
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::GlyphButton>(*about, "OkButton"));
   QTest::keyClick(about->windowHandle(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TEdit>(*about, "EmailField"));
+  EXPECT_EQ(QApplication::focusWidget(), FindControl<forms::TextField>(*about, "EmailField"));
   EXPECT_TRUE(about->Visible());
 }
 
@@ -165,10 +165,10 @@ TEST_F(WindowsTest, AboutPictureShows49Of50PixelsFromItsTopLeft) {
   painter.fillRect(49, 0, 1, 50, Qt::magenta);
   painter.fillRect(0, 49, 50, 1, Qt::magenta);
   painter.end();
-  forms::TBitmap bitmap;
+  forms::Bitmap bitmap;
   bitmap.SetImage(picture);
-  FindControl<forms::TImage>(*about, "Icon")->SetPicture(bitmap);
-  const QImage shot = FindControl<forms::TPanel>(*about, "InfoPanel")->grab().toImage();
+  FindControl<forms::ImageView>(*about, "Icon")->SetPicture(bitmap);
+  const QImage shot = FindControl<forms::Panel>(*about, "InfoPanel")->grab().toImage();
   EXPECT_EQ(QColor(shot.pixel(8 + 24, 8 + 24)), QColor(0, 128, 0));
   EXPECT_EQ(QColor(shot.pixel(8 + 47, 8 + 47)), QColor(0, 128, 0));
   for (int i = 0; i < 49; ++i) {
@@ -178,8 +178,8 @@ TEST_F(WindowsTest, AboutPictureShows49Of50PixelsFromItsTopLeft) {
 }
 
 TEST_F(WindowsTest, AllThreeWindowsOpenAtOnceEachOnce) {
-  for (forms::TForm* form : std::initializer_list<forms::TForm*>{win.get(), help.get(), about.get()}) form->Show();
-  for (forms::TForm* form : std::initializer_list<forms::TForm*>{win.get(), help.get(), about.get()}) {
+  for (forms::Form* form : std::initializer_list<forms::Form*>{win.get(), help.get(), about.get()}) form->Show();
+  for (forms::Form* form : std::initializer_list<forms::Form*>{win.get(), help.get(), about.get()}) {
     EXPECT_TRUE(form->Visible());
     form->Show();
   }

@@ -29,19 +29,19 @@ QColor Expected(ui::Color color, const QWidget& window) {
 // The three secondary windows with their tables.
 struct Table {
   const ui::Window& window;
-  forms::TForm* (*form)(LayoutTest&);
+  forms::Form* (*form)(LayoutTest&);
 };
 const Table kTables[] = {
-    {ui::kEndWindow, [](LayoutTest& t) -> forms::TForm* { return t.End(); }},
-    {ui::kHelpWindow, [](LayoutTest& t) -> forms::TForm* { return t.Help(); }},
-    {ui::kAboutWindow, [](LayoutTest& t) -> forms::TForm* { return t.About(); }},
+    {ui::kEndWindow, [](LayoutTest& t) -> forms::Form* { return t.End(); }},
+    {ui::kHelpWindow, [](LayoutTest& t) -> forms::Form* { return t.Help(); }},
+    {ui::kAboutWindow, [](LayoutTest& t) -> forms::Form* { return t.About(); }},
 };
 
-QWidget* ControlOf(forms::TForm* form, const ui::Control& row) { return form->findChild<QWidget*>(Q(row.id)); }
+QWidget* ControlOf(forms::Form* form, const ui::Control& row) { return form->findChild<QWidget*>(Q(row.id)); }
 
 TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
   for (const Table& table : kTables) {
-    forms::TForm* form = table.form(*this);
+    forms::Form* form = table.form(*this);
     for (const ui::Control& row : table.window.controls) {
       SCOPED_TRACE(std::string(table.window.name) + "." + std::string(row.name));
       QWidget* control = ControlOf(form, row);
@@ -53,7 +53,7 @@ TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
         // Labels take their text's size in our substitute fonts: the text as created fits the table's
         // width, and the height is a line's, give or take a few pixels (the table was measured with the
         // fonts the windows were first laid out for).
-        auto* label = qobject_cast<forms::TLabel*>(control);
+        auto* label = qobject_cast<forms::Label*>(control);
         ASSERT_NE(label, nullptr);
         const QFontMetrics metrics(label->font());
         EXPECT_EQ(label->width(), metrics.horizontalAdvance(label->Caption()));
@@ -72,7 +72,7 @@ TEST_F(LayoutTest, EveryControlLiesWhereTheLayoutTableSays) {
 TEST_F(LayoutTest, StackingOrderIsTheTableOrder) {
   // Qt stacks siblings in the order of their children list, lowest first.
   for (const Table& table : kTables) {
-    forms::TForm* form = table.form(*this);
+    forms::Form* form = table.form(*this);
     for (QWidget* parent : std::initializer_list<QWidget*>{form, form->findChild<QWidget*>("Panel1")}) {
       if (parent == nullptr) continue;
       SCOPED_TRACE(std::string(table.window.name) + " " + parent->objectName().toStdString());
@@ -92,43 +92,43 @@ TEST_F(LayoutTest, WindowSettings) {
   for (const Table& table : kTables) {
     const ui::Window& w = table.window;
     SCOPED_TRACE(std::string(w.name));
-    forms::TForm* form = table.form(*this);
+    forms::Form* form = table.form(*this);
     EXPECT_EQ(form->Caption(), Q(w.caption));
     EXPECT_EQ(form->ClientWidth(), w.client_width);
     EXPECT_EQ(form->ClientHeight(), w.client_height);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     EXPECT_FALSE(form->Visible());  // hidden after creation
-    EXPECT_EQ(form->FormStyle(), w.stay_on_top ? forms::fsStayOnTop : forms::fsNormal);
+    EXPECT_EQ(form->FormStyle(), w.stay_on_top ? forms::WindowLayer::kStayOnTop : forms::WindowLayer::kNormal);
     EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint), w.stay_on_top);
-    EXPECT_EQ(form->Position(), forms::poScreenCenter);
+    EXPECT_EQ(form->Position(), forms::Placement::kScreenCenter);
     EXPECT_EQ(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), w.minimize_box);
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(form->BorderStyle(), w.border == ui::Border::kDialog ? forms::bsDialog : forms::bsSingle);
+    EXPECT_EQ(form->BorderStyle(), w.border == ui::Border::kDialog ? forms::FrameStyle::kDialog : forms::FrameStyle::kSingle);
     const QFontInfo font(form->font());
     EXPECT_EQ(font.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(font.pixelSize(), w.font.size);
     EXPECT_EQ(font.bold(), w.font.bold);
   }
   // The frames the tables give: the About window's is a dialog's, the two others' a fixed single one.
-  EXPECT_EQ(about->BorderStyle(), forms::bsDialog);
-  EXPECT_EQ(win->BorderStyle(), forms::bsSingle);
-  EXPECT_EQ(help->BorderStyle(), forms::bsSingle);
+  EXPECT_EQ(about->BorderStyle(), forms::FrameStyle::kDialog);
+  EXPECT_EQ(win->BorderStyle(), forms::FrameStyle::kSingle);
+  EXPECT_EQ(help->BorderStyle(), forms::FrameStyle::kSingle);
 }
 
 TEST_F(LayoutTest, LabelFontsColoursAndTexts) {
   for (const Table& table : kTables) {
-    forms::TForm* form = table.form(*this);
+    forms::Form* form = table.form(*this);
     for (const ui::Control& row : table.window.controls) {
       if (row.type != ui::kLabel && row.type != ui::kEdit) continue;
       SCOPED_TRACE(std::string(table.window.name) + "." + std::string(row.name));
       QWidget* control = ControlOf(form, row);
       ASSERT_NE(control, nullptr);
-      if (auto* edit = qobject_cast<forms::TEdit*>(control)) {
+      if (auto* edit = qobject_cast<forms::TextField*>(control)) {
         EXPECT_EQ(edit->Text(), Q(row.Caption()));
         continue;
       }
-      auto* label = qobject_cast<forms::TLabel*>(control);
+      auto* label = qobject_cast<forms::Label*>(control);
       ASSERT_NE(label, nullptr);
       EXPECT_EQ(label->Caption(), Q(row.Caption()));
       const ui::Font& font = row.font.OfTheWindow() ? table.window.font : row.font;
@@ -144,30 +144,30 @@ TEST_F(LayoutTest, LabelFontsColoursAndTexts) {
 }
 
 TEST_F(LayoutTest, FixedTextsAndKinds) {
-  EXPECT_EQ(FindControl<forms::TLabel>(*win, "ScoreHeading")->Caption(), QStringLiteral("Score:"));
+  EXPECT_EQ(FindControl<forms::Label>(*win, "ScoreHeading")->Caption(), QStringLiteral("Score:"));
   EXPECT_EQ(win->FinalScoreLabel->Caption(), QStringLiteral("0"));
   EXPECT_EQ(win->HeadlineLabel->Caption(), QStringLiteral("No more moves..."));
   EXPECT_EQ(win->MessageLabel->Caption(), QStringLiteral("Try playing again..."));
-  EXPECT_TRUE(FindControl<forms::TImage>(*win, "EndPicture")->Center());
-  EXPECT_FALSE(FindControl<forms::TImage>(*about, "Icon")->Center());
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "ProductName")->Caption(), QStringLiteral("Pellarin"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "Version")->Caption(), QStringLiteral("Version 1.0"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "EmailCaption")->Caption(), QStringLiteral("email:"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "WebCaption")->Caption(), QStringLiteral("web:"));
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "ReadmePointer")->Caption(), QStringLiteral("Refer to 'Readme.TXT' for more info..."));
-  EXPECT_TRUE(FindControl<forms::TLabel>(*about, "Copyright")->Caption().contains(QStringLiteral("Pellarin")));
-  EXPECT_LE(FindControl<forms::TLabel>(*about, "Copyright")->width(), 110);  // fits its place
-  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "EmailField")->Text().contains(QLatin1Char('@')));
-  EXPECT_TRUE(FindControl<forms::TEdit>(*about, "WebField")->Text().startsWith(QStringLiteral("https://")));
-  for (forms::TEdit* edit : {FindControl<forms::TEdit>(*about, "EmailField"), FindControl<forms::TEdit>(*about, "WebField")}) {
+  EXPECT_TRUE(FindControl<forms::ImageView>(*win, "EndPicture")->Center());
+  EXPECT_FALSE(FindControl<forms::ImageView>(*about, "Icon")->Center());
+  EXPECT_EQ(FindControl<forms::Label>(*about, "ProductName")->Caption(), QStringLiteral("Pellarin"));
+  EXPECT_EQ(FindControl<forms::Label>(*about, "Version")->Caption(), QStringLiteral("Version 1.0"));
+  EXPECT_EQ(FindControl<forms::Label>(*about, "EmailCaption")->Caption(), QStringLiteral("email:"));
+  EXPECT_EQ(FindControl<forms::Label>(*about, "WebCaption")->Caption(), QStringLiteral("web:"));
+  EXPECT_EQ(FindControl<forms::Label>(*about, "ReadmePointer")->Caption(), QStringLiteral("Refer to 'Readme.TXT' for more info..."));
+  EXPECT_TRUE(FindControl<forms::Label>(*about, "Copyright")->Caption().contains(QStringLiteral("Pellarin")));
+  EXPECT_LE(FindControl<forms::Label>(*about, "Copyright")->width(), 110);  // fits its place
+  EXPECT_TRUE(FindControl<forms::TextField>(*about, "EmailField")->Text().contains(QLatin1Char('@')));
+  EXPECT_TRUE(FindControl<forms::TextField>(*about, "WebField")->Text().startsWith(QStringLiteral("https://")));
+  for (forms::TextField* edit : {FindControl<forms::TextField>(*about, "EmailField"), FindControl<forms::TextField>(*about, "WebField")}) {
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(edit->AutoSelect());
   }
-  EXPECT_EQ(FindControl<forms::TPanel>(*about, "InfoPanel")->BevelOuter(), forms::bvLowered);
-  EXPECT_EQ(FindControl<forms::TPanel>(*about, "InfoPanel")->BevelInner(), forms::bvRaised);
-  EXPECT_EQ(FindControl<forms::TPanel>(*about, "InfoPanel")->Caption(), "");
-  for (forms::TBitBtn* ok : {FindControl<forms::TBitBtn>(*win, "OkButton"), FindControl<forms::TBitBtn>(*help, "OkButton"), FindControl<forms::TBitBtn>(*about, "OkButton")}) {
-    EXPECT_EQ(ok->Kind(), forms::bkOK);
+  EXPECT_EQ(FindControl<forms::Panel>(*about, "InfoPanel")->BevelOuter(), forms::BevelCut::kLowered);
+  EXPECT_EQ(FindControl<forms::Panel>(*about, "InfoPanel")->BevelInner(), forms::BevelCut::kRaised);
+  EXPECT_EQ(FindControl<forms::Panel>(*about, "InfoPanel")->Caption(), "");
+  for (forms::GlyphButton* ok : {FindControl<forms::GlyphButton>(*win, "OkButton"), FindControl<forms::GlyphButton>(*help, "OkButton"), FindControl<forms::GlyphButton>(*about, "OkButton")}) {
+    EXPECT_EQ(ok->Kind(), forms::GlyphButtonKind::kOk);
     EXPECT_EQ(ok->Caption(), QStringLiteral("OK"));
     EXPECT_TRUE(ok->Default());
   }

@@ -19,7 +19,7 @@ namespace {
 using windows_test::WindowsTest;
 
 // The rows the memo's layout made of each of its lines.
-std::vector<QStringList> LaidOutRows(forms::TMemo* memo) {
+std::vector<QStringList> LaidOutRows(forms::Memo* memo) {
   std::vector<QStringList> rows;
   QTextDocument* document = memo->document();
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -40,7 +40,7 @@ std::vector<QStringList> LaidOutRows(forms::TMemo* memo) {
 TEST_F(WindowsTest, HelpTextIsLaidOutOneRowForEachGivenLine) {
   help->Show();
   QApplication::processEvents();
-  forms::TMemo* memo = FindControl<forms::TMemo>(*help, "TextBox");
+  forms::Memo* memo = FindControl<forms::Memo>(*help, "TextBox");
   const QStringList lines = pellarin::HelpWindow::HelpText();
   const std::vector<QStringList> rows = LaidOutRows(memo);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(lines.size()));
@@ -72,8 +72,8 @@ int LowestInk(const QImage& image, const QRect& rect) {
 TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
   about->Show();
   QApplication::processEvents();
-  const std::pair<forms::TLabel*, forms::TEdit*> pairs[] = {{FindControl<forms::TLabel>(*about, "EmailCaption"), FindControl<forms::TEdit>(*about, "EmailField")},
-                                                           {FindControl<forms::TLabel>(*about, "WebCaption"), FindControl<forms::TEdit>(*about, "WebField")}};
+  const std::pair<forms::Label*, forms::TextField*> pairs[] = {{FindControl<forms::Label>(*about, "EmailCaption"), FindControl<forms::TextField>(*about, "EmailField")},
+                                                           {FindControl<forms::Label>(*about, "WebCaption"), FindControl<forms::TextField>(*about, "WebField")}};
   for (const auto& [label, edit] : pairs) {
     SCOPED_TRACE(label->Caption().toStdString());
     EXPECT_EQ(label->FocusControl(), edit);
@@ -82,7 +82,7 @@ TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
     // their lowest rows of ink are their baselines.
     const QString address = edit->Text();
     edit->SetText(label->Caption());
-    const QImage panel = FindControl<forms::TPanel>(*about, "InfoPanel")->grab().toImage();
+    const QImage panel = FindControl<forms::Panel>(*about, "InfoPanel")->grab().toImage();
     edit->SetText(address);
     const int in_label = LowestInk(panel, label->geometry());
     const int in_box = LowestInk(panel, edit->geometry().adjusted(3, 3, -3, -3));  // within the sunken frame
@@ -92,10 +92,10 @@ TEST_F(WindowsTest, AddressLabelsShareTheirBoxesBaselineAndNameThem) {
               edit->y() + edit->TextBaseline());
   }
   // Moving the box keeps the label on its baseline; the label itself stays where it is.
-  FindControl<forms::TEdit>(*about, "EmailField")->SetTop(FindControl<forms::TEdit>(*about, "EmailField")->Top() + 2);
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "EmailCaption")->y(), 90);
-  EXPECT_EQ(FindControl<forms::TLabel>(*about, "EmailCaption")->y() + FindControl<forms::TLabel>(*about, "EmailCaption")->contentsMargins().top() + QFontMetrics(FindControl<forms::TLabel>(*about, "EmailCaption")->font()).ascent(),
-            FindControl<forms::TEdit>(*about, "EmailField")->y() + FindControl<forms::TEdit>(*about, "EmailField")->TextBaseline());
+  FindControl<forms::TextField>(*about, "EmailField")->SetTop(FindControl<forms::TextField>(*about, "EmailField")->Top() + 2);
+  EXPECT_EQ(FindControl<forms::Label>(*about, "EmailCaption")->y(), 90);
+  EXPECT_EQ(FindControl<forms::Label>(*about, "EmailCaption")->y() + FindControl<forms::Label>(*about, "EmailCaption")->contentsMargins().top() + QFontMetrics(FindControl<forms::Label>(*about, "EmailCaption")->font()).ascent(),
+            FindControl<forms::TextField>(*about, "EmailField")->y() + FindControl<forms::TextField>(*about, "EmailField")->TextBaseline());
 }
 
 struct StretchRow {
@@ -111,12 +111,12 @@ TEST_F(WindowsTest, NarrowSansIsCondensedAndArialIsNot) {
   const StretchRow rows[] = {
       {"EndWindow.HeadlineLabel (Arial)", CONTROL(t.End()->HeadlineLabel), 100},
       {"EndWindow.MessageLabel (Arial)", CONTROL(t.End()->MessageLabel), 100},
-      {"EndWindow.ScoreHeading", CONTROL(FindControl<forms::TLabel>(*t.End(), "ScoreHeading")), forms::kNarrowSansStretch},
+      {"EndWindow.ScoreHeading", CONTROL(FindControl<forms::Label>(*t.End(), "ScoreHeading")), forms::kNarrowSansStretch},
       {"EndWindow.FinalScoreLabel", CONTROL(t.End()->FinalScoreLabel), forms::kNarrowSansStretch},
-      {"HelpWindow.TextBox", CONTROL(FindControl<forms::TMemo>(*t.Help(), "TextBox")), forms::kNarrowSansStretch},
-      {"AboutWindow.ProductName", CONTROL(FindControl<forms::TLabel>(*t.About(), "ProductName")), forms::kNarrowSansStretch},
-      {"AboutWindow.ReadmePointer", CONTROL(FindControl<forms::TLabel>(*t.About(), "ReadmePointer")), forms::kNarrowSansStretch},
-      {"AboutWindow.EmailField", CONTROL(FindControl<forms::TEdit>(*t.About(), "EmailField")), forms::kNarrowSansStretch},
+      {"HelpWindow.TextBox", CONTROL(FindControl<forms::Memo>(*t.Help(), "TextBox")), forms::kNarrowSansStretch},
+      {"AboutWindow.ProductName", CONTROL(FindControl<forms::Label>(*t.About(), "ProductName")), forms::kNarrowSansStretch},
+      {"AboutWindow.ReadmePointer", CONTROL(FindControl<forms::Label>(*t.About(), "ReadmePointer")), forms::kNarrowSansStretch},
+      {"AboutWindow.EmailField", CONTROL(FindControl<forms::TextField>(*t.About(), "EmailField")), forms::kNarrowSansStretch},
   };
   for (const StretchRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -38,7 +38,7 @@ class WindowsTest : public testing::Test {
     pellarin::about_window = nullptr;
   }
 
-  static bool ShowActive(forms::TForm* form) { return pellarin::test_support::ShowActive(form); }
+  static bool ShowActive(forms::Form* form) { return pellarin::test_support::ShowActive(form); }
 
   std::unique_ptr<pellarin::EndWindow> win;
   std::unique_ptr<pellarin::HelpWindow> help;

@@ -1,5 +1,5 @@
-// TEdit: read-only line edit on the window's colour; the focus arrives without selecting the text unless AutoSelect.
-#include "edit.h"
+// TextField: read-only line edit on the window's colour; the focus arrives without selecting the text unless AutoSelect.
+#include "text_field.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -15,13 +15,13 @@
 namespace forms {
 namespace {
 
-// The accessible face of a TEdit: a read-only text with its text interface. Qt's own line-edit face
+// The accessible face of a TextField: a read-only text with its text interface. Qt's own line-edit face
 // answers every request for text attributes with an empty run at the offset asked for, and a screen
 // reader that builds its line from the runs (Orca 43) loses the text's last character; here the one
 // run of the box's single font covers the whole text.
 class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+  explicit EditAccessible(TextField* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -98,7 +98,7 @@ class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface
   }
 
  private:
-  TEdit* Edit() const { return static_cast<TEdit*>(widget()); }
+  TextField* Edit() const { return static_cast<TextField*>(widget()); }
   int TextLeft() const {
     QStyleOptionFrame option;
     option.initFrom(Edit());
@@ -109,16 +109,16 @@ class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 };
 
 QAccessibleInterface* EditAccessibleFactory(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String("forms::TEdit") && object && object->isWidgetType()) {
-    return new EditAccessible(static_cast<TEdit*>(object));
+  if (class_name == QLatin1String("forms::TextField") && object && object->isWidgetType()) {
+    return new EditAccessible(static_cast<TextField*>(object));
   }
   return nullptr;
 }
 
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
-  InstallAccessibleFactory("TEdit", EditAccessibleFactory);
+TextField::TextField(QWidget* parent) : ControlBase<QLineEdit>(parent) {
+  InstallAccessibleFactory("TextField", EditAccessibleFactory);
   setReadOnly(true);
   setFocusPolicy(Qt::StrongFocus);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -128,14 +128,14 @@ TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {
   setPalette(palette);
 }
 
-void TEdit::SetText(const QString& text) {
+void TextField::SetText(const QString& text) {
   setText(text);
   setCursorPosition(0);
 }
 
-void TEdit::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
+void TextField::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
 
-int TEdit::TextBaseline() const {
+int TextField::TextBaseline() const {
   // QLineEdit sets top-aligned text one pixel below the top of its contents rectangle (the style's
   // line-edit contents less the text margins).
   constexpr int kLineEditVerticalMargin = 1;
@@ -146,7 +146,7 @@ int TEdit::TextBaseline() const {
   return contents.top() + kLineEditVerticalMargin + QFontMetrics(font()).ascent();
 }
 
-void TEdit::focusInEvent(QFocusEvent* event) {
+void TextField::focusInEvent(QFocusEvent* event) {
   // QLineEdit selects everything when the focus comes by Tab or a shortcut; pass such a focus on
   // under another reason unless AutoSelect asks for that.
   const Qt::FocusReason reason = event->reason();
@@ -154,10 +154,10 @@ void TEdit::focusInEvent(QFocusEvent* event) {
                          reason == Qt::ShortcutFocusReason;
   if (selecting && !auto_select_) {
     QFocusEvent other(event->type(), Qt::OtherFocusReason);
-    TControl<QLineEdit>::focusInEvent(&other);
+    ControlBase<QLineEdit>::focusInEvent(&other);
     return;
   }
-  TControl<QLineEdit>::focusInEvent(event);
+  ControlBase<QLineEdit>::focusInEvent(event);
 }
 
 }  // namespace forms

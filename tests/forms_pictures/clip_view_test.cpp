@@ -1,11 +1,11 @@
-// TAnimate: the colour key, the frame range, centring and cropping, opening failures, and a clock that never restarts.
+// ClipView: the colour key, the frame range, centring and cropping, opening failures, and a clock that never restarts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPaintEvent>
 #include <vector>
 
-#include "animate.h"
+#include "clip_view.h"
 #include "colours.h"
 #include "errors.h"
 #include "fixtures.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using forms::TAnimate;
+using forms::ClipView;
 
 constexpr forms::TColor kBrown = pellarin::ui::kBrown;
 constexpr std::uint32_t kBrownRgb = pellarin::OpaquePixel(pellarin::kOverlayBrown);
@@ -47,7 +47,7 @@ class AnimateClip : public testing::Test {
   }
 
   fixtures::ScopedWorkDir dir;
-  TAnimate animate;
+  ClipView animate;
 };
 
 TEST_F(AnimateClip, DrawsEveryPixelOfTheKeyColourInColour) {
@@ -84,7 +84,7 @@ TEST_F(AnimateClip, TheKeyIsTheFirstFramesTopLeftPixelWhateverItIs) {
 
 TEST_F(AnimateClip, ChangingTheColourRekeysTheFrames) {
   OpenNumbered(40, 40, 1);
-  animate.SetColor(forms::clRed);
+  animate.SetColor(pellarin::ui::kRed);
   EXPECT_EQ(Painted(animate).pixel(0, 0), 0xFFFF0000u);
 }
 
@@ -191,15 +191,15 @@ TEST_F(AnimateClip, OneFrameNeedsNoTimer) {
 }
 
 // Test-only views that record what they were asked to repaint.
-class RecordingAnimate : public TAnimate {
+class RecordingAnimate : public ClipView {
  public:
-  using TAnimate::TAnimate;
+  using ClipView::ClipView;
   std::vector<QRect> painted;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     painted.push_back(event->rect());
-    TAnimate::paintEvent(event);
+    ClipView::paintEvent(event);
   }
 };
 
@@ -274,7 +274,7 @@ class AnimateOpenFailure : public testing::TestWithParam<OpenFailure> {};
 TEST_P(AnimateOpenFailure, RaisesCannotOpenAvi) {
   fixtures::ScopedWorkDir dir;
   GetParam().make();
-  TAnimate animate;
+  ClipView animate;
   animate.SetFileName("clip.avi");
   try {
     animate.SetActive(true);
@@ -320,7 +320,7 @@ TEST_P(AnimateHostileClip, IsRefusedOrKeptWithinItsBudget) {
   const HostileClip& c = GetParam();
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("clip.avi", c.make());
-  TAnimate animate;
+  ClipView animate;
   animate.SetFileName("clip.avi");
   animate.SetStopFrame(17);
   animate.SetColor(kBrown);
@@ -333,12 +333,12 @@ TEST_P(AnimateHostileClip, IsRefusedOrKeptWithinItsBudget) {
   animate.SetActive(true);
   EXPECT_EQ(animate.FrameCount(), c.frames);
   EXPECT_EQ(animate.FrameMilliseconds(), c.frame_ms);
-  EXPECT_LE(animate.FrameBytes(), TAnimate::kClipLimits.max_decoded_bytes);
+  EXPECT_LE(animate.FrameBytes(), ClipView::kClipLimits.max_decoded_bytes);
   // Both copies the view keeps are counted: the frames as decoded and keyed.
   const auto& frame = animate.Frame(0);
   EXPECT_GE(animate.FrameBytes(), static_cast<std::size_t>(c.frames) * 2 * static_cast<std::size_t>(frame.sizeInBytes()));
-  animate.SetColor(forms::clBlack);  // re-keying keeps no more copies
-  EXPECT_LE(animate.FrameBytes(), TAnimate::kClipLimits.max_decoded_bytes);
+  animate.SetColor(pellarin::ui::kBlack);  // re-keying keeps no more copies
+  EXPECT_LE(animate.FrameBytes(), ClipView::kClipLimits.max_decoded_bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

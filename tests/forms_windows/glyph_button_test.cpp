@@ -1,4 +1,4 @@
-// Tests of TBitBtn: what each kind gives (caption, default status, glyph, click behaviour), glyph strips, and glyphs
+// Tests of GlyphButton: what each kind gives (caption, default status, glyph, click behaviour), glyph strips, and glyphs
 // drawn from their SVG sources at a scaled screen's device size.
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <memory>
 #include <ostream>
 
-#include "bit_btn.h"
+#include "glyph_button.h"
 #include "form.h"
 
 namespace {
 
 struct KindRow {
-  forms::TBitBtnKind kind;
+  forms::GlyphButtonKind kind;
   const char* caption;
   bool is_default;
   int accelerator;
@@ -34,9 +34,9 @@ class BitBtnKind : public testing::TestWithParam<KindRow> {};
 
 TEST_P(BitBtnKind, GivesCaptionDefaultGlyphAndClickBehaviour) {
   const KindRow& row = GetParam();
-  forms::TForm form;
+  forms::Form form;
   form.SetClientSize(200, 100);
-  auto* button = new forms::TBitBtn(&form);
+  auto* button = new forms::GlyphButton(&form);
   button->SetCaption(QStringLiteral("&Mine"));
   button->SetKind(row.kind);
   int handled = 0;
@@ -68,17 +68,17 @@ TEST_P(BitBtnKind, GivesCaptionDefaultGlyphAndClickBehaviour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BitBtnKind,
-    testing::Values(KindRow{forms::bkOK, "OK", true, 0, ":/forms/ok.png", true, forms::mrOk, false},
-                    KindRow{forms::bkHelp, "&Help", false, Qt::Key_H, ":/forms/help.png", true, forms::mrNone, false},
-                    KindRow{forms::bkClose, "&Close", false, Qt::Key_C, ":/forms/close.png", false, forms::mrNone,
+    testing::Values(KindRow{forms::GlyphButtonKind::kOk, "OK", true, 0, ":/forms/ok.png", true, forms::mrOk, false},
+                    KindRow{forms::GlyphButtonKind::kHelp, "&Help", false, Qt::Key_H, ":/forms/help.png", true, forms::mrNone, false},
+                    KindRow{forms::GlyphButtonKind::kClose, "&Close", false, Qt::Key_C, ":/forms/close.png", false, forms::mrNone,
                             true},
-                    KindRow{forms::bkCustom, "&Mine", false, Qt::Key_M, nullptr, true, forms::mrNone, false}));
+                    KindRow{forms::GlyphButtonKind::kCustom, "&Mine", false, Qt::Key_M, nullptr, true, forms::mrNone, false}));
 
 TEST(BitBtnKind, CloseKindOnlyHidesTheFormItDoesNotDestroyIt) {
-  auto form = std::make_unique<forms::TForm>();
-  QPointer<forms::TForm> alive(form.get());
-  auto* close = new forms::TBitBtn(form.get());
-  close->SetKind(forms::bkClose);
+  auto form = std::make_unique<forms::Form>();
+  QPointer<forms::Form> alive(form.get());
+  auto* close = new forms::GlyphButton(form.get());
+  close->SetKind(forms::GlyphButtonKind::kClose);
   form->Show();
   close->click();
   EXPECT_FALSE(form->Visible());
@@ -97,7 +97,7 @@ QPixmap TwoImageStrip(QColor first, QColor second) {
 }
 
 TEST(BitBtnGlyph, FirstImageWhileEnabledSecondWhileDisabled) {
-  forms::TBitBtn button;
+  forms::GlyphButton button;
   button.SetGlyph(TwoImageStrip(Qt::red, Qt::blue), 2);
   EXPECT_EQ(button.iconSize(), QSize(30, 17));
   const QImage enabled = button.icon().pixmap(QSize(30, 17), QIcon::Normal).toImage();
@@ -109,7 +109,7 @@ TEST(BitBtnGlyph, FirstImageWhileEnabledSecondWhileDisabled) {
 }
 
 TEST(BitBtnGlyph, SingleImageIsShownEnabledAndGreyedWhenDisabled) {
-  forms::TBitBtn button;
+  forms::GlyphButton button;
   QPixmap one(18, 18);
   one.fill(Qt::green);
   button.SetGlyph(one, 1);
@@ -121,10 +121,10 @@ TEST(BitBtnGlyph, SingleImageIsShownEnabledAndGreyedWhenDisabled) {
 // At a fractional scale the glyph is its drawing rendered at the device size, not the 18 x 18 image scaled up; at
 // scale 1 it is the strip's image; disabled, it has no colour left.
 TEST(BitBtnGlyph, ScaledScreensGetTheDrawingAtTheirOwnSize) {
-  for (forms::TBitBtnKind kind : {forms::bkOK, forms::bkHelp, forms::bkClose}) {
-    forms::TBitBtn button;
+  for (forms::GlyphButtonKind kind : {forms::GlyphButtonKind::kOk, forms::GlyphButtonKind::kHelp, forms::GlyphButtonKind::kClose}) {
+    forms::GlyphButton button;
     button.SetKind(kind);
-    const QString name = kind == forms::bkOK ? "ok" : kind == forms::bkHelp ? "help" : "close";
+    const QString name = kind == forms::GlyphButtonKind::kOk ? "ok" : kind == forms::GlyphButtonKind::kHelp ? "help" : "close";
     SCOPED_TRACE(name.toStdString());
     const QImage strip = button.Glyph().toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage at_one = button.icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);

@@ -1,18 +1,18 @@
-// TImage: the click rule through Qt's real mouse routing, drawing its own copy, cursor and tooltip.
+// ImageView: the click rule through Qt's real mouse routing, drawing its own copy, cursor and tooltip.
 #include <gtest/gtest.h>
 
-#include "image.h"
+#include "image_view.h"
 #include "panel.h"
 #include "widget_window.h"
 #include "row_name.h"
 
 namespace {
 
-using forms::TBitmap;
-using forms::TImage;
+using forms::Bitmap;
+using forms::ImageView;
 
-TBitmap Solid(int width, int height, std::uint32_t rgb) {
-  TBitmap bitmap(width, height);
+Bitmap Solid(int width, int height, std::uint32_t rgb) {
+  Bitmap bitmap(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, rgb);
   return bitmap;
@@ -22,15 +22,15 @@ TBitmap Solid(int width, int height, std::uint32_t rgb) {
 class ImageClicks : public testing::Test {
  protected:
   void SetUp() override {
-    panel = new forms::TPanel(&window);
+    panel = new forms::Panel(&window);
     panel->setGeometry(0, 0, 200, 120);
-    a = new TImage(panel);
+    a = new ImageView(panel);
     a->SetBounds(10, 10, 40, 40);
     a->SetOnClick([this](QObject* sender) {
       ++clicks_a;
       EXPECT_EQ(sender, a);
     });
-    b = new TImage(panel);
+    b = new ImageView(panel);
     b->SetBounds(50, 10, 40, 40);
     b->SetOnClick([this](QObject*) { ++clicks_b; });
     ASSERT_TRUE(window.ShowAndWait());
@@ -38,9 +38,9 @@ class ImageClicks : public testing::Test {
   QWindow* w() { return window.Handle(); }
 
   fixtures::CountingWindow window;
-  forms::TPanel* panel = nullptr;
-  TImage* a = nullptr;
-  TImage* b = nullptr;
+  forms::Panel* panel = nullptr;
+  ImageView* a = nullptr;
+  ImageView* b = nullptr;
   int clicks_a = 0, clicks_b = 0;
 };
 
@@ -97,9 +97,9 @@ TEST_F(ImageClicks, AViewDisabledByItsOwnClickTakesNoMore) {
 }
 
 TEST(Image, DrawsItsOwnCopyFromTheTopLeftOrCentred) {
-  TImage view;
+  ImageView view;
   view.resize(40, 40);
-  TBitmap picture = Solid(20, 10, 0xFF336699u);
+  Bitmap picture = Solid(20, 10, 0xFF336699u);
   view.SetPicture(picture);
   picture.SetPixel(0, 0, 0xFF000000u);  // must not reach the view
   EXPECT_EQ(view.Picture().Pixel(0, 0), 0xFF336699u);
@@ -119,7 +119,7 @@ TEST(Image, DrawsItsOwnCopyFromTheTopLeftOrCentred) {
 
 TEST(Image, LooksTheSameEnabledAndDisabled) {
   QWidget parent;
-  auto* view = new TImage(&parent);
+  auto* view = new ImageView(&parent);
   view->resize(40, 40);
   view->SetPicture(Solid(40, 40, 0xFF20A040u));
   const QImage enabled = view->grab().toImage();
@@ -130,10 +130,10 @@ TEST(Image, LooksTheSameEnabledAndDisabled) {
 }
 
 TEST(Image, CursorAndHint) {
-  TImage view;
-  EXPECT_EQ(view.Cursor(), forms::crDefault);
+  ImageView view;
+  EXPECT_EQ(view.Cursor(), forms::CursorShape::kDefault);
   EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
-  view.SetCursor(forms::crHandPoint);
+  view.SetCursor(forms::CursorShape::kHandPoint);
   EXPECT_EQ(view.cursor().shape(), Qt::PointingHandCursor);
   view.SetHint("About");
   EXPECT_TRUE(view.toolTip().isEmpty()) << "a hint shows only with ShowHint";

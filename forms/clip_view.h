@@ -1,4 +1,4 @@
-// TAnimate: an overlay that plays frames of an AVI clip in a loop, centred, its background keyed to a colour.
+// ClipView: an overlay that plays frames of an AVI clip in a loop, centred, its background keyed to a colour.
 #pragma once
 
 #include <QElapsedTimer>
@@ -32,7 +32,7 @@ namespace forms {
 // it. The view takes all mouse input over it.
 // A clip plays at no more than kMaxFramesPerSecond, and its frames must fit the memory budget of kClipLimits
 // with every copy the view keeps counted; a clip over it cannot be opened.
-class TAnimate : public TControl<QWidget> {
+class ClipView : public ControlBase<QWidget> {
   Q_OBJECT
 
  public:
@@ -41,7 +41,7 @@ class TAnimate : public TControl<QWidget> {
   // Frames shorter than 1/25 s are shown for 1/25 s; a clip asking for more than this plays slower.
   static constexpr int kMaxFramesPerSecond = 25;
 
-  explicit TAnimate(QWidget* parent = nullptr);
+  explicit ClipView(QWidget* parent = nullptr);
 
   std::string FileName() const { return file_name_; }
   void SetFileName(const std::string& name) { file_name_ = name; }
@@ -107,7 +107,7 @@ class TAnimate : public TControl<QWidget> {
   int start_frame_ = 1;
   int stop_frame_ = 0;
   int repetitions_ = 0;
-  TColor color_ = clBtnFace;
+  TColor color_ = pellarin::ui::kBtnFace;
   bool active_ = false;
 
   std::vector<std::vector<std::uint32_t>> raw_frames_;  // frames of the loop as decoded, 0xFFRRGGBB

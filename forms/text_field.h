@@ -1,4 +1,4 @@
-// TEdit: a read-only one-line text box on the window's colour whose text is not selected on gaining the focus.
+// TextField: a read-only one-line text box on the window's colour whose text is not selected on gaining the focus.
 #pragma once
 
 #include <QLineEdit>
@@ -8,11 +8,11 @@
 
 namespace forms {
 
-class TEdit : public TControl<QLineEdit> {
+class TextField : public ControlBase<QLineEdit> {
   Q_OBJECT
 
  public:
-  explicit TEdit(QWidget* parent = nullptr);
+  explicit TextField(QWidget* parent = nullptr);
 
   QString Text() const { return text(); }
   void SetText(const QString& text);

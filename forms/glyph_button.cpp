@@ -1,5 +1,5 @@
-// TBitBtn: kinds, glyph strips, synchronous accelerator and Enter clicks, and the click behaviour of each kind.
-#include "bit_btn.h"
+// GlyphButton: kinds, glyph strips, synchronous accelerator and Enter clicks, and the click behaviour of each kind.
+#include "glyph_button.h"
 
 #include <QIcon>
 #include <QIconEngine>
@@ -27,18 +27,18 @@ QString KindText(pellarin::ui::ButtonKind kind) {
   return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-QString GlyphResource(TBitBtnKind kind) {
+QString GlyphResource(GlyphButtonKind kind) {
   switch (kind) {
-    case bkOK: return QStringLiteral(":/forms/ok.png");
-    case bkHelp: return QStringLiteral(":/forms/help.png");
-    case bkClose: return QStringLiteral(":/forms/close.png");
-    case bkCustom: break;
+    case GlyphButtonKind::kOk: return QStringLiteral(":/forms/ok.png");
+    case GlyphButtonKind::kHelp: return QStringLiteral(":/forms/help.png");
+    case GlyphButtonKind::kClose: return QStringLiteral(":/forms/close.png");
+    case GlyphButtonKind::kCustom: break;
   }
   return {};
 }
 
 // The SVG drawing of a kind's glyph, beside its strip.
-QString GlyphSource(TBitBtnKind kind) {
+QString GlyphSource(GlyphButtonKind kind) {
   QString strip = GlyphResource(kind);
   return strip.isEmpty() ? strip : strip.replace(QStringLiteral(".png"), QStringLiteral(".svg"));
 }
@@ -85,7 +85,7 @@ class GlyphEngine : public QIconEngine {
 };
 
 // The built-in glyph strip of a kind: two 18 x 18 images; null when missing.
-QPixmap KindGlyph(TBitBtnKind kind) { return QPixmap::fromImage(ReadPng(GlyphResource(kind))); }
+QPixmap KindGlyph(GlyphButtonKind kind) { return QPixmap::fromImage(ReadPng(GlyphResource(kind))); }
 
 }  // namespace
 
@@ -105,36 +105,36 @@ QIcon GlyphIcon(const QPixmap& glyph, int num_glyphs, const QString& source) {
   return icon;
 }
 
-void UseKindGlyph(QAbstractButton& button, TBitBtnKind kind) {
+void UseKindGlyph(QAbstractButton& button, GlyphButtonKind kind) {
   const QPixmap glyph = KindGlyph(kind);
   if (glyph.isNull()) return;
   button.setIcon(GlyphIcon(glyph, 2, GlyphSource(kind)));
   button.setIconSize(QSize(glyph.width() / 2, glyph.height()));
 }
 
-TBitBtn::TBitBtn(QWidget* parent) : TControl<QPushButton>(parent) {
+GlyphButton::GlyphButton(QWidget* parent) : ControlBase<QPushButton>(parent) {
   setFocusPolicy(Qt::StrongFocus);
   connect(this, &QPushButton::clicked, this, [this] { Clicked(); });
 }
 
-void TBitBtn::SetKind(TBitBtnKind kind) {
+void GlyphButton::SetKind(GlyphButtonKind kind) {
   kind_ = kind;
   switch (kind) {
-    case bkOK: setText(KindText(pellarin::ui::ButtonKind::kOK)); break;
-    case bkHelp: setText(KindText(pellarin::ui::ButtonKind::kHelp)); break;
-    case bkClose: setText(KindText(pellarin::ui::ButtonKind::kClose)); break;
-    case bkCustom: break;
+    case GlyphButtonKind::kOk: setText(KindText(pellarin::ui::ButtonKind::kOK)); break;
+    case GlyphButtonKind::kHelp: setText(KindText(pellarin::ui::ButtonKind::kHelp)); break;
+    case GlyphButtonKind::kClose: setText(KindText(pellarin::ui::ButtonKind::kClose)); break;
+    case GlyphButtonKind::kCustom: break;
   }
-  setDefault(kind == bkOK);
-  modal_result_ = kind == bkOK ? 1 : 0;
-  if (kind != bkCustom) {
+  setDefault(kind == GlyphButtonKind::kOk);
+  modal_result_ = kind == GlyphButtonKind::kOk ? 1 : 0;
+  if (kind != GlyphButtonKind::kCustom) {
     // The built-in glyphs are strips of two 18 x 18 images; a missing one leaves the button bare.
     const QPixmap glyph = KindGlyph(kind);
     SetGlyph(glyph, glyph.isNull() ? 1 : 2, GlyphSource(kind));
   }
 }
 
-void TBitBtn::SetGlyph(const QPixmap& glyph, int num_glyphs, const QString& source) {
+void GlyphButton::SetGlyph(const QPixmap& glyph, int num_glyphs, const QString& source) {
   glyph_ = glyph;
   num_glyphs_ = num_glyphs < 1 ? 1 : num_glyphs;
   if (glyph.isNull()) {
@@ -145,24 +145,24 @@ void TBitBtn::SetGlyph(const QPixmap& glyph, int num_glyphs, const QString& sour
   setIconSize(QSize(glyph.width() / num_glyphs_, glyph.height()));
 }
 
-void TBitBtn::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
+void GlyphButton::SetTabOrder(int order) { forms::SetTabOrder(this, order); }
 
-int TBitBtn::AcceleratorKey() const {
+int GlyphButton::AcceleratorKey() const {
   const QKeySequence mnemonic = QKeySequence::mnemonic(text());
   if (mnemonic.isEmpty()) return 0;
   return mnemonic[0].key();
 }
 
-bool TBitBtn::event(QEvent* event) {
+bool GlyphButton::event(QEvent* event) {
   if (event->type() == QEvent::Shortcut) {
     // Alt with the caption's letter: click now, not after Qt's animated press; the focus stays.
     if (isEnabled() && isVisible()) click();
     return true;
   }
-  return TControl<QPushButton>::event(event);
+  return ControlBase<QPushButton>::event(event);
 }
 
-void TBitBtn::keyPressEvent(QKeyEvent* event) {
+void GlyphButton::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     click();
@@ -174,17 +174,17 @@ void TBitBtn::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  TControl<QPushButton>::keyPressEvent(event);
+  ControlBase<QPushButton>::keyPressEvent(event);
 }
 
-void TBitBtn::Clicked() {
-  auto* form = qobject_cast<TForm*>(window());
-  if (kind_ == bkClose) {
+void GlyphButton::Clicked() {
+  auto* form = qobject_cast<Form*>(window());
+  if (kind_ == GlyphButtonKind::kClose) {
     if (form) form->Close();
     return;
   }
   if (form && modal_result_ != 0) form->SetModalResult(modal_result_);
-  // bkHelp: no control of the program has a help context, so the handler always runs.
+  // GlyphButtonKind::kHelp: no control of the program has a help context, so the handler always runs.
   RunHandler(on_click_, this);
 }
 

@@ -1,5 +1,5 @@
-// TImage: painting the picture, the click rule, cursor and tooltip.
-#include "image.h"
+// ImageView: painting the picture, the click rule, cursor and tooltip.
+#include "image_view.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,13 +14,13 @@
 namespace forms {
 namespace {
 
-// The accessible face of a TImage: its name from the view's provider. A view with a click handler (set
+// The accessible face of a ImageView: its name from the view's provider. A view with a click handler (set
 // once, when the view is made) is a button for its whole life (screen readers keep the first role they see of an object), enabled
 // while it takes clicks; only then does it offer its one action, Press, which clicks it. Any other
 // view is a graphic with no action.
 class ImageAccessible : public QAccessibleWidget {
  public:
-  explicit ImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+  explicit ImageAccessible(ImageView* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
 
   QAccessible::Role role() const override { return Image()->OnClick() ? QAccessible::Button : QAccessible::Graphic; }
 
@@ -38,58 +38,58 @@ class ImageAccessible : public QAccessibleWidget {
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
  private:
-  TImage* Image() const { return static_cast<TImage*>(widget()); }
+  ImageView* Image() const { return static_cast<ImageView*>(widget()); }
   // As for the mouse: only an enabled view with a handler is clicked.
   bool TakesClicks() const { return Image()->OnClick() && Image()->isEnabled(); }
 };
 
 QAccessibleInterface* ImageAccessibleFactory(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String("forms::TImage") && object && object->isWidgetType()) {
-    return new ImageAccessible(static_cast<TImage*>(object));
+  if (class_name == QLatin1String("forms::ImageView") && object && object->isWidgetType()) {
+    return new ImageAccessible(static_cast<ImageView*>(object));
   }
   return nullptr;
 }
 
 }  // namespace
 
-TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {
-  InstallAccessibleFactory("TImage", ImageAccessibleFactory);
+ImageView::ImageView(QWidget* parent) : ControlBase<QWidget>(parent) {
+  InstallAccessibleFactory("ImageView", ImageAccessibleFactory);
   setCursor(ToCursorShape(cursor_));
 }
 
-void TImage::SetPicture(const TBitmap& picture) {
+void ImageView::SetPicture(const Bitmap& picture) {
   picture_.Assign(picture);
   update();
 }
 
-void TImage::SetCenter(bool center) {
+void ImageView::SetCenter(bool center) {
   center_ = center;
   update();
 }
 
-void TImage::SetCursor(TCursor cursor) {
+void ImageView::SetCursor(CursorShape cursor) {
   cursor_ = cursor;
   setCursor(ToCursorShape(cursor));
 }
 
-void TImage::SetHint(const QString& hint) {
+void ImageView::SetHint(const QString& hint) {
   hint_ = hint;
   ApplyToolTip();
 }
 
-void TImage::SetShowHint(bool show) {
+void ImageView::SetShowHint(bool show) {
   show_hint_ = show;
   ApplyToolTip();
 }
 
-void TImage::ApplyToolTip() { setToolTip(show_hint_ ? hint_ : QString()); }
+void ImageView::ApplyToolTip() { setToolTip(show_hint_ ? hint_ : QString()); }
 
-void TImage::SetOnPaintOver(TPaintOverEvent handler) {
+void ImageView::SetOnPaintOver(TPaintOverEvent handler) {
   on_paint_over_ = std::move(handler);
   update();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void ImageView::paintEvent(QPaintEvent*) {
   if (picture_.Empty() && !on_paint_over_) return;
   QPainter painter(this);
   if (!picture_.Empty()) {
@@ -100,13 +100,13 @@ void TImage::paintEvent(QPaintEvent*) {
   if (on_paint_over_) on_paint_over_(painter, rect());
 }
 
-void TImage::mousePressEvent(QMouseEvent* event) {
+void ImageView::mousePressEvent(QMouseEvent* event) {
   // Qt delivers the release to the widget pressed on, wherever it happens.
   if (event->button() == Qt::LeftButton) left_pressed_ = true;
   event->accept();
 }
 
-void TImage::mouseReleaseEvent(QMouseEvent* event) {
+void ImageView::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton || !left_pressed_) return;
   left_pressed_ = false;
@@ -115,21 +115,21 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   Click();
 }
 
-void TImage::Click() { RunHandler(on_click_, this); }
+void ImageView::Click() { RunHandler(on_click_, this); }
 
 // The second press of a double click starts no new click: a double click gives one OnClick.
-void TImage::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void ImageView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
-void TImage::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void ImageView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
-void TImage::changeEvent(QEvent* event) {
+void ImageView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange && !isEnabled()) left_pressed_ = false;
-  TControl<QWidget>::changeEvent(event);
+  ControlBase<QWidget>::changeEvent(event);
 }
 
-void TImage::hideEvent(QHideEvent* event) {
+void ImageView::hideEvent(QHideEvent* event) {
   left_pressed_ = false;
-  TControl<QWidget>::hideEvent(event);
+  ControlBase<QWidget>::hideEvent(event);
 }
 
 }  // namespace forms

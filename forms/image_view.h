@@ -1,4 +1,4 @@
-// TImage: a view that shows its own copy of a bitmap and raises OnClick for a left click inside it.
+// ImageView: a view that shows its own copy of a bitmap and raises OnClick for a left click inside it.
 #pragma once
 
 #include <QPainter>
@@ -18,29 +18,29 @@ namespace forms {
 // A click is a left press on the enabled view followed by the left release inside it; OnClick runs
 // once, on the release, and a double click gives one. Right and middle buttons give no click. A
 // disabled view gets no mouse input at all (Qt hands it to the parent) and its cursor is not shown.
-class TImage : public TControl<QWidget> {
+class ImageView : public ControlBase<QWidget> {
   Q_OBJECT
 
  public:
-  explicit TImage(QWidget* parent = nullptr);
+  explicit ImageView(QWidget* parent = nullptr);
 
-  const TBitmap& Picture() const { return picture_; }
+  const Bitmap& Picture() const { return picture_; }
   // The view takes a copy of `picture`; later changes to `picture` do not reach it. Repainted later.
-  void SetPicture(const TBitmap& picture);
+  void SetPicture(const Bitmap& picture);
 
   bool Center() const { return center_; }
   void SetCenter(bool center);
 
-  TCursor Cursor() const { return cursor_; }
-  void SetCursor(TCursor cursor);
+  CursorShape Cursor() const { return cursor_; }
+  void SetCursor(CursorShape cursor);
 
   QString Hint() const { return hint_; }
   void SetHint(const QString& hint);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool show);
 
-  const TNotifyEvent& OnClick() const { return on_click_; }
-  void SetOnClick(TNotifyEvent handler) { on_click_ = std::move(handler); }
+  const NotifyHandler& OnClick() const { return on_click_; }
+  void SetOnClick(NotifyHandler handler) { on_click_ = std::move(handler); }
   // What a click does: runs OnClick with the view as sender; an error it raises goes to the error
   // box. The mouse's click and assistive technology's Press both come here.
   void Click();
@@ -72,13 +72,13 @@ class TImage : public TControl<QWidget> {
  private:
   void ApplyToolTip();
 
-  TBitmap picture_;
+  Bitmap picture_;
   bool center_ = false;
-  TCursor cursor_ = crDefault;
+  CursorShape cursor_ = CursorShape::kDefault;
   QString hint_;
   bool show_hint_ = false;
   bool left_pressed_ = false;
-  TNotifyEvent on_click_;
+  NotifyHandler on_click_;
   AccessibleNameProvider accessible_name_;
   TPaintOverEvent on_paint_over_;
 };

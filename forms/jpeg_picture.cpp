@@ -1,5 +1,5 @@
-// TJPEGImage: reading the file without blocking, header parsing and decoding through libjpeg with the one error manager.
-#include "jpeg_image.h"
+// JpegPicture: reading the file without blocking, header parsing and decoding through libjpeg with the one error manager.
+#include "jpeg_picture.h"
 
 #include <QImage>
 #include <algorithm>
@@ -118,7 +118,7 @@ jpeg::Stop Decode(const std::uint8_t* data, std::size_t size, const media::JpegL
   // expanded to equal R, G and B.
   cinfo.out_color_space = JCS_EXT_BGRA;
   jpeg_start_decompress(&cinfo);
-  *out = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), TBitmap::kFormat);
+  *out = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), Bitmap::kFormat);
   if (out->isNull()) {
     *too_large = true;
     jpeg_destroy_decompress(&cinfo);
@@ -162,7 +162,7 @@ QImage DecodeJpeg(std::span<const std::uint8_t> bytes, const media::JpegLimits& 
   return pixels;
 }
 
-void TJPEGImage::LoadFromFile(const std::string& name) {
+void JpegPicture::LoadFromFile(const std::string& name) {
   try {
     LoadFromMemory(ReadWholeFile(name, limits_.max_file_bytes));
   } catch (Exception& error) {
@@ -172,7 +172,7 @@ void TJPEGImage::LoadFromFile(const std::string& name) {
   file_name_ = name;
 }
 
-void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
+void JpegPicture::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Header header{0, 0, false, false};
   if (bytes.size() > limits_.max_file_bytes)
     throw EJPEG(pellarin::ui::errors::JpegFileTooLarge(bytes.size(), limits_.max_file_bytes));
@@ -192,7 +192,7 @@ void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   progressive_ = header.progressive;
 }
 
-void TJPEGImage::AssignTo(TBitmap& target) const {
+void JpegPicture::AssignTo(Bitmap& target) const {
   try {
     DecodeInto(target);
   } catch (Exception& error) {
@@ -201,12 +201,12 @@ void TJPEGImage::AssignTo(TBitmap& target) const {
   }
 }
 
-void TJPEGImage::DecodeInto(TBitmap& target) const {
+void JpegPicture::DecodeInto(Bitmap& target) const {
   last_work_ = media::JpegWork{};
   target.SetImage(DecodeJpeg(data_, limits_, &last_work_));
 }
 
-void TJPEGImage::SetMaxPixels(std::int64_t pixels) {
+void JpegPicture::SetMaxPixels(std::int64_t pixels) {
   limits_.max_pixels = std::clamp<std::int64_t>(pixels, 1, kMaxPixels);
 }
 

@@ -1,5 +1,5 @@
-// TAnimate: opening the clip, keying the frames once, pacing the loop by the wall clock, painting a frame.
-#include "animate.h"
+// ClipView: opening the clip, keying the frames once, pacing the loop by the wall clock, painting a frame.
+#include "clip_view.h"
 
 #include <QBackingStore>
 #include <QMouseEvent>
@@ -19,7 +19,7 @@ namespace forms {
 namespace {
 
 constexpr int kDefaultFrameMs = 100;  // for a clip that gives no frame duration
-constexpr int kMinFrameMs = 1000 / TAnimate::kMaxFramesPerSecond;
+constexpr int kMinFrameMs = 1000 / ClipView::kMaxFramesPerSecond;
 constexpr int kMaxFrameMs = 10000;
 
 // The frame with every pixel of the key colour replaced by `fill`.
@@ -35,22 +35,22 @@ QImage Keyed(const std::vector<std::uint32_t>& pixels, int width, int height, st
 
 }  // namespace
 
-TAnimate::TAnimate(QWidget* parent) : TControl<QWidget>(parent) {
+ClipView::ClipView(QWidget* parent) : ControlBase<QWidget>(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setCursor(ToCursorShape(crDefault));
+  setCursor(ToCursorShape(CursorShape::kDefault));
   // Precise: a coarse timer may wake early and then once more for the same frame.
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &TAnimate::OnTimer);
+  connect(&timer_, &QTimer::timeout, this, &ClipView::OnTimer);
 }
 
-void TAnimate::SetColor(TColor color) {
+void ClipView::SetColor(TColor color) {
   color_ = color;
   KeyFrames();
   UpdatePlayer();
   update();
 }
 
-void TAnimate::SetActive(bool active) {
+void ClipView::SetActive(bool active) {
   if (active == active_) return;
   if (active) {
     Open();
@@ -67,7 +67,7 @@ void TAnimate::SetActive(bool active) {
   update();
 }
 
-void TAnimate::Open() {
+void ClipView::Open() {
   const int last_wanted = stop_frame_ > 0 ? stop_frame_ : INT_MAX;
   media::Clip clip;
   try {
@@ -101,7 +101,7 @@ void TAnimate::Open() {
   KeyFrames();
 }
 
-void TAnimate::KeyFrames() {
+void ClipView::KeyFrames() {
   ForgetServerFrames();
   const std::uint32_t fill = ToQColor(color_, palette()).rgb();
   frames_.clear();
@@ -109,14 +109,14 @@ void TAnimate::KeyFrames() {
   for (const auto& raw : raw_frames_) frames_.push_back(Keyed(raw, frame_width_, frame_height_, key_, fill));
 }
 
-std::size_t TAnimate::FrameBytes() const {
+std::size_t ClipView::FrameBytes() const {
   std::size_t bytes = 0;
   for (const auto& raw : raw_frames_) bytes += raw.capacity() * sizeof(std::uint32_t);
   for (const QImage& keyed : frames_) bytes += static_cast<std::size_t>(keyed.sizeInBytes());
   return bytes;
 }
 
-int TAnimate::FrameIndexNow() const {
+int ClipView::FrameIndexNow() const {
   const auto count = static_cast<std::int64_t>(frames_.size());
   if (count == 0) return 0;
   if (!active_) return std::min<int>(stopped_index_, static_cast<int>(count - 1));
@@ -125,20 +125,20 @@ int TAnimate::FrameIndexNow() const {
   return static_cast<int>(played % count);
 }
 
-int TAnimate::CurrentFrame() const { return first_frame_ + FrameIndexNow(); }
+int ClipView::CurrentFrame() const { return first_frame_ + FrameIndexNow(); }
 
-void TAnimate::AdvanceFrames(int count) {
+void ClipView::AdvanceFrames(int count) {
   offset_frames_ += count;
   UpdatePlayer();
   Tick();
 }
 
-void TAnimate::Tick() {
+void ClipView::Tick() {
   if (FrameIndexNow() != shown_index_) update();
   UpdateTimer(isVisible());
 }
 
-void TAnimate::OnTimer() {
+void ClipView::OnTimer() {
   // The first timeout falls on a frame boundary; from there the timer repeats once a frame.
   if (!timer_on_boundaries_) {
     timer_.start(frame_ms_);
@@ -155,7 +155,7 @@ void TAnimate::OnTimer() {
 // One timer, only while a clip of more than one frame is playing where it can be seen and the X server does
 // not play it: armed first for the next frame boundary of the wall clock, then repeating every frame (a
 // precise timer keeps its phase).
-void TAnimate::UpdateTimer(bool visible) {
+void ClipView::UpdateTimer(bool visible) {
   bool wanted = active_ && visible && frames_.size() > 1 && !player_.Playing();
   if (wanted && repetitions_ > 0) {
     const std::int64_t played = clock_.elapsed() / frame_ms_ + offset_frames_;
@@ -172,7 +172,7 @@ void TAnimate::UpdateTimer(bool visible) {
   timer_on_boundaries_ = false;
 }
 
-void TAnimate::Compose(int index, std::uint32_t* rows, qsizetype words_per_row) const {
+void ClipView::Compose(int index, std::uint32_t* rows, qsizetype words_per_row) const {
   const std::uint32_t fill = ToQColor(color_, palette()).rgb();
   const QImage& frame = frames_[static_cast<std::size_t>(index)];
   const int left = (width() - frame.width()) / 2, top = (height() - frame.height()) / 2;
@@ -189,7 +189,7 @@ void TAnimate::Compose(int index, std::uint32_t* rows, qsizetype words_per_row) 
 
 // The X server plays the frames while the clip loops without end in a view that lies whole and unobscured in
 // an exposed window at one device pixel per pixel; any change of those pauses it first, before Qt repaints.
-void TAnimate::UpdatePlayer(bool may_upload) {
+void ClipView::UpdatePlayer(bool may_upload) {
   QWidget* top = window();
   QWindow* handle = top->windowHandle();
   if (handle && handle != watched_window_) {
@@ -231,35 +231,35 @@ void TAnimate::UpdatePlayer(bool may_upload) {
                                   .offset_frames = offset_frames_});
 }
 
-void TAnimate::ForgetServerFrames() {
+void ClipView::ForgetServerFrames() {
   player_.Release();
   player_refused_ = false;
 }
 
-void TAnimate::resizeEvent(QResizeEvent* event) {
+void ClipView::resizeEvent(QResizeEvent* event) {
   ForgetServerFrames();
-  TControl<QWidget>::resizeEvent(event);
+  ControlBase<QWidget>::resizeEvent(event);
   UpdatePlayer();
   UpdateTimer(isVisible());
 }
 
-void TAnimate::moveEvent(QMoveEvent* event) {
-  TControl<QWidget>::moveEvent(event);
+void ClipView::moveEvent(QMoveEvent* event) {
+  ControlBase<QWidget>::moveEvent(event);
   UpdatePlayer();
 }
 
 // The window's exposure: shown again (restored, uncovered), Qt puts back what its backing store holds, which
 // for the view may be an older frame than the server played; the view is repainted with the frame of now.
-bool TAnimate::eventFilter(QObject* watched, QEvent* event) {
+bool ClipView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == watched_window_ && event->type() == QEvent::Expose) {
     if (player_.Ready() || player_refused_) update();
     UpdatePlayer();
     UpdateTimer(isVisible());
   }
-  return TControl<QWidget>::eventFilter(watched, event);
+  return ControlBase<QWidget>::eventFilter(watched, event);
 }
 
-void TAnimate::paintEvent(QPaintEvent*) {
+void ClipView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(color_, palette()));
   if (frames_.empty()) return;
@@ -268,22 +268,22 @@ void TAnimate::paintEvent(QPaintEvent*) {
   painter.drawImage(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame);
 }
 
-void TAnimate::showEvent(QShowEvent* event) {
-  TControl<QWidget>::showEvent(event);
+void ClipView::showEvent(QShowEvent* event) {
+  ControlBase<QWidget>::showEvent(event);
   UpdatePlayer();
   UpdateTimer(true);
 }
 
-void TAnimate::hideEvent(QHideEvent* event) {
-  TControl<QWidget>::hideEvent(event);
+void ClipView::hideEvent(QHideEvent* event) {
+  ControlBase<QWidget>::hideEvent(event);
   player_.Pause();
   UpdateTimer(false);
 }
 
 // The overlay keeps the mouse to itself: nothing over it reaches what lies beneath.
-void TAnimate::mousePressEvent(QMouseEvent* event) { event->accept(); }
-void TAnimate::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
-void TAnimate::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void TAnimate::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void ClipView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void ClipView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void ClipView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void ClipView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 }  // namespace forms

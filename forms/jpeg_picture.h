@@ -1,4 +1,4 @@
-// TJPEGImage: a JPEG picture read whole from a file, its header parsed at once, decoded with libjpeg on assignment.
+// JpegPicture: a JPEG picture read whole from a file, its header parsed at once, decoded with libjpeg on assignment.
 #pragma once
 
 #include <cstddef>
@@ -13,13 +13,13 @@ class QImage;
 
 namespace forms {
 
-class TBitmap;
+class Bitmap;
 
 // Holds the compressed bytes of one JPEG picture. Loading reads the whole file and parses the header
-// from memory; decoding happens when the picture is assigned to a TBitmap, at full size with libjpeg's
+// from memory; decoding happens when the picture is assigned to a Bitmap, at full size with libjpeg's
 // default decompression parameters. libjpeg's fatal errors raise EJPEG("JPEG error #<message code>");
 // its warnings are ignored, so a file cut short still decodes, its missing part filled in by libjpeg.
-class TJPEGImage {
+class JpegPicture {
  public:
   // The default bounds (media::JpegLimits): files larger than kMaxFileBytes are refused before anything is read,
   // pictures of more than kMaxPixels (64 MiB of decoded pixels) before decoding, files of more than kMaxScans
@@ -46,7 +46,7 @@ class TJPEGImage {
 
   // Decodes the whole picture into `target` as 24-bit colour; greyscale pictures become grey pixels.
   // On error `target` is left as it was. The work done is kept in LastWork, also when the decode fails.
-  void AssignTo(TBitmap& target) const;
+  void AssignTo(Bitmap& target) const;
 
   // Lowers the pixel bound for callers that must stay small (fuzzing); never raises it above kMaxPixels.
   void SetMaxPixels(std::int64_t pixels);
@@ -57,7 +57,7 @@ class TJPEGImage {
   const media::JpegWork& LastWork() const { return last_work_; }
 
  private:
-  void DecodeInto(TBitmap& target) const;
+  void DecodeInto(Bitmap& target) const;
 
   std::vector<std::uint8_t> data_;
   std::string file_name_;  // the file data_ came from; empty for bytes given in memory

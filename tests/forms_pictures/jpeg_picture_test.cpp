@@ -1,4 +1,4 @@
-// TJPEGImage: loading and decoding colour, greyscale and progressive strips, and every way a file can fail.
+// JpegPicture: loading and decoding colour, greyscale and progressive strips, and every way a file can fail.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,14 +21,14 @@
 #include "errors.h"
 #include "fixtures.h"
 #include "hostile_inputs.h"
-#include "jpeg_image.h"
+#include "jpeg_picture.h"
 #include "row_name.h"
 
 namespace {
 
 using fixtures::Bytes;
-using forms::TBitmap;
-using forms::TJPEGImage;
+using forms::Bitmap;
+using forms::JpegPicture;
 
 std::string JpegError(int code) { return "JPEG error #" + std::to_string(code); }
 
@@ -65,14 +65,14 @@ TEST_P(JpegDecode, GivesTheWholePictureAtFullSizeInItsColours) {
   const DecodeCase c = GetParam();
   fixtures::ScopedWorkDir dir;
   fixtures::WriteFile("graphics", fixtures::MakeStrip(66 * 40, 80, c.options));
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromFile("graphics");
   EXPECT_EQ(jpeg.Width(), 66 * 40);
   EXPECT_EQ(jpeg.Height(), 80);
   EXPECT_EQ(jpeg.Grayscale(), c.options.grey);
   EXPECT_EQ(jpeg.ProgressiveEncoding(), c.options.progressive);
 
-  TBitmap bitmap;
+  Bitmap bitmap;
   bitmap.Assign(jpeg);
   ASSERT_EQ(bitmap.Width(), 66 * 40);
   ASSERT_EQ(bitmap.Height(), 80);
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JpegDecode,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegDecode, DecodingTwiceGivesTheSamePixels) {
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromMemory(fixtures::MakeStrip(200, 40, {false, false, 75}));
-  TBitmap first, second;
+  Bitmap first, second;
   first.Assign(jpeg);
   second.Assign(jpeg);
   EXPECT_EQ(first, second);
@@ -111,9 +111,9 @@ TEST(JpegDecode, ATruncatedFileStillLoadsAndKeepsWhatItHolds) {
   Bytes strip = fixtures::MakeStrip(66 * 40, 40);
   strip.resize(strip.size() / 2);
   fixtures::WriteFile("graphics", strip);
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromFile("graphics");
-  TBitmap bitmap;
+  Bitmap bitmap;
   ASSERT_NO_THROW(bitmap.Assign(jpeg));
   ASSERT_EQ(bitmap.Width(), 66 * 40);
   ASSERT_EQ(bitmap.Height(), 40);
@@ -123,11 +123,11 @@ TEST(JpegDecode, ATruncatedFileStillLoadsAndKeepsWhatItHolds) {
 }
 
 TEST(JpegDecode, AFailedDecodeLeavesTheTargetAsItWas) {
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromMemory({});
-  TBitmap target(3, 2);
+  Bitmap target(3, 2);
   target.SetPixel(1, 1, 0xFF123456u);
-  const TBitmap before = target;
+  const Bitmap before = target;
   EXPECT_THROW(target.Assign(jpeg), forms::EJPEG);
   EXPECT_EQ(target, before);
 }
@@ -194,7 +194,7 @@ const std::vector<FailCase>& FailCases() {
       {"device", [] { ASSERT_EQ(::symlink("/dev/zero", "graphics"), 0); }, Step::kLoad, "EFOpenError",
        [] { return std::string("Cannot open file graphics"); },
        "cannot read picture 'graphics': not a regular file"},
-      {"unreadable_size", [] { MakeSparseFile("graphics", static_cast<off_t>(TJPEGImage::kMaxFileBytes) + 1); },
+      {"unreadable_size", [] { MakeSparseFile("graphics", static_cast<off_t>(JpegPicture::kMaxFileBytes) + 1); },
        Step::kLoad, "EFOpenError", [] { return std::string("Cannot open file graphics"); },
        "cannot read picture 'graphics': larger than 67108864 bytes"},
   };
@@ -207,8 +207,8 @@ TEST_P(JpegFailure, RaisesItsKindAndMessageAtItsStep) {
   const FailCase& c = FailCases()[GetParam()];
   fixtures::ScopedWorkDir dir;
   c.make();
-  TJPEGImage jpeg;
-  TBitmap bitmap;
+  JpegPicture jpeg;
+  Bitmap bitmap;
   std::optional<Step> failed;
   std::string kind, message, detail;
   try {
@@ -253,7 +253,7 @@ TEST(JpegFailure, ClosesTheFileOnEveryError) {
   const int before = OpenDescriptors();
   for (int round = 0; round < 20; ++round)
     for (const char* name : {"text", "huge", "fifo", "dir"}) {
-      TJPEGImage jpeg;
+      JpegPicture jpeg;
       EXPECT_THROW(jpeg.LoadFromFile(name), forms::Exception) << name;
     }
   EXPECT_EQ(OpenDescriptors(), before);
@@ -261,7 +261,7 @@ TEST(JpegFailure, ClosesTheFileOnEveryError) {
 
 TEST(JpegFailure, TheMessageNamesTheFileAsGiven) {
   fixtures::ScopedWorkDir dir;
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   try {
     jpeg.LoadFromFile("no such strip");
     FAIL();
@@ -271,12 +271,12 @@ TEST(JpegFailure, TheMessageNamesTheFileAsGiven) {
 }
 
 TEST(JpegFailure, AFailedLoadKeepsThePictureLoadedBefore) {
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromMemory(fixtures::MakeStrip(80, 40));
   const std::string text = "not a picture";
   EXPECT_THROW(jpeg.LoadFromMemory(Bytes(text.begin(), text.end())), forms::EJPEG);
   EXPECT_EQ(jpeg.Width(), 80);
-  TBitmap bitmap;
+  Bitmap bitmap;
   bitmap.Assign(jpeg);
   EXPECT_EQ(bitmap.Width(), 80);
 }
@@ -296,7 +296,7 @@ class JpegClaimedSize : public testing::TestWithParam<ClaimCase> {};
 TEST_P(JpegClaimedSize, IsCheckedAgainstThePixelBound) {
   const ClaimCase c = GetParam();
   const Bytes bytes = WithClaimedSize(fixtures::MakeStrip(80, 40), c.width, c.height);
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   if (c.accepted) {
     jpeg.LoadFromMemory(bytes);
     EXPECT_EQ(jpeg.Width(), c.width);
@@ -318,19 +318,19 @@ INSTANTIATE_TEST_SUITE_P(Sizes, JpegClaimedSize,
                                          ClaimCase{65500, 256, true}, ClaimCase{2640, 40, true}));
 
 TEST(JpegClaimedSize, ALowerBoundIsCheckedAtDecodeToo) {
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromMemory(fixtures::MakeStrip(200, 40));
   jpeg.SetMaxPixels(100 * 40);
-  TBitmap bitmap;
+  Bitmap bitmap;
   EXPECT_THROW(bitmap.Assign(jpeg), forms::EJPEG);
   EXPECT_TRUE(bitmap.Empty());
 }
 
 TEST(JpegScans, AFileOfTooManyScansIsRefusedWhileDecoding) {
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   jpeg.LoadFromMemory(fixtures::EncodeJpeg(16, 16, [](int x, int y) { return fixtures::TileColor(x + y); },
                                            {false, true, 100, true}));
-  TBitmap bitmap;
+  Bitmap bitmap;
   try {
     bitmap.Assign(jpeg);
     FAIL() << "decoded a file of 570 scans";
@@ -363,12 +363,12 @@ TEST(JpegScans, TheDefaultBlockBoundStopsAScanBomb) {
 // Lower bounds set on the picture object apply to its file, its header and its decode.
 TEST(JpegScans, LimitsSetOnThePictureApply) {
   const Bytes strip = fixtures::MakeStrip(80, 40, {false, true});  // 10 scans
-  TJPEGImage jpeg;
+  JpegPicture jpeg;
   media::JpegLimits limits;
   limits.max_scans = 9;
   jpeg.SetLimits(limits);
   jpeg.LoadFromMemory(strip);
-  TBitmap bitmap;
+  Bitmap bitmap;
   EXPECT_THROW(bitmap.Assign(jpeg), forms::EJPEG);
   EXPECT_EQ(jpeg.LastWork().scans, 10);
   limits.max_scans = 10;
