@@ -78,9 +78,9 @@ QWidget* MakeFromRow(QWidget* parent, const ui::Control& row, const ui::Window& 
     case ui::kBevel: return Made<forms::Bevel>(parent, row, window);
     case ui::kImage: return Made<forms::ImageView>(parent, row, window);
     case ui::kPanel: return Made<forms::Panel>(parent, row, window);
-    case ui::kBitBtn: return Made<forms::GlyphButton>(parent, row, window);
+    case ui::kGlyphButton: return Made<forms::GlyphButton>(parent, row, window);
     case ui::kMemo: return Made<forms::Memo>(parent, row, window);
-    case ui::kEdit: return Made<forms::TextField>(parent, row, window);
+    case ui::kTextField: return Made<forms::TextField>(parent, row, window);
   }
   assert(false && "a row of no known kind");
   return nullptr;
@@ -154,7 +154,7 @@ void ApplyRow(forms::Panel& panel, const ui::Control& row, const ui::Window&) {
 }
 
 void ApplyRow(forms::GlyphButton& button, const ui::Control& row, const ui::Window&) {
-  assert(row.type == ui::kBitBtn);
+  assert(row.type == ui::kGlyphButton);
   button.SetKind(KindOf(row.kind));
   if (row.kind == ui::ButtonKind::kCustom) button.SetCaption(ToQString(row.Caption()));
   Place(button, row);
@@ -168,7 +168,7 @@ void ApplyRow(forms::Memo& memo, const ui::Control& row, const ui::Window&) {
 }
 
 void ApplyRow(forms::TextField& edit, const ui::Control& row, const ui::Window&) {
-  assert(row.type == ui::kEdit);
+  assert(row.type == ui::kTextField);
   Place(edit, row);
   edit.SetText(ToQString(row.Caption()));
   if (row.tab_order >= 0) edit.SetTabOrder(row.tab_order);

@@ -84,7 +84,7 @@ void ImageView::SetShowHint(bool show) {
 
 void ImageView::ApplyToolTip() { setToolTip(show_hint_ ? hint_ : QString()); }
 
-void ImageView::SetOnPaintOver(TPaintOverEvent handler) {
+void ImageView::SetOnPaintOver(PaintOverHandler handler) {
   on_paint_over_ = std::move(handler);
   update();
 }

@@ -57,8 +57,8 @@ class ImageView : public ControlBase<QWidget> {
   // Drawn over the picture, after it, with the view's own painter on the view's whole area: text and shapes
   // drawn there are rendered at the screen's own resolution, whatever the window's scale. It runs at every
   // repaint of the view; a handler that draws nothing leaves the view as the picture alone paints it.
-  using TPaintOverEvent = std::function<void(QPainter& painter, const QRect& area)>;
-  void SetOnPaintOver(TPaintOverEvent handler);
+  using PaintOverHandler = std::function<void(QPainter& painter, const QRect& area)>;
+  void SetOnPaintOver(PaintOverHandler handler);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,7 +80,7 @@ class ImageView : public ControlBase<QWidget> {
   bool left_pressed_ = false;
   NotifyHandler on_click_;
   AccessibleNameProvider accessible_name_;
-  TPaintOverEvent on_paint_over_;
+  PaintOverHandler on_paint_over_;
 };
 
 }  // namespace forms

@@ -24,7 +24,7 @@ struct Font {
 };
 inline constexpr Font kWindowFont{"MS Sans Serif", 11, false, kWindowText};
 
-enum class ControlType { kLabel, kBevel, kImage, kPanel, kBitBtn, kMemo, kEdit };
+enum class ControlType { kLabel, kBevel, kImage, kPanel, kGlyphButton, kMemo, kTextField };
 enum class Align { kLeft, kCenter };
 
 // One row of a window's layout table. Positions are pixels from the top-left corner of the client area,
@@ -111,12 +111,12 @@ inline constexpr Control kMainWindowControls[] = {
      .font = {"Arial", 20, true, kBrown}, .word_wrap = true, .opaque = true},
     {.name = "BoardPanel", .id = "Panel1", .type = kPanel, .left = 40, .top = 32, .width = 320, .height = 320, .tab_order = 0,
      .accessible_name = "Board"},
-    {.name = "HelpButton", .id = "BitBtn1", .type = kBitBtn, .left = 398, .top = 224, .width = 65, .height = 33, .tab_order = 1,
+    {.name = "HelpButton", .id = "BitBtn1", .type = kGlyphButton, .left = 398, .top = 224, .width = 65, .height = 33, .tab_order = 1,
      .kind = ButtonKind::kHelp, .picture = "help.png", .accessible_description = "Shows the help window"},
-    {.name = "CloseButton", .id = "BitBtn2", .type = kBitBtn, .left = 398, .top = 320, .width = 65, .height = 33, .tab_order = 2,
+    {.name = "CloseButton", .id = "BitBtn2", .type = kGlyphButton, .left = 398, .top = 320, .width = 65, .height = 33, .tab_order = 2,
      .kind = ButtonKind::kClose, .picture = "close.png",
      .accessible_description = "Ends the game and closes Pellarin"},
-    {.name = "NewGameButton", .id = "BitBtn3", .type = kBitBtn, .left = 398, .top = 272, .width = 65, .height = 33, .text = "&Play",
+    {.name = "NewGameButton", .id = "BitBtn3", .type = kGlyphButton, .left = 398, .top = 272, .width = 65, .height = 33, .text = "&Play",
      .tab_order = 3, .kind = ButtonKind::kCustom, .picture = "play.png", .accessible_description = "Starts a new game"},
 };
 inline constexpr Window kMainWindow{.name = "MainWindow", .id = "Form1", .caption = texts::kProductName, .client_width = 492,
@@ -137,7 +137,7 @@ inline constexpr Control kEndWindowControls[] = {
     {.name = "PictureFrame", .id = "Bevel2", .type = kBevel, .left = 232, .top = 8, .width = 106, .height = 131},
     {.name = "EndPicture", .id = "Image1", .type = kImage, .left = 232, .top = 8, .width = 105, .height = 130, .picture = "finished.png",
      .centre_picture = true},
-    {.name = "OkButton", .id = "BitBtn1", .type = kBitBtn, .left = 136, .top = 136, .width = 73, .height = 33, .tab_order = 0,
+    {.name = "OkButton", .id = "BitBtn1", .type = kGlyphButton, .left = 136, .top = 136, .width = 73, .height = 33, .tab_order = 0,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
 };
 inline constexpr Window kEndWindow{.name = "EndWindow", .id = "Win", .caption = "Pellarin - Finished", .client_width = 347,
@@ -148,7 +148,7 @@ inline constexpr Window kEndWindow{.name = "EndWindow", .id = "Win", .caption = 
 // HelpWindow: the help text (texts::kHelpLines) in a read-only box.
 inline constexpr Control kHelpWindowControls[] = {
     {.name = "ButtonFrame", .id = "Bevel1", .type = kBevel, .left = 112, .top = 288, .width = 89, .height = 49},
-    {.name = "OkButton", .id = "BitBtn1", .type = kBitBtn, .left = 120, .top = 296, .width = 73, .height = 33, .tab_order = 0,
+    {.name = "OkButton", .id = "BitBtn1", .type = kGlyphButton, .left = 120, .top = 296, .width = 73, .height = 33, .tab_order = 0,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
     {.name = "TextBox", .id = "Memo1", .type = kMemo, .left = 24, .top = 8, .width = 265, .height = 265, .tab_order = 1,
      .accessible_name = "Help text"},
@@ -178,11 +178,11 @@ inline constexpr Control kAboutWindowControls[] = {
      .parent = "InfoPanel", .sized_by_text = true},
     {.name = "ReadmePointer", .id = "Label3", .type = kLabel, .left = 128, .top = 152, .width = 179, .height = 13,
      .text = texts::kReadmePointer, .parent = "InfoPanel", .sized_by_text = true},
-    {.name = "EmailField", .id = "Edit1", .type = kEdit, .left = 40, .top = 88, .width = 121, .height = 21, .text = texts::kEmail,
+    {.name = "EmailField", .id = "Edit1", .type = kTextField, .left = 40, .top = 88, .width = 121, .height = 21, .text = texts::kEmail,
      .parent = "InfoPanel", .tab_order = 0},
-    {.name = "WebField", .id = "Edit2", .type = kEdit, .left = 40, .top = 112, .width = 241, .height = 21, .text = texts::kWeb,
+    {.name = "WebField", .id = "Edit2", .type = kTextField, .left = 40, .top = 112, .width = 241, .height = 21, .text = texts::kWeb,
      .parent = "InfoPanel", .tab_order = 1},
-    {.name = "OkButton", .id = "BitBtn1", .type = kBitBtn, .left = 128, .top = 192, .width = 73, .height = 33, .tab_order = 1,
+    {.name = "OkButton", .id = "BitBtn1", .type = kGlyphButton, .left = 128, .top = 192, .width = 73, .height = 33, .tab_order = 1,
      .kind = ButtonKind::kOK, .picture = "ok.png"},
 };
 inline constexpr Window kAboutWindow{.name = "AboutWindow", .id = "AboutBox", .caption = "About", .client_width = 329,

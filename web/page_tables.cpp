@@ -107,9 +107,9 @@ std::string_view TypeName(ui::ControlType type) {
     case ui::kBevel: return "bevel";
     case ui::kImage: return "image";
     case ui::kPanel: return "panel";
-    case ui::kBitBtn: return "bitbtn";
+    case ui::kGlyphButton: return "bitbtn";
     case ui::kMemo: return "memo";
-    case ui::kEdit: return "edit";
+    case ui::kTextField: return "edit";
   }
   return "";
 }

@@ -337,7 +337,7 @@ TEST(PlayerPages, NameEachButtonAndItsKeyAsTheTableDoes) {
     const std::string text(bytes.begin(), bytes.end());
     int buttons = 0;
     for (const ui::Control& row : ui::kMainWindow.controls) {
-      if (row.type != ui::kBitBtn) continue;
+      if (row.type != ui::kGlyphButton) continue;
       ++buttons;
       const std::string caption = ui::ReadCaption(row.Caption());
       const std::string key = std::string("Alt+") + ui::CaptionKey(row.Caption());

@@ -72,7 +72,7 @@ TEST_F(LayoutTest, FontsAndColoursFollowTheTable) {
   RunProgram([] {
     const QColor window_text = QApplication::palette().color(QPalette::WindowText);
     for (const ui::Control& row : ui::kMainWindow.controls) {
-      if (row.type != ui::kLabel && row.type != ui::kBitBtn) continue;
+      if (row.type != ui::kLabel && row.type != ui::kGlyphButton) continue;
       SCOPED_TRACE(std::string(row.name));
       const QWidget* w = ControlOf(row);
       ASSERT_NE(w, nullptr);

@@ -120,7 +120,7 @@ TEST_F(LayoutTest, LabelFontsColoursAndTexts) {
   for (const Table& table : kTables) {
     forms::Form* form = table.form(*this);
     for (const ui::Control& row : table.window.controls) {
-      if (row.type != ui::kLabel && row.type != ui::kEdit) continue;
+      if (row.type != ui::kLabel && row.type != ui::kTextField) continue;
       SCOPED_TRACE(std::string(table.window.name) + "." + std::string(row.name));
       QWidget* control = ControlOf(form, row);
       ASSERT_NE(control, nullptr);
@@ -199,7 +199,7 @@ TEST(LayoutTables, AreWellFormed) {
       EXPECT_GE(row.top, 0);
       EXPECT_LE(row.left + row.width, right);
       EXPECT_LE(row.top + row.height, bottom);
-      EXPECT_EQ(row.type == ui::kBitBtn, row.kind != ui::ButtonKind::kNone);
+      EXPECT_EQ(row.type == ui::kGlyphButton, row.kind != ui::ButtonKind::kNone);
       EXPECT_EQ(&window->Find(row.name), &row);
       if (row.tab_order >= 0) {
         for (const ui::Control& other : window->controls)
