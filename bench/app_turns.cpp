@@ -79,13 +79,13 @@ void BM_WholeGame(benchmark::State& state) {
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 
 // Play: a new game from cell 1 on a board left by a won game (SetUpBoard repaints all 64 cells).
-void BM_PlayAgain(benchmark::State& state) {
+void BM_NewGame(benchmark::State& state) {
   for (auto _ : state) {
     main_window->NewGame();
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_PlayAgain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond);
 
 // One frame of the overlay: the clock moves on by a frame, the tick picks it, the event loop paints it.
 void BM_OverlayFrame(benchmark::State& state) {

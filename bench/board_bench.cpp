@@ -116,12 +116,12 @@ void BM_Turn(benchmark::State& state) {
 }
 BENCHMARK(BM_Turn);
 
-void BM_PlayAgain(benchmark::State& state) {
+void BM_NewGame(benchmark::State& state) {
   BenchForm form;
   form.LoadTilesAndStart();
   for (auto _ : state) form.NewGame();
 }
-BENCHMARK(BM_PlayAgain);
+BENCHMARK(BM_NewGame);
 
 // The loading steps on the real 2640 × 40 strip: read, parse, decode, cut into 66 tiles.
 void BM_LoadTiles(benchmark::State& state) {

@@ -7,6 +7,7 @@
 
 #include "game_fixture.h"
 #include "row_name.h"
+#include "window_layouts.h"
 
 namespace e2e {
 namespace {
@@ -14,7 +15,9 @@ namespace {
 // Ways of closing the main window in the middle of a game.
 struct CloseWay {
   const char* name;
-  const char* key;  // a key chord, or null for a click on the Close button
+  // A key chord as xdotool names it, or null for a click on the Close button. A chord ending in "+" ends in the key
+  // the Close button's caption marks: "alt+" is Alt with that key, "+" the key alone.
+  const char* key;
 };
 PELLARIN_PRINTS_BY_NAME(CloseWay)
 
@@ -30,15 +33,21 @@ TEST_P(CloseTest, EndsTheProgramWithExitCodeZero) {
   if (GetParam().key == nullptr) {
     ClickAt(kCloseButton);
   } else {
-    ASSERT_TRUE(session_->Key(main, GetParam().key)) << "the window never became active for the keys";
+    std::string keys = GetParam().key;
+    if (const auto plus = keys.rfind('+'); plus != std::string::npos && plus + 1 == keys.size()) {
+      const char key = static_cast<char>(
+          pellarin::ui::CaptionKey(pellarin::ui::kMainWindow.Find("CloseButton").Caption()) - 'A' + 'a');
+      keys = keys.substr(0, plus) + (plus == 0 ? "" : "+") + std::string(1, key);
+    }
+    ASSERT_TRUE(session_->Key(main, keys)) << "the window never became active for the keys";
   }
   EXPECT_EQ(WaitExit(), 0);
   EXPECT_TRUE(session_->Windows("^Pellarin").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Main, CloseTest,
-                         ::testing::Values(CloseWay{"CloseButton", nullptr}, CloseWay{"AltC", "alt+c"},
-                                           CloseWay{"BareC", "c"}, CloseWay{"AltF4", "alt+F4"}),
+                         ::testing::Values(CloseWay{"CloseButton", nullptr}, CloseWay{"AltCloseKey", "alt+"},
+                                           CloseWay{"CloseKey", "+"}, CloseWay{"AltF4", "alt+F4"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Start-ups that fail: which data file is missing, and whether the main window is behind the error box.

@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Ways of asking for a new game in the middle of one.
-class PlayAgainTest : public GameFixture, public ::testing::WithParamInterface<const char*> {};
+class NewGameTest : public GameFixture, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(PlayAgainTest, GivesTheStartStateAgain) {
+TEST_P(NewGameTest, GivesTheStartStateAgain) {
   StartGame();
   const std::string main = MainWindow();
   ASSERT_FALSE(main.empty());
@@ -127,9 +127,9 @@ TEST_P(PlayAgainTest, GivesTheStartStateAgain) {
   ExpectBoard(BoardModel{{1, 18}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, PlayAgainTest, ::testing::Values("click", "alt", "bare"), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Play, NewGameTest, ::testing::Values("click", "alt", "bare"), [](const auto& info) {
   const std::string how = info.param;
-  return how == "click" ? std::string("Click") : how == "bare" ? std::string("BareP") : std::string("AltP");
+  return how == "click" ? std::string("Click") : how == "bare" ? std::string("Key") : std::string("AltKey");
 });
 
 }  // namespace
