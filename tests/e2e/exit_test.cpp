@@ -2,12 +2,12 @@
 // telling on standard error what the box tells; a start without a display ends with 1 and says why.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdlib.h>
 
 #include "game_fixture.h"
 #include "row_name.h"
-#include "window_layouts.h"
 
 namespace e2e {
 namespace {
@@ -15,9 +15,7 @@ namespace {
 // Ways of closing the main window in the middle of a game.
 struct CloseWay {
   const char* name;
-  // A key chord as xdotool names it, or null for a click on the Close button. A chord ending in "+" ends in the key
-  // the Close button's caption marks: "alt+" is Alt with that key, "+" the key alone.
-  const char* key;
+  std::optional<std::string> key;  // a key chord as xdotool names it, or none for a click on the Close button
 };
 PELLARIN_PRINTS_BY_NAME(CloseWay)
 
@@ -30,24 +28,19 @@ TEST_P(CloseTest, EndsTheProgramWithExitCodeZero) {
   ExpectBoard(BoardModel{});
   ClickCell(18);
   ExpectBoard(BoardModel{{1, 18}});
-  if (GetParam().key == nullptr) {
+  if (!GetParam().key) {
     ClickAt(kCloseButton);
   } else {
-    std::string keys = GetParam().key;
-    if (const auto plus = keys.rfind('+'); plus != std::string::npos && plus + 1 == keys.size()) {
-      const char key = static_cast<char>(
-          pellarin::ui::CaptionKey(pellarin::ui::kMainWindow.Find("CloseButton").Caption()) - 'A' + 'a');
-      keys = keys.substr(0, plus) + (plus == 0 ? "" : "+") + std::string(1, key);
-    }
-    ASSERT_TRUE(session_->Key(main, keys)) << "the window never became active for the keys";
+    ASSERT_TRUE(session_->Key(main, *GetParam().key)) << "the window never became active for the keys";
   }
   EXPECT_EQ(WaitExit(), 0);
   EXPECT_TRUE(session_->Windows("^Pellarin").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Main, CloseTest,
-                         ::testing::Values(CloseWay{"CloseButton", nullptr}, CloseWay{"AltCloseKey", "alt+"},
-                                           CloseWay{"CloseKey", "+"}, CloseWay{"AltF4", "alt+F4"}),
+                         ::testing::Values(CloseWay{"CloseButton", std::nullopt},
+                                           CloseWay{"AltCloseKey", "alt+" + KeyOf("CloseButton")},
+                                           CloseWay{"CloseKey", KeyOf("CloseButton")}, CloseWay{"AltF4", "alt+F4"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Start-ups that fail: which data file is missing, and whether the main window is behind the error box.

@@ -39,6 +39,10 @@ inline constexpr Point kHelpButton = MiddleOf("HelpButton");
 inline constexpr Point kPlayButton = MiddleOf("NewGameButton");
 inline constexpr Point kCloseButton = MiddleOf("CloseButton");
 inline constexpr Point kAboutPicture = MiddleOf("AboutPicture");
+// The key that the caption of the main window's button `name` marks, as xdotool names it.
+inline std::string KeyOf(std::string_view name) {
+  return std::string(1, static_cast<char>(pellarin::ui::CaptionKey(pellarin::ui::kMainWindow.Find(name).Caption()) - 'A' + 'a'));
+}
 inline Point CellCentre(int cell) {
   return {kBoardLeft + 40 * ((cell - 1) % 8) + 20, kBoardTop + 40 * ((cell - 1) / 8) + 20};
 }

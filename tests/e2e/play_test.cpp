@@ -116,9 +116,8 @@ TEST_P(NewGameTest, GivesTheStartStateAgain) {
   if (how == "click") {
     ClickAt(kPlayButton);
   } else {
-    // The key the Play button's caption marks, bare or with Alt, as xdotool names it.
-    const char key = static_cast<char>(pellarin::ui::CaptionKey(pellarin::ui::kMainWindow.Find("NewGameButton").Caption()) - 'A' + 'a');
-    const std::string keys = (how == "alt" ? "alt+" : "") + std::string(1, key);
+    // The key the Play button's caption marks, bare or with Alt.
+    const std::string keys = (how == "alt" ? "alt+" : "") + KeyOf("NewGameButton");
     ASSERT_TRUE(session_->Key(main, keys)) << "the window never became active for the keys";
   }
   ExpectBoard(BoardModel{});

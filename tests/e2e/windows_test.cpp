@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "game_fixture.h"
@@ -179,7 +180,7 @@ TEST_F(SecondaryWindowsTest, CompleteTourByKeysAloneEndsWonWithTheWholePicture) 
 // Ways of opening a secondary window right after start-up.
 struct Opening {
   const char* name;
-  const char* key;  // a key chord for the main window, or null for a click at `at`
+  std::optional<std::string> key;  // a key chord for the main window, or none for a click at `at`
   Point at;
   const char* window;
 };
@@ -190,8 +191,8 @@ class OpeningTest : public SecondaryWindowsTest, public ::testing::WithParamInte
 TEST_P(OpeningTest, OpensTheWindowAndTheGameGoesOn) {
   StartInCorner();
   const Opening o = GetParam();
-  if (o.key != nullptr) {
-    ASSERT_TRUE(session_->Key(main_, o.key)) << "the window never became active for the keys";
+  if (o.key) {
+    ASSERT_TRUE(session_->Key(main_, *o.key)) << "the window never became active for the keys";
   } else {
     ClickAt(o.at);
   }
@@ -203,9 +204,9 @@ TEST_P(OpeningTest, OpensTheWindowAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Main, OpeningTest,
                          ::testing::Values(Opening{"ReturnOpensHelp", "Return", {}, "^Pellarin - Help$"},
                                            Opening{"SpaceOpensHelp", "space", {}, "^Pellarin - Help$"},
-                                           Opening{"AltHOpensHelp", "alt+h", {}, "^Pellarin - Help$"},
-                                           Opening{"HelpButton", nullptr, kHelpButton, "^Pellarin - Help$"},
-                                           Opening{"AboutPicture", nullptr, kAboutPicture, "^About$"}),
+                                           Opening{"AltHelpKeyOpensHelp", "alt+" + KeyOf("HelpButton"), {}, "^Pellarin - Help$"},
+                                           Opening{"HelpButton", std::nullopt, kHelpButton, "^Pellarin - Help$"},
+                                           Opening{"AboutPicture", std::nullopt, kAboutPicture, "^About$"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class PlacementTest;
@@ -220,7 +221,7 @@ PELLARIN_PRINTS_BY_NAME(Secondary)
 
 class PlacementTest : public SecondaryWindowsTest, public ::testing::WithParamInterface<Secondary> {
  public:
-  void PressOnMain(const char* keys) { EXPECT_TRUE(session_->Key(main_, keys)) << "the main window never became active"; }
+  void PressOnMain(const std::string& keys) { EXPECT_TRUE(session_->Key(main_, keys)) << "the main window never became active"; }
   void ClickOnMain(Point p) { ClickAt(p); }
   void LoseAGame() {
     ClickAt(kPlayButton);
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     Secondary, PlacementTest,
     ::testing::Values(
         Secondary{"Help", "^Pellarin - Help$",
-                  [](PlacementTest& t) { t.PressOnMain("alt+h"); }},
+                  [](PlacementTest& t) { t.PressOnMain("alt+" + KeyOf("HelpButton")); }},
         Secondary{"About", "^About$",
                   [](PlacementTest& t) { t.ClickOnMain(kAboutPicture); }},
         Secondary{"EndOfGame", "^Pellarin - Finished$",
@@ -311,7 +312,7 @@ TEST_F(SecondaryWindowsTest, MainWindowTakesInputWithAllOpenAndAltCEndsEverythin
   ClickCell(11);
   ExpectBoard(BoardModel{{1, 11}});
 
-  ASSERT_TRUE(session_->Key(main_, "alt+c")) << "the window never became active for the keys";
+  ASSERT_TRUE(session_->Key(main_, "alt+" + KeyOf("CloseButton"))) << "the window never became active for the keys";
   EXPECT_EQ(WaitExit(), 0);
   EXPECT_TRUE(session_->Windows("^Pellarin").empty());
   EXPECT_TRUE(session_->Windows("^About$").empty());

@@ -65,6 +65,12 @@ def run_page(session, work, site):
             driver.get(url)
             atspi.wait_for(lambda: driver.execute_script("return document.body.dataset.started || ''"),
                            "the page's first game", timeout=60)
+            # The keys the main window's buttons mark, from the tables the page carries.
+            tables = driver.execute_script("return JSON.parse(document.getElementById('page-tables').textContent)")
+            [main] = [w for w in tables["windows"] if w["name"] == "Form1"]
+            marked = {row["name"]: row["text"][row["text"].index("&") + 1].lower()
+                      for row in main["controls"] if "&" in row.get("text", "")}
+            help_key, close_key = marked["BitBtn1"], marked["BitBtn2"]
             window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Pellarin"],
                                     capture_output=True, text=True).stdout.split()
             check(window, "no Chromium window named Pellarin")
@@ -96,11 +102,11 @@ def run_page(session, work, site):
                 atspi.wait_for(lambda: on(focus()), f"the focus on {focused} after {pressed}", timeout=10)
                 speech.wait_for(mark, expect, what)
 
-            step(["alt+h"], lambda u: "Pellarin - Help" in u, "the help window's name when Alt+H opens it",
+            step([f"alt+{help_key}"], lambda u: "Pellarin - Help" in u, "the help window's name when Alt+H opens it",
                  "Help.BitBtn1")
             step(["Return"], lambda u: "Help" in u and "Pellarin - Help" not in u,
                  "the Help button when the help window's OK gives the focus back", "BitBtn1")
-            step(["alt+h"], lambda u: "Pellarin - Help" in u, "the help window's name when a second Alt+H opens it",
+            step([f"alt+{help_key}"], lambda u: "Pellarin - Help" in u, "the help window's name when a second Alt+H opens it",
                  "Help.BitBtn1")
             step(["Return"], lambda u: "Help" in u and "Pellarin - Help" not in u,
                  "the Help button once the help window has closed again", "BitBtn1")
@@ -143,7 +149,7 @@ def run_page(session, work, site):
                  "the About window when Enter opens it", "Edit1")
             step(["Return"], lambda u: "About Pellarin" in u, "the About picture once the About window has closed",
                  "Image65")
-            step(["alt+c"], lambda u: "Pellarin has ended." in u, "the end line after Alt+C", "body")
+            step([f"alt+{close_key}"], lambda u: "Pellarin has ended." in u, "the end line after Alt+C", "body")
         finally:
             driver.quit()
 
