@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,10 +27,13 @@ inline bool MustEscape(char32_t c) {
   return c == 0x2028 || c == 0x2029;                                    // line and paragraph separators
 }
 
-inline std::string Escape(const char* format, unsigned value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
+// `prefix` and `value` in small hexadecimal digits, at least `digits` of them ("\\x1b", "\\u202e"). Written out
+// rather than formatted, so that the page's core carries no printf.
+inline std::string Escape(const char* prefix, unsigned value, int digits) {
+  while (digits < 8 && value >> (4 * digits) != 0) ++digits;
+  std::string escaped = prefix;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) escaped += "0123456789abcdef"[value >> shift & 0xf];
+  return escaped;
 }
 
 // Decodes one UTF-8 sequence at text[i]; returns its length, or 0 for a byte that starts none.
@@ -80,12 +82,12 @@ inline std::string ShownText(const std::string& text, TextUse use, std::size_t l
     char32_t c = 0;
     const std::size_t n = Decode(text, i, c);
     if (n == 0) {
-      shown.push_back(Escape("\\x%02x", static_cast<unsigned char>(text[i])));
+      shown.push_back(Escape("\\x", static_cast<unsigned char>(text[i]), 2));
       ++i;
       continue;
     }
     if (MustEscape(c))
-      shown.push_back(c < 0x100 ? Escape("\\x%02x", static_cast<unsigned>(c)) : Escape("\\u%04x", static_cast<unsigned>(c)));
+      shown.push_back(c < 0x100 ? Escape("\\x", static_cast<unsigned>(c), 2) : Escape("\\u", static_cast<unsigned>(c), 4));
     else
       shown.push_back(text.substr(i, n));
     i += n;

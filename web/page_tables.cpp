@@ -1,7 +1,7 @@
 // The page's tables as JSON, written from the game's and the windows' C++ tables.
 #include "page_tables.h"
 
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "board_art.h"
@@ -32,9 +32,9 @@ class Json {
         out_ += '\\';
         out_ += c;
       } else if (static_cast<unsigned char>(c) < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-        out_ += escaped;
+        out_ += "\\u00";
+        out_ += "0123456789abcdef"[static_cast<unsigned char>(c) >> 4];
+        out_ += "0123456789abcdef"[c & 0xf];
       } else {
         out_ += c;
       }
@@ -86,9 +86,8 @@ void Colour(Json& json, ui::Color color) {
     json.Raw("null");
     return;
   }
-  char css[24];
-  std::snprintf(css, sizeof css, "rgb(%u, %u, %u)", color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
-  json.String(css);
+  json.String("rgb(" + std::to_string(color & 0xFF) + ", " + std::to_string(color >> 8 & 0xFF) + ", " +
+              std::to_string(color >> 16 & 0xFF) + ")");
 }
 
 void Font(Json& json, const ui::Font& font) {

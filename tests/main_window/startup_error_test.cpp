@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, HostileNameTest,
     ::testing::Values(
         HostileName{"RightToLeftOverride", "photo\u202egpj.exe", {}, "photo\\u202egpj.exe", false},
-        HostileName{"IsolatesAndMarks", "a\u2067b\u2069c\u200fd", {}, "a\\u2067b\\u2069c\\u200fd", false},
+        HostileName{"IsolatesAndMarks", "a\u2067b\u2069c\u200fd\u061ce", {}, "a\\u2067b\\u2069c\\u200fd\\u061ce", false},
         HostileName{"TerminalEscapes", "x\x1b[2J\x1b]0;owned\x07y", {}, "x\\x1b[2J\\x1b]0;owned\\x07y", false},
         HostileName{"LineBreakAndC1", "one\ntwo\u009bthree\x7f", {}, "one\\x0atwo\\x9bthree\\x7f", false},
         HostileName{"NotUtf8", "bad\xff\xfename", {}, "bad\\xff\\xfename", false},
