@@ -14,7 +14,9 @@
 # - Against an empty page: the same time to the same mark for a page that holds nothing but the script setting it
 #   (EMPTY_PAGE), served beside the page, measured side by side, alternating: cold, each load in a fresh browser
 #   (FRESH of each, median), and reloaded, alternating in one browser. Budget: the page's median at most twice the
-#   empty page's, cold and reloaded.
+#   empty page's, cold and reloaded. Beside them, in the same alternation, the page's markup alone (markup_alone: the
+#   main window shown, no script, the same mark), which is how far the page's own work could ever bring the first
+#   board down: what the browser costs for the window itself.
 # - Idle: with the board shown and nobody touching the page, the piece's clip playing, the renderer's CPU over
 #   IDLE_SECONDS as % of one core: Chromium's own TaskDuration (Performance.getMetrics over the DevTools protocol:
 #   the page's main-thread tasks), and the CPU time of the renderer processes, every thread, from their
@@ -30,6 +32,7 @@ import argparse
 import json
 import os
 import pathlib
+import re
 import statistics
 import subprocess
 import sys
@@ -57,6 +60,21 @@ EMPTY_PAGE = """<!DOCTYPE html>
 <meta name="viewport" content="width=device-width, initial-scale=1"></head>
 <body><script>requestAnimationFrame(() => setTimeout(() => performance.mark('pellarin-board-painted')));</script></body></html>
 """
+
+
+
+def markup_alone(page):
+    """The page's own markup as the build wrote it, its main window shown, with nothing of its script (no script,
+    no core, no tables, no board drawn) and the empty page's one script: what the browser alone costs to parse, lay
+    out and paint the window the first board is drawn in, which no script of the page can make cheaper."""
+    page = re.sub(r'<script src="[^"]*" defer></script>\n?', "", page)
+    page = re.sub(r'<script type="application/json"[^>]*>.*?</script>\n?', "", page, flags=re.S)
+    page = re.sub(r'<link rel="preload"[^>]*>\n?', "", page)
+    shown = re.sub(r'(<section id="Form1"[^>]*?) hidden>', r"\1>", page, count=1)
+    assert shown != page and "<script" not in shown, "the page's markup is no longer what markup_alone knows"
+    mark = re.search(r"<script>.*?</script>", EMPTY_PAGE).group(0)
+    return shown.replace("</body>", mark + "</body>", 1)
+
 
 WAIT_FOR_BOARD = """
 const done = arguments[arguments.length - 1];
@@ -210,9 +228,9 @@ def first_board(driver, address):
 
 
 def side_by_side(url, fresh, reloads):
-    """The page's first painted board and the empty page's, CPU slowed 4 times, alternating: `fresh` cold loads of
-    each, each in a fresh browser, then `reloads` reloads of each in one browser."""
-    pages = {"page": url, "empty": url + "empty.html"}
+    """The page's first painted board, its markup alone's first frame and the empty page's, CPU slowed 4 times,
+    alternating: `fresh` cold loads of each, each in a fresh browser, then `reloads` reloads of each in one browser."""
+    pages = {"page": url, "markup": url + "markup-alone.html", "empty": url + "empty.html"}
     cold = {name: [] for name in pages}
     for _ in range(fresh):
         for name, address in pages.items():
@@ -251,20 +269,27 @@ def main():
 
     cells = tour(args.tour)[1:]
     results = {"page_bytes": total, "files": files}
-    with browser.page_folder(args.site, replace={"empty.html": EMPTY_PAGE.encode()}) as folder, \
+    with open(os.path.join(args.site, "index.html"), encoding="utf-8") as f:
+        markup = markup_alone(f.read())
+    with browser.page_folder(args.site, replace={"empty.html": EMPTY_PAGE.encode(),
+                                                 "markup-alone.html": markup.encode()}) as folder, \
             browser.serve(folder) as url:
         cold, warm = side_by_side(url, args.fresh, max(args.fresh, 1))
         ratios = {}
         for what, runs in (("cold", cold), ("reloaded", warm)):
             page, empty = statistics.median(runs["page"]), statistics.median(runs["empty"])
+            alone = statistics.median(runs["markup"])
             ratios[what] = page / empty
             results[f"first_board_{what}_against_empty"] = {"page": summary(runs["page"]), "empty": summary(runs["empty"]),
-                                                              "ratio": ratios[what]}
+                                                              "ratio": ratios[what],
+                                                              "markup_alone": summary(runs["markup"]),
+                                                              "markup_alone_ratio": alone / empty}
             print(f"first painted board against an empty page, {what}, CPU slowed 4 times, alternating: median "
                   f"{page:.1f} ms (range {min(runs['page']):.1f}-{max(runs['page']):.1f}) against {empty:.1f} ms "
                   f"({min(runs['empty']):.1f}-{max(runs['empty']):.1f}) over {len(runs['page'])} "
                   f"{'fresh browsers' if what == 'cold' else 'reloads'} each: {ratios[what]:.2f} times "
-                  f"(budget {EMPTY_RATIO_BUDGET:.0f})")
+                  f"(budget {EMPTY_RATIO_BUDGET:.0f}); the page's markup alone, no script, its first frame: "
+                  f"{alone:.1f} ms ({min(runs['markup']):.1f}-{max(runs['markup']):.1f}), {alone / empty:.2f} times")
     with browser.page_folder(args.site) as folder, browser.serve(folder) as url, browser.chromium(900, 700) as driver:
         board = []
         driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
