@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # What the page costs: the size of its own files, navigation to the first painted board, click to answered turn.
 #
-# Usage: bench/web_page.py [--site DIR] [--tour PROGRAM] [--runs N] [--json FILE]
+# Usage: bench/web_page.py [--site DIR] [--tour PROGRAM] [--runs N] [--json FILE] [--size-only]
 #
 # Method:
 # - Size: the bytes of the page's own files as served (the site folder: wasm, scripts, service worker, styles, page,
@@ -260,12 +260,16 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--fresh", type=int, default=FRESH, help="fresh browsers for each of the page and the empty page")
     parser.add_argument("--json")
+    parser.add_argument("--size-only", action="store_true",
+                        help="only the page's own bytes; the exit status says whether they are within the budget")
     args = parser.parse_args()
 
     total, files = page_bytes(args.site)
     print(f"page files: {total / 1024:.1f} KB (budget {SIZE_BUDGET // 1024} KB)")
     for name, size in sorted(files.items(), key=lambda item: -item[1]):
         print(f"  {name:24} {size / 1024:7.1f} KB")
+    if args.size_only:
+        sys.exit(0 if total < SIZE_BUDGET else f"the page's own files are {total} bytes, over the budget")
 
     cells = tour(args.tour)[1:]
     results = {"page_bytes": total, "files": files}
