@@ -56,10 +56,15 @@ window.PellarinBoardKeys = (board) => {
   const Text = (pointer) => core.UTF8ToString(pointer);
 
   // A jump by key, the road a click takes; the focus follows the piece when it was on the board (or nowhere).
+  // Where the focus moved with the piece, the turn is said only once the move has reached the screen reader: in
+  // the same accessibility update as the focus change, a screen reader may drop the live region's news as it
+  // speaks the new square (Orca 51 does), so the player would hear where the piece went but not the score.
   function Jump(cell) {
     const follow = OnBoard() || document.activeElement === document.body || document.activeElement === null;
+    const focused = document.activeElement;
     turn(() => core._pellarin_click(cell));
     if (follow && MainWindowActive()) cells[current].focus();
+    if (document.activeElement !== focused && document.activeElement === cells[current]) Say(spoken.textContent);
   }
 
   // After every turn and new game: the Tab stop on the piece's square, and each reachable square's digit.

@@ -45,6 +45,10 @@ def window_texts(printer):
     return texts
 
 
+# The roles Orca 51 speaks alone after a control's name.
+ROLE_ALONE = {"button", "push button", "dialog"}
+
+
 class OrcaSpeech:
     """What Orca would speak, read from its debug file as Orca writes it."""
 
@@ -72,6 +76,10 @@ class OrcaSpeech:
             said = re.sub(r"\n\s*", " ", match.group(1))
             if said == "notification":
                 self.notification = True
+            elif said in ROLE_ALONE and self.spoken:
+                # Orca 51 speaks a control's role as an utterance of its own after its name ("Close", "button"):
+                # one utterance, "Close button", as Orca 43 and 48 speak it.
+                self.spoken[-1] += " " + said
             else:
                 # One utterance, "notification TEXT", as Orca 43 speaks it, whichever Orca spoke it.
                 self.spoken.append(("notification " if self.notification else "") + said)

@@ -294,8 +294,15 @@ class KeysTest(page_fixture.PageTest):
         self.assertEqual(self.board_score(), "1")
         self.press("Enter")
         self.assertEqual(self.focus_is(), 18)
+        self.spoken_since()
         self.press("1")
         self.assertEqual(self.board_score(), "2")
+        # The focus moved with the piece: the live region is emptied in the jump's own update and says the turn
+        # only after it, once a screen reader has taken the focus change.
+        *before, said = self.spoken_since()
+        self.assertEqual(before[-1:], [""], f"the turn was said in the jump's own update: {before + [said]}")
+        self.assertTrue(said.startswith("Score: 2."), said)
+        self.assertNotEqual(self.focus_is(), 18)
         # From the photo's file button too, which takes no typing.
         self.driver.execute_script("document.getElementById('photo-file').focus()")
         self.press("1")
