@@ -1,6 +1,11 @@
 // Pellarin's keys without a pointer: the board as a grid with one Tab stop, the jump digits, the windows' focus.
 'use strict';
 
+// Makes `change` (a function) once a screen reader has taken the focus change made with it, and returns its timer.
+// A change that comes in the same accessibility update as a focus change may go unsaid: Orca 51 empties its queue
+// of news, a live region's or an alert's, as it speaks the new focus.
+window.PellarinAfterFocusChange = (change) => setTimeout(change, 150);
+
 // page.js makes the board and the windows and hands them over here: PellarinBoardKeys(board) once the board exists,
 // PellarinWindowFocus() for the windows. What the keys show (the digits on the squares, the square with the focus) is
 // the page's view state, beside the game: the core only answers which key reaches which cell.
@@ -47,18 +52,17 @@ window.PellarinBoardKeys = (board) => {
   }
 
   // Says `text` through the page's live region, also when it is what the region already holds: the region is
-  // emptied first and filled once the emptying has been seen.
+  // emptied first and filled once the emptying, and a focus change made with it, have been seen.
   function Say(text) {
     clearTimeout(saying);
     spoken.textContent = '';
-    saying = setTimeout(() => { spoken.textContent = text; }, 150);
+    saying = PellarinAfterFocusChange(() => { spoken.textContent = text; });
   }
   const Text = (pointer) => core.UTF8ToString(pointer);
 
   // A jump by key, the road a click takes; the focus follows the piece when it was on the board (or nowhere).
-  // Where the focus moved with the piece, the turn is said only once the move has reached the screen reader: in
-  // the same accessibility update as the focus change, a screen reader may drop the live region's news as it
-  // speaks the new square (Orca 51 does), so the player would hear where the piece went but not the score.
+  // Where the focus moved with the piece, the turn is said once the move has reached the screen reader, so that
+  // the player hears the score as well as the new square.
   function Jump(cell) {
     const follow = OnBoard() || document.activeElement === document.body || document.activeElement === null;
     const focused = document.activeElement;

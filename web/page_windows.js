@@ -84,7 +84,8 @@ window.PellarinPageWindows = (page) => {
     page.running = false;
     page.PlayClip();
     for (const form of document.querySelectorAll('.form')) form.hidden = true;
-    $('ended').hidden = false;
+    // The focus was in a window that is gone: the line that says so comes once a screen reader has taken that.
+    PellarinAfterFocusChange(() => { $('ended').hidden = false; });
   }
 
   // A message breaks only at blanks where a break reads well: never inside a size such as "64 x 64".

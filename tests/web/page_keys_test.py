@@ -370,7 +370,7 @@ class KeysTest(page_fixture.PageTest):
     def test_the_end_line_is_spoken(self):
         self.open_page()
         self.press("c", "Alt")
-        self.assertTrue(self.visible("ended"))
+        self.wait_for(lambda: self.visible("ended"))
         tree = self.accessibility_tree()
         [line] = [e for e in tree if e["props"].get("live") == "assertive"]
         # (The tree's text joins the line's pieces, the link's among them, with blanks.)

@@ -41,7 +41,7 @@ class LoadingTest(page_fixture.PageTest):
                 self.assertEqual(self.driver.execute_script("return document.querySelectorAll('.cell[data-reachable]').length"), 0)
                 self.assertEqual(self.driver.execute_script("return document.body.dataset.started || ''"), "")
                 self.driver.find_element("css selector", "#ErrorBox button").click()
-                self.assertTrue(self.visible("ended"))
+                self.wait_for(lambda: self.visible("ended"))
                 self.assertFalse(self.visible("Form1"))
 
     def test_files_over_their_bound_sent_without_their_size(self):

@@ -151,7 +151,7 @@ class WindowsTest(page_fixture.PageTest):
                 shown = self.driver.execute_script(
                     "return [...document.querySelectorAll('.form')].filter((f) => !f.hidden).length")
                 self.assertEqual(shown, 0)
-                self.assertTrue(self.visible("ended"))
+                self.wait_for(lambda: self.visible("ended"))
 
     def test_phones(self):
         cases = [
