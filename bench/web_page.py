@@ -62,7 +62,6 @@ EMPTY_PAGE = """<!DOCTYPE html>
 """
 
 
-
 def markup_alone(page):
     """The page's own markup as the build wrote it, its main window shown, with nothing of its script (no script,
     no core, no tables, no board drawn) and the empty page's one script: what the browser alone costs to parse, lay
@@ -258,7 +257,7 @@ def main():
     parser.add_argument("--tour", default=os.path.join(HERE, "..", "build", "tests", "web", "web_tour"))
     parser.add_argument("--hostile", default=os.path.join(HERE, "..", "build", "tests", "web", "web_hostile"))
     parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--fresh", type=int, default=FRESH, help="fresh browsers for each of the page and the empty page")
+    parser.add_argument("--fresh", type=int, default=FRESH, help="fresh browsers for each of the page, its markup alone and the empty page")
     parser.add_argument("--json")
     parser.add_argument("--size-only", action="store_true",
                         help="only the page's own bytes; the exit status says whether they are within the budget")

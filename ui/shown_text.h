@@ -16,6 +16,16 @@ enum class TextUse {
 };
 inline constexpr std::size_t kLongestBoxName = 72;
 
+// `prefix` and `value` in small hexadecimal digits, at least `digits` of them ("\\x1b", "\\u202e"): the escapes of
+// the shown texts and of the page's tables. Written out rather than formatted, so that the page's core carries no
+// printf.
+inline std::string HexEscape(const char* prefix, unsigned value, int digits) {
+  while (digits < 8 && value >> (4 * digits) != 0) ++digits;
+  std::string escaped = prefix;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) escaped += "0123456789abcdef"[value >> shift & 0xf];
+  return escaped;
+}
+
 namespace shown_text_detail {
 
 // True for the code points that must not reach the box or a terminal as they are.
@@ -25,15 +35,6 @@ inline bool MustEscape(char32_t c) {
   if (c >= 0x202a && c <= 0x202e) return true;                          // embeddings and overrides
   if (c >= 0x2066 && c <= 0x2069) return true;                          // isolates
   return c == 0x2028 || c == 0x2029;                                    // line and paragraph separators
-}
-
-// `prefix` and `value` in small hexadecimal digits, at least `digits` of them ("\\x1b", "\\u202e"). Written out
-// rather than formatted, so that the page's core carries no printf.
-inline std::string Escape(const char* prefix, unsigned value, int digits) {
-  while (digits < 8 && value >> (4 * digits) != 0) ++digits;
-  std::string escaped = prefix;
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) escaped += "0123456789abcdef"[value >> shift & 0xf];
-  return escaped;
 }
 
 // Decodes one UTF-8 sequence at text[i]; returns its length, or 0 for a byte that starts none.
@@ -82,12 +83,13 @@ inline std::string ShownText(const std::string& text, TextUse use, std::size_t l
     char32_t c = 0;
     const std::size_t n = Decode(text, i, c);
     if (n == 0) {
-      shown.push_back(Escape("\\x", static_cast<unsigned char>(text[i]), 2));
+      shown.push_back(HexEscape("\\x", static_cast<unsigned char>(text[i]), 2));
       ++i;
       continue;
     }
     if (MustEscape(c))
-      shown.push_back(c < 0x100 ? Escape("\\x", static_cast<unsigned>(c), 2) : Escape("\\u", static_cast<unsigned>(c), 4));
+      shown.push_back(c < 0x100 ? HexEscape("\\x", static_cast<unsigned>(c), 2)
+                                : HexEscape("\\u", static_cast<unsigned>(c), 4));
     else
       shown.push_back(text.substr(i, n));
     i += n;

@@ -32,9 +32,7 @@ class Json {
         out_ += '\\';
         out_ += c;
       } else if (static_cast<unsigned char>(c) < 0x20) {
-        out_ += "\\u00";
-        out_ += "0123456789abcdef"[static_cast<unsigned char>(c) >> 4];
-        out_ += "0123456789abcdef"[c & 0xf];
+        out_ += ui::HexEscape("\\u", static_cast<unsigned char>(c), 4);
       } else {
         out_ += c;
       }

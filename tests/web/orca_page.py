@@ -45,6 +45,7 @@ def keys(*names):
 
 def run_page(session, work, site):
     import browser
+    from page_fixture import caption_key
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
 
@@ -67,10 +68,7 @@ def run_page(session, work, site):
                            "the page's first game", timeout=60)
             # The keys the main window's buttons mark, from the tables the page carries.
             tables = driver.execute_script("return JSON.parse(document.getElementById('page-tables').textContent)")
-            [main] = [w for w in tables["windows"] if w["name"] == "Form1"]
-            marked = {row["name"]: row["text"][row["text"].index("&") + 1].lower()
-                      for row in main["controls"] if "&" in row.get("text", "")}
-            help_key, close_key = marked["BitBtn1"], marked["BitBtn2"]
+            help_key, close_key = (caption_key("Form1", name, tables) for name in ("BitBtn1", "BitBtn2"))
             window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Pellarin"],
                                     capture_output=True, text=True).stdout.split()
             check(window, "no Chromium window named Pellarin")

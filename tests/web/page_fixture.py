@@ -178,9 +178,10 @@ def page_tables():
     return json.loads(subprocess.run([ARGS.texts, "--tables"], capture_output=True, text=True, check=True).stdout)
 
 
-def caption_key(window, name):
-    """The key the caption of control `name` in `window` marks with its "&", as the page's key events give it ("p")."""
-    [form] = [w for w in page_tables()["windows"] if w["name"] == window]
+def caption_key(window, name, tables=None):
+    """The key the caption of control `name` in `window` marks with its "&", as the page's key events give it ("p"),
+    from `tables` (by default the tables web_texts prints)."""
+    [form] = [w for w in (tables or page_tables())["windows"] if w["name"] == window]
     [row] = [c for c in form["controls"] if c["name"] == name]
     return row["text"][row["text"].index("&") + 1].lower()
 
